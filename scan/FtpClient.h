@@ -1,0 +1,67 @@
+// A small read-only FTP client over libcurl: logs in once, then lists folders on the same
+// control connection. It only ever sends USER, PASS, PWD, CWD, TYPE, EPSV/PASV, LIST and QUIT.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Any failure of the connection, the login or a change of folder. The message is the
+// server's reply line where the server refused something, else a text of our own.
+class EFtpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where and how to log in. Host may be "name", "name:port" or "[v6addr]:port" (port 21 when
+// none is given). With a Proxy, the connection goes to Proxy:ProxyPort and the user name sent
+// is User + "@" + Host.
+struct TFtpLogin {
+    std::string Host;
+    std::string User;
+    std::string Password;
+    std::string Proxy;
+    int32_t ProxyPort = 21;
+};
+
+// Bounds on every wait, in seconds.
+struct TFtpTimeouts {
+    long Connect = 30; // TCP connect, greeting and login
+    long Reply = 60;   // each reply to a command
+    long Stall = 60;   // a data connection that delivers nothing
+};
+
+struct TSiteAddress {
+    std::string Host; // without brackets
+    int Port = 21;
+};
+
+// Splits "host", "host:port", "[v6]" or "[v6]:port"; throws EFtpError on a bad port.
+TSiteAddress ParseSiteAddress(std::string_view site);
+
+// Throws EFtpError when a text that goes into a command holds CR, LF or NUL.
+void CheckCommandText(std::string_view what, std::string_view text);
+
+class TFtpClient {
+public:
+    explicit TFtpClient(TFtpLogin login, TFtpTimeouts timeouts = {});
+    ~TFtpClient();
+    TFtpClient(const TFtpClient&) = delete;
+    TFtpClient& operator=(const TFtpClient&) = delete;
+
+    // Logs in if not yet connected, changes to Folder exactly as given (relative paths from
+    // the login folder) and lists it, handing each raw line to onLine without its line end.
+    // Returns false when the server refused the listing or its data connection (the folder
+    // then counts as empty). Throws EFtpError for every other failure, and passes on what
+    // onLine throws.
+    bool List(const std::string& folder, const std::function<void(std::string_view)>& onLine);
+
+    static constexpr size_t kMaxListingBytes = size_t(256) << 20;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,136 @@
+// TFtpSearch and the listing parser; see FtpUtils.h.
+#include "FtpUtils.h"
+
+#include "NameText.h"
+#include "TextRules.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// The user's locale, case ignored; one collator per thread since scans may run on workers.
+QCollator& NameCollator()
+{
+    thread_local QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+bool IsDosStyle(const std::string& first)
+{
+    auto piece = [&](size_t start) {
+        return start < first.size() ? std::string_view(first).substr(start, 2) : std::string_view();
+    };
+    int32_t ignored = 0;
+    return TryStrToInt(piece(0), ignored) && TryStrToInt(piece(3), ignored) &&
+           TryStrToInt(piece(6), ignored);
+}
+
+std::string DropFields(std::string_view line, int count)
+{
+    std::string rest(line);
+    for (int i = 0; i < count; ++i) rest = DropField(rest);
+    return rest;
+}
+
+} // namespace
+
+void TPendingList::Add(std::string name, int64_t value)
+{
+    items_.push_back({std::move(name), value});
+    sorted_ = false;
+}
+
+size_t TPendingList::Count() const { return items_.size() - next_; }
+
+bool TPendingList::Empty() const { return Count() == 0; }
+
+// Sorting the whole listing once gives the same order as inserting every item in front of
+// the first item not less than it: ascending, and equal names in reverse arrival order.
+void TPendingList::SortIfNeeded()
+{
+    if (sorted_) return;
+    std::reverse(items_.begin() + static_cast<ptrdiff_t>(next_), items_.end());
+    std::vector<QString> keys;
+    keys.reserve(items_.size() - next_);
+    for (size_t i = next_; i < items_.size(); ++i) keys.push_back(NameToDisplay(items_[i].Name));
+    std::vector<size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    const QCollator& collator = NameCollator();
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return collator.compare(keys[a], keys[b]) < 0; });
+    std::vector<Item> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order) sorted.push_back(std::move(items_[next_ + i]));
+    items_ = std::move(sorted);
+    next_ = 0;
+    sorted_ = true;
+}
+
+TPendingList::Item TPendingList::TakeFirst()
+{
+    SortIfNeeded();
+    Item item = std::move(items_[next_++]);
+    if (next_ == items_.size()) {
+        items_.clear();
+        next_ = 0;
+    }
+    return item;
+}
+
+bool TFtpSearch::FindFirst(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F)
+{
+    Lines.clear();
+    F.Pending = std::make_unique<TPendingList>();
+    Done = kWaiting;
+    const bool listed =
+        Ftp.List(Folder, [this](std::string_view line) { HandleListItem(line); });
+    if (listed) ParseListing(*F.Pending);
+    else Done = kListingFailed;
+    return FindNext(F);
+}
+
+bool TFtpSearch::FindNext(TFtpSearchRec& F)
+{
+    if (!F.Pending || F.Pending->Empty()) return false;
+    TPendingList::Item item = F.Pending->TakeFirst();
+    F.Name = std::move(item.Name);
+    if (item.Value < 0) {
+        F.Size = 0;
+        F.Attr = TFtpSearchRec::faDirectory;
+    } else {
+        F.Size = item.Value;
+        F.Attr = 0;
+    }
+    return true;
+}
+
+void TFtpSearch::FindClose(TFtpSearchRec& F) { F.Pending.reset(); }
+
+void TFtpSearch::HandleListItem(std::string_view Listing) { Lines.emplace_back(Listing); }
+
+void TFtpSearch::ParseListing(TPendingList& Pending)
+{
+    for (const std::string& line : Lines) {
+        const std::vector<std::string> tokens = SplitListText(line);
+        if (tokens.empty()) continue;
+        if (IsDosStyle(tokens[0])) {
+            std::string name = DropFields(line, 3); // date, time, size or <DIR>
+            if (tokens.size() < 3) continue;
+            if (tokens[2].find("<DIR>") != std::string::npos) Pending.Add(std::move(name), -1);
+            else Pending.Add(std::move(name), StrToInt64(TrimText(tokens[2])));
+        } else {
+            // permissions, links, owner, group, size, month, day, time or year
+            std::string name = DropFields(line, 8);
+            if (tokens[0].find('d') != std::string::npos) Pending.Add(std::move(name), -1);
+            else if (tokens.size() >= 5) Pending.Add(std::move(name), StrToInt64(TrimText(tokens[4])));
+        }
+    }
+    Done = kParsed;
+}

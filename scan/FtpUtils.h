@@ -1,0 +1,60 @@
+// Lists one folder of an FTP site and hands its entries back one at a time, sorted by name,
+// in the manner of a find-first / find-next / find-close search; and the listing parser.
+#pragma once
+
+#include "FtpClient.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The entries of one listing not yet handed back: a name with its size, or -1 for a folder.
+// Kept in ascending name order (case ignored, by the user's locale); names that compare equal
+// come back in the reverse of their listing order.
+class TPendingList {
+public:
+    struct Item {
+        std::string Name;
+        int64_t Value;
+    };
+    void Add(std::string name, int64_t value);
+    bool Empty() const;
+    Item TakeFirst();
+    size_t Count() const;
+
+private:
+    void SortIfNeeded();
+    std::vector<Item> items_; // arrival order until sorted
+    size_t next_ = 0;
+    bool sorted_ = true;
+};
+
+// The caller's search record.
+struct TFtpSearchRec {
+    static constexpr int32_t faDirectory = 16;
+    std::string Name;
+    int64_t Size = 0;
+    int32_t Attr = 0;
+    std::unique_ptr<TPendingList> Pending;
+};
+
+class TFtpSearch {
+public:
+    // Lists Folder over Ftp (logging in if needed) and returns the first entry in F, or false
+    // when the folder has none (also when the server refused the listing).
+    bool FindFirst(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F);
+    bool FindNext(TFtpSearchRec& F);
+    void FindClose(TFtpSearchRec& F);
+
+    // Parses Lines into Pending; throws EConvertError for a bad size, leaving the entries of
+    // the lines before it in Pending.
+    void ParseListing(TPendingList& Pending);
+
+    enum : uint8_t { kWaiting = 0, kParsed = 1, kListingFailed = 2 };
+    uint8_t Done = kWaiting;
+    std::vector<std::string> Lines; // raw lines of the last listing, line ends removed
+
+private:
+    void HandleListItem(std::string_view Listing);
+};

@@ -1,0 +1,201 @@
+// The shared text rules; see TextRules.h.
+#include "TextRules.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kDropFieldLimit = 999;
+
+bool IsBlankOrControl(unsigned char c) { return c >= 1 && c <= 32; }
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Parses by the integer rule into a value of `bits` bits (32 or 64).
+bool ParseInteger(std::string_view s, int bits, int64_t& value)
+{
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i == s.size()) return false;
+
+    bool hex = false;
+    if (s[i] == '$' || s[i] == 'x' || s[i] == 'X') {
+        hex = true;
+        ++i;
+    } else if (s[i] == '0' && i + 1 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (hex) {
+        if (i == s.size()) return false;
+        uint64_t pattern = 0;
+        int significant = 0;
+        for (; i < s.size(); ++i) {
+            const int digit = HexDigit(s[i]);
+            if (digit < 0) return false;
+            if (significant > 0 || digit != 0) ++significant;
+            if (significant > bits / 4) return false;
+            pattern = (pattern << 4) | static_cast<uint64_t>(digit);
+        }
+        value = bits == 32 ? static_cast<int32_t>(static_cast<uint32_t>(pattern))
+                           : static_cast<int64_t>(pattern);
+        return true;
+    }
+
+    bool negative = false;
+    if (s[i] == '-' || s[i] == '+') {
+        negative = s[i] == '-';
+        ++i;
+    }
+    if (i == s.size()) return false;
+    // Accumulate as a magnitude so that the most negative value fits.
+    const uint64_t limit = bits == 32 ? (negative ? 2147483648ULL : 2147483647ULL)
+                                      : (negative ? 9223372036854775808ULL
+                                                  : 9223372036854775807ULL);
+    uint64_t magnitude = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        const uint64_t digit = static_cast<uint64_t>(s[i] - '0');
+        if (magnitude > (limit - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+} // namespace
+
+EConvertError::EConvertError(std::string_view text)
+    : std::runtime_error("'" + std::string(text) + "' is not a valid integer value")
+{
+}
+
+std::string TrimText(std::string_view s)
+{
+    size_t first = 0;
+    size_t last = s.size();
+    while (first < last && static_cast<unsigned char>(s[first]) <= 32) ++first;
+    while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32) --last;
+    return std::string(s.substr(first, last - first));
+}
+
+std::vector<std::string> SplitListText(std::string_view s)
+{
+    // A NUL ends the text.
+    s = s.substr(0, s.find('\0'));
+    std::vector<std::string> items;
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < s.size() && IsBlankOrControl(static_cast<unsigned char>(s[i]))) ++i;
+    };
+
+    skipBlanks();
+    while (i < s.size()) {
+        std::string item;
+        if (s[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < s.size()) {
+                if (s[i] == '"') {
+                    if (i + 1 < s.size() && s[i + 1] == '"') {
+                        item += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                item += s[i++];
+            }
+            if (!closed) {
+                // An unclosed quote takes the rest of the text, less its last character.
+                if (!item.empty()) item.pop_back();
+                items.push_back(std::move(item));
+                break;
+            }
+        } else {
+            const size_t start = i;
+            while (i < s.size() && static_cast<unsigned char>(s[i]) > 32 && s[i] != ',') ++i;
+            item.assign(s.substr(start, i - start));
+        }
+        items.push_back(std::move(item));
+        skipBlanks();
+        if (i < s.size() && s[i] == ',') {
+            ++i;
+            skipBlanks();
+        }
+    }
+    return items;
+}
+
+bool TryStrToInt(std::string_view s, int32_t& value)
+{
+    int64_t wide = 0;
+    if (!ParseInteger(s, 32, wide)) return false;
+    value = static_cast<int32_t>(wide);
+    return true;
+}
+
+bool TryStrToInt64(std::string_view s, int64_t& value) { return ParseInteger(s, 64, value); }
+
+int32_t StrToInt(std::string_view s)
+{
+    int32_t value = 0;
+    if (!TryStrToInt(s, value)) throw EConvertError(s);
+    return value;
+}
+
+int64_t StrToInt64(std::string_view s)
+{
+    int64_t value = 0;
+    if (!TryStrToInt64(s, value)) throw EConvertError(s);
+    return value;
+}
+
+std::string DropField(std::string_view s)
+{
+    const size_t blank = s.find(' ');
+    std::string_view rest = blank == std::string_view::npos ? s : s.substr(blank);
+    // The limit counts characters: UTF-8 continuation bytes ride along with their lead byte.
+    size_t characters = 0;
+    size_t end = 0;
+    while (end < rest.size()) {
+        if ((static_cast<unsigned char>(rest[end]) & 0xC0) != 0x80) {
+            if (characters == kDropFieldLimit) break;
+            ++characters;
+        }
+        ++end;
+    }
+    return TrimText(rest.substr(0, end));
+}
+
+std::string FormatValueText(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%3.*f", decimals, rounded == 0 ? 0.0 : rounded);
+    return buffer;
+}
+
+std::string FormatGrouped(double value, std::string_view separator)
+{
+    const double rounded = std::round(value);
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.0f", std::fabs(rounded));
+    const std::string text = digits;
+    std::string result = rounded < 0 ? "-" : "";
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && (text.size() - i) % 3 == 0) result += separator;
+        result += text[i];
+    }
+    return result;
+}
