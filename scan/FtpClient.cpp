@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -18,14 +19,14 @@ void InitCurlOnce()
 
 bool IsHostCharacter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_';
 }
 
 bool IsV6Character(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
-           c == ':' || c == '.';
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
+           c == '.';
 }
 
 // A host as it goes into the URL: a plain name, or an IPv6 address in brackets.
@@ -56,8 +57,10 @@ std::string UrlPath(CURL* curl, const std::string& folder)
         const std::string segment = folder.substr(start, slash - start);
         char* escaped = curl_easy_escape(curl, segment.data(), static_cast<int>(segment.size()));
         for (const char* p = escaped; *p; ++p) {
-            if (*p == '.') url += "%2E";
-            else url += *p;
+            if (*p == '.')
+                url += "%2E";
+            else
+                url += *p;
         }
         curl_free(escaped);
         if (slash == folder.size()) break;
@@ -81,38 +84,33 @@ void CheckCommandText(std::string_view what, std::string_view text)
 
 TSiteAddress ParseSiteAddress(std::string_view site)
 {
+    const auto invalid = [&](const char* what) { return EFtpError(what + std::string(site)); };
     TSiteAddress address;
-    std::string_view portText;
+    std::optional<std::string_view> portText;
     if (!site.empty() && site.front() == '[') {
         const size_t close = site.find(']');
-        if (close == std::string_view::npos) throw EFtpError("Invalid host name: " + std::string(site));
+        if (close == std::string_view::npos) throw invalid("Invalid host name: ");
         address.Host = site.substr(1, close - 1);
-        std::string_view rest = site.substr(close + 1);
-        if (!rest.empty()) {
-            if (rest.front() != ':') throw EFtpError("Invalid host name: " + std::string(site));
-            portText = rest.substr(1);
-        }
+        const std::string_view rest = site.substr(close + 1);
+        if (!rest.empty() && rest.front() != ':') throw invalid("Invalid host name: ");
+        if (!rest.empty()) portText = rest.substr(1);
     } else {
         const size_t colon = site.find(':');
-        // Two colons or more without brackets: a bare IPv6 address.
-        if (colon != std::string_view::npos && site.find(':', colon + 1) == std::string_view::npos) {
-            address.Host = site.substr(0, colon);
-            portText = site.substr(colon + 1);
-        } else {
-            address.Host = site;
-        }
+        // With two colons or more and no brackets it is a bare IPv6 address.
+        const bool oneColon =
+            colon != std::string_view::npos && site.find(':', colon + 1) == std::string_view::npos;
+        address.Host = oneColon ? site.substr(0, colon) : site;
+        if (oneColon) portText = site.substr(colon + 1);
     }
-    if (site.find(':') != std::string_view::npos && portText.empty() &&
-        address.Host.find(':') == std::string::npos)
-        throw EFtpError("Invalid port number in " + std::string(site));
-    if (!portText.empty()) {
+    if (portText) {
         int port = 0;
-        for (char c : portText) {
-            if (c < '0' || c > '9' || port > 65535) throw EFtpError("Invalid port number in " + std::string(site));
+        for (char c : *portText) {
+            if (c < '0' || c > '9' || port > 65535) throw invalid("Invalid port number in ");
             port = port * 10 + (c - '0');
         }
-        if (port < 1 || port > 65535) throw EFtpError("Invalid port number in " + std::string(site));
+        if (port < 1 || port > 65535) throw invalid("Invalid port number in ");
         address.Port = port;
+        address.HasPort = true;
     }
     return address;
 }
@@ -175,7 +173,8 @@ size_t TFtpClient::Impl::OnReply(char* data, size_t size, size_t count, void* se
 {
     auto* impl = static_cast<Impl*>(self);
     std::string line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
     if (!line.empty()) {
         impl->lastReply = line;
         if (line.rfind("230", 0) == 0) impl->loggedIn = true;
@@ -213,7 +212,8 @@ void TFtpClient::Impl::Setup()
         user += "@" + login.Host;
         host = UrlHost(login.Proxy);
         port = login.ProxyPort;
-        if (port < 1 || port > 65535) throw EFtpError("Invalid proxy port: " + std::to_string(port));
+        if (port < 1 || port > 65535)
+            throw EFtpError("Invalid proxy port: " + std::to_string(port));
     }
     baseUrl = "ftp://" + host + ":" + std::to_string(port) + "/";
 

@@ -37,6 +37,7 @@ struct TFtpTimeouts {
 struct TSiteAddress {
     std::string Host; // without brackets
     int Port = 21;
+    bool HasPort = false; // the text named a port
 };
 
 // Splits "host", "host:port", "[v6]" or "[v6]:port"; throws EFtpError on a bad port.

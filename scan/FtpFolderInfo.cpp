@@ -49,8 +49,7 @@ void TFolderList::SetRoot(std::string NewPath)
 {
     Clear();
     Path = std::move(NewPath);
-    if (Path.empty()) Path = "/";
-    else if (Path.back() != '/') Path += '/';
+    if (Path.empty() || Path.back() != '/') Path.push_back('/');
     IsRoot = Path == "/";
 }
 
@@ -77,8 +76,10 @@ void TFolderList::ScanWith(TFtpClient& Ftp, const std::atomic<bool>& Stop)
 
     if (!search.FindFirst(Ftp, Path, F)) return;
     do {
-        if (!(F.Attr & TFtpSearchRec::faDirectory)) AddFile(F.Name, static_cast<double>(F.Size));
-        else if (F.Name != "." && F.Name != "..") AddSubfolder(Ftp, F.Name, Stop);
+        if (!(F.Attr & TFtpSearchRec::faDirectory))
+            AddFile(F.Name, static_cast<double>(F.Size));
+        else if (F.Name != "." && F.Name != "..")
+            AddSubfolder(Ftp, F.Name, Stop);
     } while (search.FindNext(F) && !Stop.load());
 }
 

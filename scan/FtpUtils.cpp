@@ -35,7 +35,8 @@ bool IsDosStyle(const std::string& first)
 std::string DropFields(std::string_view line, int count)
 {
     std::string rest(line);
-    for (int i = 0; i < count; ++i) rest = DropField(rest);
+    for (int i = 0; i < count; ++i)
+        rest = DropField(rest);
     return rest;
 }
 
@@ -59,7 +60,8 @@ void TPendingList::SortIfNeeded()
     std::reverse(items_.begin() + static_cast<ptrdiff_t>(next_), items_.end());
     std::vector<QString> keys;
     keys.reserve(items_.size() - next_);
-    for (size_t i = next_; i < items_.size(); ++i) keys.push_back(NameToDisplay(items_[i].Name));
+    for (size_t i = next_; i < items_.size(); ++i)
+        keys.push_back(NameToDisplay(items_[i].Name));
     std::vector<size_t> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     const QCollator& collator = NameCollator();
@@ -67,7 +69,8 @@ void TPendingList::SortIfNeeded()
                      [&](size_t a, size_t b) { return collator.compare(keys[a], keys[b]) < 0; });
     std::vector<Item> sorted;
     sorted.reserve(order.size());
-    for (size_t i : order) sorted.push_back(std::move(items_[next_ + i]));
+    for (size_t i : order)
+        sorted.push_back(std::move(items_[next_ + i]));
     items_ = std::move(sorted);
     next_ = 0;
     sorted_ = true;
@@ -89,10 +92,11 @@ bool TFtpSearch::FindFirst(TFtpClient& Ftp, const std::string& Folder, TFtpSearc
     Lines.clear();
     F.Pending = std::make_unique<TPendingList>();
     Done = kWaiting;
-    const bool listed =
-        Ftp.List(Folder, [this](std::string_view line) { HandleListItem(line); });
-    if (listed) ParseListing(*F.Pending);
-    else Done = kListingFailed;
+    const bool listed = Ftp.List(Folder, [this](std::string_view line) { HandleListItem(line); });
+    if (listed)
+        ParseListing(*F.Pending);
+    else
+        Done = kListingFailed;
     return FindNext(F);
 }
 
@@ -123,13 +127,17 @@ void TFtpSearch::ParseListing(TPendingList& Pending)
         if (IsDosStyle(tokens[0])) {
             std::string name = DropFields(line, 3); // date, time, size or <DIR>
             if (tokens.size() < 3) continue;
-            if (tokens[2].find("<DIR>") != std::string::npos) Pending.Add(std::move(name), -1);
-            else Pending.Add(std::move(name), StrToInt64(TrimText(tokens[2])));
+            if (tokens[2].find("<DIR>") != std::string::npos)
+                Pending.Add(std::move(name), -1);
+            else
+                Pending.Add(std::move(name), StrToInt64(TrimText(tokens[2])));
         } else {
             // permissions, links, owner, group, size, month, day, time or year
             std::string name = DropFields(line, 8);
-            if (tokens[0].find('d') != std::string::npos) Pending.Add(std::move(name), -1);
-            else if (tokens.size() >= 5) Pending.Add(std::move(name), StrToInt64(TrimText(tokens[4])));
+            if (tokens[0].find('d') != std::string::npos)
+                Pending.Add(std::move(name), -1);
+            else if (tokens.size() >= 5)
+                Pending.Add(std::move(name), StrToInt64(TrimText(tokens[4])));
         }
     }
     Done = kParsed;

@@ -22,7 +22,8 @@ int HexDigit(char c)
 bool ParseInteger(std::string_view s, int bits, int64_t& value)
 {
     size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
     if (i == s.size()) return false;
 
     bool hex = false;
@@ -56,9 +57,9 @@ bool ParseInteger(std::string_view s, int bits, int64_t& value)
     }
     if (i == s.size()) return false;
     // Accumulate as a magnitude so that the most negative value fits.
-    const uint64_t limit = bits == 32 ? (negative ? 2147483648ULL : 2147483647ULL)
-                                      : (negative ? 9223372036854775808ULL
-                                                  : 9223372036854775807ULL);
+    const uint64_t limit = bits == 32
+                               ? (negative ? 2147483648ULL : 2147483647ULL)
+                               : (negative ? 9223372036854775808ULL : 9223372036854775807ULL);
     uint64_t magnitude = 0;
     for (; i < s.size(); ++i) {
         if (s[i] < '0' || s[i] > '9') return false;
@@ -81,8 +82,10 @@ std::string TrimText(std::string_view s)
 {
     size_t first = 0;
     size_t last = s.size();
-    while (first < last && static_cast<unsigned char>(s[first]) <= 32) ++first;
-    while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32) --last;
+    while (first < last && static_cast<unsigned char>(s[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32)
+        --last;
     return std::string(s.substr(first, last - first));
 }
 
@@ -93,7 +96,8 @@ std::vector<std::string> SplitListText(std::string_view s)
     std::vector<std::string> items;
     size_t i = 0;
     auto skipBlanks = [&] {
-        while (i < s.size() && IsBlankOrControl(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && IsBlankOrControl(static_cast<unsigned char>(s[i])))
+            ++i;
     };
 
     skipBlanks();
@@ -123,7 +127,8 @@ std::vector<std::string> SplitListText(std::string_view s)
             }
         } else {
             const size_t start = i;
-            while (i < s.size() && static_cast<unsigned char>(s[i]) > 32 && s[i] != ',') ++i;
+            while (i < s.size() && static_cast<unsigned char>(s[i]) > 32 && s[i] != ',')
+                ++i;
             item.assign(s.substr(start, i - start));
         }
         items.push_back(std::move(item));

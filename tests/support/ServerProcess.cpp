@@ -18,7 +18,8 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv)
         close(fds[0]);
         close(fds[1]);
         std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
@@ -45,6 +46,9 @@ void ServerProcess::Stop()
     pid_ = -1;
 }
 
-std::string SupportScript(const std::string& name) { return std::string(TEST_SUPPORT_DIR) + "/" + name; }
+std::string SupportScript(const std::string& name)
+{
+    return std::string(TEST_SUPPORT_DIR) + "/" + name;
+}
 
 std::string SystemPython() { return SYSTEM_PYTHON3; }

@@ -25,4 +25,4 @@ private:
 
 // Paths known at build time.
 std::string SupportScript(const std::string& name); // a script in tests/support
-std::string SystemPython();                           // Debian's python3, which has pyftpdlib
+std::string SystemPython();                         // Debian's python3, which has pyftpdlib

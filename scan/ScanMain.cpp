@@ -1,0 +1,135 @@
+// orvanta-scan: scans an FTP site from the command line and prints what the window would show.
+#include "AnonymousLogin.h"
+#include "FtpFolderInfo.h"
+#include "ScanReport.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kExitScanFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The first Ctrl-C stops the scan as Cancel does; a second one ends the program at once.
+extern "C" void OnInterrupt(int)
+{
+    stopRequested.store(true);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+const char kUsage[] =
+    "usage: orvanta-scan [--user NAME] [--dir START_DIR] [--proxy HOST[:PORT]] [--json] SITE\n"
+    "  SITE is host or host:port (an IPv6 address in brackets); port 21 by default.\n"
+    "  The password is read from ORVANTA_PASSWORD, else asked for on a terminal.\n"
+    "  Without --user, logs in anonymously. A proxy port defaults to 21.\n";
+
+struct Options {
+    std::string site;
+    std::string user;
+    bool haveUser = false;
+    std::string dir = "/";
+    std::string proxy;
+    int proxyPort = 21;
+    bool json = false;
+};
+
+bool ParseArguments(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= argc) return false;
+            target = argv[++i];
+            return true;
+        };
+        if (arg == "--user") {
+            if (!value(options.user)) return false;
+            options.haveUser = true;
+        } else if (arg == "--dir") {
+            if (!value(options.dir)) return false;
+        } else if (arg == "--proxy") {
+            std::string proxy;
+            if (!value(proxy)) return false;
+            const TSiteAddress address = ParseSiteAddress(proxy);
+            options.proxy = address.Host;
+            if (address.HasPort) options.proxyPort = address.Port;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (!arg.empty() && arg[0] == '-') {
+            return false;
+        } else if (options.site.empty()) {
+            options.site = arg;
+        } else {
+            return false;
+        }
+    }
+    return !options.site.empty();
+}
+
+std::string ReadPassword()
+{
+    if (const char* fromEnvironment = std::getenv("ORVANTA_PASSWORD")) return fromEnvironment;
+    if (!isatty(STDIN_FILENO)) return "";
+    termios saved{};
+    tcgetattr(STDIN_FILENO, &saved);
+    termios silent = saved;
+    silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    std::cerr << "Password: " << std::flush;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    std::string password;
+    std::getline(std::cin, password);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::cerr << "\n";
+    return password;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    try {
+        if (!ParseArguments(argc, argv, options)) {
+            std::cerr << kUsage;
+            return kExitUsage;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: " << error.what() << "\n";
+        return kExitUsage;
+    }
+
+    TFolderList root(nullptr, "");
+    root.Host = options.site;
+    root.User = options.haveUser ? options.user : kAnonymousUser;
+    root.Password = options.haveUser ? ReadPassword() : kAnonymousPassword;
+    root.Proxy = options.proxy;
+    root.ProxyPort = options.proxyPort;
+    root.SetRoot(options.dir);
+    root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text << "\n"; };
+
+    std::signal(SIGINT, OnInterrupt);
+    try {
+        root.Scan(stopRequested);
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: " << error.what() << "\n";
+        return kExitScanFailed;
+    }
+    if (options.json)
+        PrintJson(std::cout, root);
+    else
+        PrintSummary(std::cout, root);
+    return stopRequested.load() ? kExitInterrupted : 0;
+}

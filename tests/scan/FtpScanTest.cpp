@@ -1,0 +1,335 @@
+// Scans of real and scripted FTP servers on loopback: the tree, the paths sent, the failures.
+#include "ScanFixture.h"
+
+#include "FtpUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::string ScanError(ScanRun& run)
+{
+    try {
+        run.Scan();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// Every list's totals are the sums of its entries; ".." adds nothing.
+void ExpectInvariants(const TFolderList& list)
+{
+    double total = 0;
+    int files = 0, folders = 0;
+    for (size_t i = 0; i < list.Count(); ++i) {
+        const TFolderData& data = *list.Objects(i);
+        EXPECT_EQ(data.OwnerList, list.Strings(i) == ".." ? &list : &list);
+        total += data.Size;
+        files += data.FileCount;
+        if (data.ChildList) {
+            EXPECT_EQ(data.ChildList->Parent, &list);
+            folders += 1 + data.ChildList->FolderCount;
+            ExpectInvariants(*data.ChildList);
+        }
+    }
+    EXPECT_EQ(list.Total, total) << list.Path;
+    EXPECT_EQ(list.FileCount, files) << list.Path;
+    EXPECT_EQ(list.FolderCount, folders) << list.Path;
+}
+
+class ExampleSite : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        site.Add("a.txt", 10);
+        site.Add("b.txt", 20);
+        site.Add("x/c.txt", 5);
+        site.Add("x/y/");
+        server = StartPyftpd(site.Path());
+    }
+    TempDir site;
+    std::unique_ptr<ServerProcess> server;
+};
+
+const char kExampleTree[] = "a.txt=10/1 b.txt=20/1 /x=5/1[..=0/0 c.txt=5/1 /y=0/0[..=0/0]]";
+
+TEST_F(ExampleSite, ScansTheTreeDepthFirst)
+{
+    ScanRun run(server->Site());
+    EXPECT_TRUE(run.root.IsRoot);
+    run.Scan();
+    EXPECT_EQ(TreeText(run.root), kExampleTree);
+    EXPECT_EQ(run.root.Total, 35);
+    EXPECT_EQ(run.root.FileCount, 3);
+    EXPECT_EQ(run.root.FolderCount, 2);
+    ExpectInvariants(run.root);
+    EXPECT_EQ(run.progress,
+              (std::vector<std::string>{"Scanning /...", "Scanning /x/...", "Scanning /x/y/..."}));
+
+    const TFolderList& x = *run.root.Objects(2)->ChildList;
+    EXPECT_EQ(x.Path, "/x/");
+    EXPECT_EQ(x.Objects(0)->OwnerList, &x);
+    EXPECT_EQ(x.Objects(0)->ParentList(), &run.root);
+    EXPECT_EQ(run.root.Objects(2)->ParentList(), nullptr);
+
+    // Clear frees the tree but keeps the totals until the next scan.
+    run.root.Clear();
+    EXPECT_EQ(run.root.Count(), 0u);
+    EXPECT_EQ(run.root.Total, 35);
+}
+
+TEST_F(ExampleSite, ScansTheSameThroughAProxy)
+{
+    TempDir logs;
+    const std::string userLog = logs.Path() + "/users.log";
+    ServerProcess proxy({SystemPython(), SupportScript("ftp_proxy.py"), userLog});
+    ScanRun run(server->Site());
+    run.root.Proxy = "127.0.0.1";
+    run.root.ProxyPort = proxy.Port();
+    run.Scan();
+    EXPECT_EQ(TreeText(run.root), kExampleTree);
+    std::ifstream in(userLog);
+    std::string firstUser;
+    std::getline(in, firstUser);
+    EXPECT_EQ(firstUser, "USER anonymous@" + server->Site());
+}
+
+TEST_F(ExampleSite, StartFolderBelowTheRootIsNotTheRoot)
+{
+    ScanRun run(server->Site(), "/x");
+    EXPECT_EQ(run.root.Path, "/x/");
+    EXPECT_FALSE(run.root.IsRoot);
+    run.Scan();
+    EXPECT_EQ(TreeText(run.root), "c.txt=5/1 /y=0/0[..=0/0]");
+}
+
+TEST(FolderList, SetRootNormalisesThePath)
+{
+    const struct {
+        const char* given;
+        const char* path;
+        bool isRoot;
+    } cases[] = {{"", "/", true},
+                 {"/", "/", true},
+                 {"/pub", "/pub/", false},
+                 {"//", "//", false},
+                 {"pub", "pub/", false}};
+    for (const auto& c : cases) {
+        TFolderList list(nullptr, "old");
+        list.SetRoot(c.given);
+        EXPECT_EQ(list.Path, c.path);
+        EXPECT_EQ(list.IsRoot, c.isRoot) << c.given;
+    }
+}
+
+TEST(FolderList, ChildCopiesTheConnectionDetailsAtCreation)
+{
+    TFolderList parent(nullptr, "/");
+    parent.Host = "h";
+    parent.User = "u";
+    parent.Password = "p";
+    parent.Proxy = "px";
+    parent.ProxyPort = 3128;
+    TFolderList child(&parent, "/c/");
+    parent.Proxy = "changed";
+    EXPECT_EQ(child.Host, "h");
+    EXPECT_EQ(child.User, "u");
+    EXPECT_EQ(child.Password, "p");
+    EXPECT_EQ(child.Proxy, "px");
+    EXPECT_EQ(child.ProxyPort, 3128);
+    EXPECT_EQ(child.Parent, &parent);
+}
+
+// Names that break URLs or look like options still reach the server exactly as listed.
+TEST(RealServer, AwkwardNamesAreListedExactly)
+{
+    TempDir site;
+    site.Add("my files/a#b?c;type=i.txt", 3);
+    site.Add("-R/inner.txt", 4);
+    site.Add("%41 100%/..dots/f", 6);
+    site.Add("\xc3\xa9t\xc3\xa9/x", 7);
+    auto server = StartPyftpd(site.Path());
+    ScanRun run(server->Site());
+    run.Scan();
+    EXPECT_EQ(TreeText(run.root),
+              "/%41 100%=6/1[..=0/0 /..dots=6/1[..=0/0 f=6/1]] /-R=4/1[..=0/0 inner.txt=4/1] "
+              "/my files=3/1[..=0/0 a#b?c;type=i.txt=3/1] /\xc3\xa9t\xc3\xa9=7/1[..=0/0 x=7/1]");
+    ExpectInvariants(run.root);
+}
+
+TEST(RealServer, LogsInWithTheGivenUser)
+{
+    TempDir site;
+    site.Add("f", 1);
+    auto server = StartPyftpd(site.Path(), "joe", "s3cret");
+    ScanRun run(server->Site());
+    run.root.User = "joe";
+    run.root.Password = "wrong";
+    EXPECT_EQ(ScanError(run), "530 Authentication failed.");
+    run.root.Password = "s3cret";
+    run.Scan();
+    EXPECT_EQ(TreeText(run.root), "f=1/1");
+}
+
+// A relative start folder is resolved from the login folder for every folder listed.
+TEST(ScriptedServer, RelativeStartFolder)
+{
+    ScriptedServer server(R"({"login_folder": "/home/u", "folders": {
+        "/home/u/pub/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 sub",
+                                   "-rw-r--r-- 1 o g 9 Jan 1 2000 top"]},
+        "/home/u/pub/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 low"]}}})");
+    ScanRun run(server.Site(), "pub");
+    run.Scan();
+    EXPECT_EQ(TreeText(run.root), "/sub=4/1[..=0/0 low=4/1] top=9/1");
+    EXPECT_EQ(run.progress, (std::vector<std::string>{"Scanning pub/...", "Scanning pub/sub/..."}));
+    EXPECT_NE(server.CommandLog().find("CWD pub/sub/\n"), std::string::npos);
+    // One login for the whole scan.
+    const std::string log = server.CommandLog();
+    EXPECT_EQ(log.find("USER"), log.rfind("USER"));
+}
+
+struct FailureCase {
+    const char* name;
+    std::string script;
+    const char* error; // "" when the scan succeeds
+    const char* tree;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class ScriptedFailures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ScriptedFailures, MapToTheRightOutcome)
+{
+    const FailureCase& c = GetParam();
+    ScriptedServer server(c.script);
+    ScanRun run(server.Site());
+    std::string error = ScanError(run);
+    if (*c.error == '\0') {
+        EXPECT_EQ(error, "no error");
+    } else {
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    EXPECT_EQ(TreeText(run.root), c.tree);
+}
+
+constexpr const char* kRootWithSub = R"("/": {"lines": [
+    "-rw-r--r-- 1 o g 1 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 sub",
+    "-rw-r--r-- 1 o g 2 Jan 1 2000 z"]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptedFailures,
+    testing::Values(
+        FailureCase{"RefusedLogin", R"({"password": "right", "folders": {"/": {}}})",
+                    "530 Login incorrect.", ""},
+        FailureCase{"BusyGreeting", R"({"greeting": "421 Too many connections", "folders": {}})",
+                    "421 Too many connections", ""},
+        FailureCase{"RefusedCwdEndsTheScan",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"cwd": "550 Permission denied."}}})"),
+                    "550 Permission denied.", "a=1/1"},
+        FailureCase{"ListingRefused450IsEmpty",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"list": "450 No files found"}}})"),
+                    "", "a=1/1 /sub=0/0[..=0/0] z=2/1"},
+        FailureCase{"ListingRefused550IsEmpty",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"list": "550 Cannot list"}}})"),
+                    "", "a=1/1 /sub=0/0[..=0/0] z=2/1"},
+        FailureCase{"DataConnectionRefusedIsEmpty",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"data": "425 Cannot open data connection"}}})"),
+                    "", "a=1/1 /sub=0/0[..=0/0] z=2/1"},
+        FailureCase{"BadSizeEndsTheScan",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"lines": ["-rw-r--r-- 1 owner 640 Jan 15 10:30 f"]}}})"),
+                    "'Jan' is not a valid integer value", "a=1/1"},
+        FailureCase{
+            "StalledListingTimesOut",
+            (std::string(R"({"folders": {)") + kRootWithSub + R"(, "/sub/": {"stall": true}}})"),
+            "listing stalled", "a=1/1"},
+        FailureCase{"PassiveReplyNamingAnotherHostIsIgnored",
+                    R"({"epsv": false, "pasv_host": "10,9,8,7", "folders": {"/": {"lines": [
+                        "-rw-r--r-- 1 o g 3 Jan 1 2000 f"]}}})",
+                    "", "f=3/1"},
+        FailureCase{"DroppedIdleConnectionIsReopened",
+                    (std::string(R"({"drop_after_lists": 1, "folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})"),
+                    "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1"},
+        FailureCase{
+            "DosLineEndsAndBareLineFeeds",
+            R"({"folders": {"/": {"raw": "total 2\r\n-rw-r--r-- 1 o g 3 Jan 1 2000 f\n\r\n-rw-r--r-- 1 o g 4 Jan 1 2000 g"}}})",
+            "", "f=3/1 g=4/1"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(ScriptedServer, ConnectionRefused)
+{
+    int port;
+    {
+        ScriptedServer server(R"({})");
+        port = std::stoi(server.Site().substr(server.Site().find(':') + 1));
+    }
+    ScanRun run("127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(ScanError(run), "Connection Failed");
+}
+
+// Names a server sends are never turned into commands: a folder whose name holds a NUL or a
+// "/" is counted but not entered.
+TEST(ScriptedServer, UnsafeFolderNamesAreNotEntered)
+{
+    ScriptedServer server(R"({"folders": {"/": {"raw":
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 up/../..\r\ndrwxr-xr-x 2 o g 0 Jan 1 2000 nul\u0000DELE f\r\n-rw-r--r-- 1 o g 5 Jan 1 2000 f\r\n"}}})");
+    ScanRun run(server.Site());
+    run.Scan();
+    EXPECT_EQ(run.root.FolderCount, 2);
+    EXPECT_EQ(run.root.FileCount, 1);
+    EXPECT_EQ(run.progress.size(), 1u);
+    const std::string log = server.CommandLog();
+    EXPECT_EQ(log.find("DELE"), std::string::npos);
+    EXPECT_EQ(log.find("CWD /up"), std::string::npos);
+}
+
+TEST(ScriptedServer, LineBreaksInLoginDetailsAreRefusedBeforeConnecting)
+{
+    ScriptedServer server(R"({})");
+    for (std::string field : {"user", "password", "dir"}) {
+        ScanRun run(server.Site(), field == "dir" ? "/a\r\nDELE x" : "/");
+        if (field == "user") run.root.User = "joe\r\nDELE x";
+        if (field == "password") run.root.Password = "pw\nDELE x";
+        EXPECT_NE(ScanError(run).find("line breaks"), std::string::npos) << field;
+    }
+    EXPECT_EQ(server.CommandLog().find("DELE"), std::string::npos);
+}
+
+// Stop set while the root is listed: each level finishes the entry in progress and ends.
+TEST(ScriptedServer, StopFinishesTheEntryInProgress)
+{
+    ScriptedServer server(R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "-rw-r--r-- 1 o g 9 Jan 1 2000 b"]},
+        "/a/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 f1", "-rw-r--r-- 1 o g 2 Jan 1 2000 f2"]}}})");
+    ScanRun run(server.Site());
+    run.root.OnProgress = [&](TFolderList&, const std::string&) { run.stop = true; };
+    run.Scan();
+    EXPECT_EQ(TreeText(run.root), "/a=1/1[..=0/0 f1=1/1]");
+    ExpectInvariants(run.root);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptedServer, EmptyUserAndPasswordAreStillSent)
+{
+    ScriptedServer server(R"({"user": "", "password": "", "folders": {"/": {}}})");
+    ScanRun run(server.Site());
+    run.root.User = "";
+    run.root.Password = "";
+    run.Scan();
+    const std::string log = server.CommandLog();
+    EXPECT_EQ(log.substr(0, 11), "USER \nPASS ") << log;
+}
+
+} // namespace

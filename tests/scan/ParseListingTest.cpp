@@ -1,0 +1,147 @@
+// The listing parser and the order in which a search hands entries back.
+#include "FtpUtils.h"
+#include "TextRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Entry {
+    std::string name;
+    int64_t value; // -1 for a folder
+    bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& e)
+{
+    return out << "{" << e.name << ", " << e.value << "}";
+}
+
+// Parses the lines and returns the pending entries in the order the search hands them back.
+std::vector<Entry> Parse(const std::vector<std::string>& lines)
+{
+    TFtpSearch search;
+    search.Lines = lines;
+    TFtpSearchRec rec;
+    rec.Pending = std::make_unique<TPendingList>();
+    search.ParseListing(*rec.Pending);
+    EXPECT_EQ(search.Done, TFtpSearch::kParsed);
+    std::vector<Entry> entries;
+    while (!rec.Pending->Empty()) {
+        TPendingList::Item item = rec.Pending->TakeFirst();
+        entries.push_back({item.Name, item.Value});
+    }
+    return entries;
+}
+
+struct LineCase {
+    const char* line;
+    std::vector<Entry> expected;
+};
+
+TEST(ParseListing, OneLineAtATime)
+{
+    const LineCase cases[] = {
+        {"01-15-99  10:30AM       <DIR>          My Folder", {{"My Folder", -1}}},
+        {"01-15-99  10:30AM                  512 report final.txt", {{"report final.txt", 512}}},
+        {"-rw-r--r--   1 owner    group         640 Jan 15 10:30 file name.txt",
+         {{"file name.txt", 640}}},
+        {"drwxr-xr-x   2 owner    group         512 Jan 15  1999 sub dir", {{"sub dir", -1}}},
+        {"total 123", {}},
+        {"lrwxrwxrwx   1 owner    group          11 Jan 15 10:30 link -> target",
+         {{"link -> target", 11}}},
+        {"-rw-r--r--   1 owner    group         640 Jan 15 10:30   padded name  ",
+         {{"padded name", 640}}},
+        {"01-15-99  10:30AM                1,234 comma.txt", {{"comma.txt", 1}}},
+        {"-rw-r--r--   1 owner    group          -5 Jan 15 10:30 negative", {{"negative", -5}}},
+        {"drwx", {{"drwx", -1}}},
+        {"12a45b78 10:30AM 77 odd", {{"odd", 77}}},
+        {"01-15-99 10:30AM", {}},
+        {"", {}},
+        {"\r\n", {}},
+        {"-rw-r--r--   1 owner    group  4294967296 Jan 15 10:30 big.iso",
+         {{"big.iso", 4294967296LL}}},
+        {"-rw-r--r-- 1 2 3", {}},
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(Parse({c.line}), c.expected) << c.line;
+}
+
+// The same folder written by a DOS-style and a Unix-style server parses to the same table.
+TEST(ParseListing, BothLayoutsGiveTheSameEntries)
+{
+    const std::vector<std::string> dos = {
+        "06-01-24  09:15PM       <DIR>          htdocs",
+        "06-01-24  09:15PM                 1024 index.html",
+        "06-01-24  09:15PM                    0 empty file.txt",
+    };
+    const std::vector<std::string> unix = {
+        "total 12",
+        "drwxr-xr-x    5 web      web          4096 Jun  1 21:15 htdocs",
+        "-rw-r--r--    1 web      web          1024 Jun  1 21:15 index.html",
+        "-rw-r--r--    1 web      web             0 Jun  1  2024 empty file.txt",
+    };
+    const std::vector<Entry> expected = {
+        {"empty file.txt", 0}, {"htdocs", -1}, {"index.html", 1024}};
+    EXPECT_EQ(Parse(dos), expected);
+    EXPECT_EQ(Parse(unix), expected);
+}
+
+TEST(ParseListing, SortedCaseIgnoredAndEqualNamesReversed)
+{
+    const std::vector<Entry> entries = Parse({
+        "-rw-r--r-- 1 o g 1 Jan 1 2000 b.txt",
+        "-rw-r--r-- 1 o g 2 Jan 1 2000 README",
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 a",
+        "-rw-r--r-- 1 o g 3 Jan 1 2000 readme",
+        "-rw-r--r-- 1 o g 4 Jan 1 2000 C.txt",
+        "-rw-r--r-- 1 o g 5 Jan 1 2000 b.txt",
+    });
+    const std::vector<Entry> expected = {{"a", -1},    {"b.txt", 5},  {"b.txt", 1},
+                                         {"C.txt", 4}, {"readme", 3}, {"README", 2}};
+    EXPECT_EQ(entries, expected);
+}
+
+TEST(ParseListing, BadSizeEndsTheParseWithTheConversionError)
+{
+    TFtpSearch search;
+    search.Lines = {
+        "-rw-r--r-- 1 o g 10 Jan 1 2000 good",
+        "-rw-r--r-- 1 owner 640 Jan 15 10:30 nogroup",
+        "-rw-r--r-- 1 o g 20 Jan 1 2000 after",
+    };
+    TPendingList pending;
+    try {
+        search.ParseListing(pending);
+        FAIL() << "no error";
+    } catch (const EConvertError& error) {
+        EXPECT_STREQ(error.what(), "'Jan' is not a valid integer value");
+    }
+    EXPECT_EQ(pending.Count(), 1u);
+    EXPECT_EQ(search.Done, TFtpSearch::kWaiting);
+
+    search.Lines = {"-rw-r--r-- 1 o g 9223372036854775808 Jan 1 2000 huge"};
+    EXPECT_THROW(search.ParseListing(pending), EConvertError);
+}
+
+TEST(FtpSearch, FindNextTurnsNegativeSizesIntoFolders)
+{
+    TFtpSearch search;
+    TFtpSearchRec rec;
+    rec.Pending = std::make_unique<TPendingList>();
+    rec.Pending->Add("dir", -5);
+    rec.Pending->Add("file", 7);
+    ASSERT_TRUE(search.FindNext(rec));
+    EXPECT_EQ(rec.Name, "dir");
+    EXPECT_EQ(rec.Size, 0);
+    EXPECT_EQ(rec.Attr, TFtpSearchRec::faDirectory);
+    ASSERT_TRUE(search.FindNext(rec));
+    EXPECT_EQ(rec.Size, 7);
+    EXPECT_EQ(rec.Attr, 0);
+    EXPECT_FALSE(search.FindNext(rec));
+    EXPECT_EQ(rec.Name, "file"); // keeps the previous entry
+    search.FindClose(rec);
+    EXPECT_EQ(rec.Pending, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// Scan test helpers; see ScanFixture.h.
+#include "ScanFixture.h"
+
+#include "AnonymousLogin.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "orvanta-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void TempDir::Add(const std::string& relative, long long size) const
+{
+    const fs::path target = fs::path(path_) / relative;
+    if (!relative.empty() && relative.back() == '/') {
+        fs::create_directories(target);
+        return;
+    }
+    fs::create_directories(target.parent_path());
+    std::ofstream(target).close();
+    fs::resize_file(target, static_cast<uintmax_t>(size));
+}
+
+std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::string& user,
+                                           const std::string& password)
+{
+    std::vector<std::string> argv = {SystemPython(), SupportScript("pyftpd_server.py"), root};
+    if (!user.empty()) argv.insert(argv.end(), {"--user", user, "--password", password});
+    return std::make_unique<ServerProcess>(argv);
+}
+
+ScriptedServer::ScriptedServer(const std::string& scriptJson)
+{
+    const std::string script = dir_.Path() + "/script.json";
+    std::ofstream(script) << scriptJson;
+    process_ = std::make_unique<ServerProcess>(std::vector<std::string>{
+        SystemPython(), SupportScript("scripted_ftpd.py"), script, dir_.Path() + "/commands.log"});
+}
+
+std::string ScriptedServer::CommandLog() const
+{
+    std::ifstream in(dir_.Path() + "/commands.log", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ScanRun::ScanRun(const std::string& site, const std::string& startDir)
+{
+    root.Host = site;
+    root.User = kAnonymousUser;
+    root.Password = kAnonymousPassword;
+    root.Timeouts = {5, 5, 2};
+    root.SetRoot(startDir);
+    root.OnProgress = [this](TFolderList&, const std::string& text) { progress.push_back(text); };
+}
+
+std::string TreeText(const TFolderList& list)
+{
+    std::ostringstream out;
+    for (size_t i = 0; i < list.Count(); ++i) {
+        const TFolderData& data = *list.Objects(i);
+        out << (i ? " " : "") << list.Strings(i) << "=" << data.Size << "/" << data.FileCount;
+        if (data.ChildList) out << "[" << TreeText(*data.ChildList) << "]";
+    }
+    return out.str();
+}

@@ -1,0 +1,51 @@
+// Helpers for the scan tests: sites on disk, scripted servers, and a compact text of a tree.
+#pragma once
+
+#include "FtpFolderInfo.h"
+#include "ServerProcess.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A temporary folder, removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return path_; }
+    // Creates a file of `size` bytes (sparse) or, for a name ending in "/", a folder.
+    void Add(const std::string& relative, long long size = 0) const;
+
+private:
+    std::string path_;
+};
+
+// pyftpdlib serving `root` to anonymous users.
+std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::string& user = "",
+                                           const std::string& password = "");
+
+// The scripted server running `scriptJson`; its received commands go to CommandLog().
+class ScriptedServer {
+public:
+    explicit ScriptedServer(const std::string& scriptJson);
+    std::string Site() const { return process_->Site(); }
+    std::string CommandLog() const; // the commands received, one per line
+
+private:
+    TempDir dir_;
+    std::unique_ptr<ServerProcess> process_;
+};
+
+// A root list ready to scan `site` anonymously, with short waits, collecting progress texts.
+struct ScanRun {
+    explicit ScanRun(const std::string& site, const std::string& startDir = "/");
+    void Scan() { root.Scan(stop); }
+    TFolderList root{nullptr, ""};
+    std::vector<std::string> progress;
+    std::atomic<bool> stop{false};
+};
+
+// "name=size/files" per entry, subfolders followed by their list in brackets.
+std::string TreeText(const TFolderList& list);

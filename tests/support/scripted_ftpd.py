@@ -1,0 +1,209 @@
+#!/usr/bin/python3
+"""A scripted FTP server for tests: sends exactly the replies and listing bytes a case needs.
+
+Usage: scripted_ftpd.py SCRIPT.json [COMMAND_LOG]
+Prints "PORT <n>" once it listens on 127.0.0.1. Every command received is appended to
+COMMAND_LOG, one per line, as the client sent it.
+
+The script (all keys optional):
+  greeting      first reply, default "220 Scripted server ready"
+  user, password  the login accepted (default: any user, any password)
+  login_folder  the folder a login starts in, default "/"
+  epsv          false to refuse EPSV (the client then uses PASV)
+  pasv_host     the address named in a PASV reply, default "127,0,0,1"
+  max_connections  connections beyond this many get "421 Too many connections"
+  drop_after_lists close the control connection after this many listings
+  folders: { "/path/": {
+      "lines":  [text, ...]      listing lines, each sent with "eol" (default CRLF) after it
+      "raw":    text             listing bytes sent exactly (latin-1)
+      "cwd":    "550 ..."        refuse the change to this folder with that reply
+      "list":   "450 ..."        refuse the listing with that reply
+      "data":   "425 ..."        refuse the data connection with that reply
+      "stall":  true             open the listing and then send nothing
+      "hold_until": path         send the listing only once this file exists
+  } }
+The folders above a scripted one and the login folder exist, empty; any other folder is
+refused with "550 No such folder".
+"""
+import json
+import os
+import socket
+import socketserver
+import sys
+import threading
+import time
+
+script = {}
+log_path = None
+log_lock = threading.Lock()
+connections = 0
+connections_lock = threading.Lock()
+
+
+def folder_key(path):
+    while len(path) > 1 and path.endswith("/"):
+        path = path[:-1]
+    return path or "/"
+
+
+def join(cwd, arg):
+    if arg.startswith("/"):
+        return folder_key(arg)
+    return folder_key(cwd.rstrip("/") + "/" + arg)
+
+
+def encode(text):
+    try:
+        return text.encode("latin-1")
+    except UnicodeEncodeError:
+        return text.encode("utf-8")
+
+
+class Session(socketserver.StreamRequestHandler):
+    def reply(self, text):
+        self.wfile.write(encode(text) + b"\r\n")
+        self.wfile.flush()
+
+    def log(self, line):
+        if log_path:
+            with log_lock, open(log_path, "ab") as f:
+                f.write(line + b"\n")
+
+    def handle(self):
+        global connections
+        with connections_lock:
+            connections += 1
+            over = "max_connections" in script and connections > script["max_connections"]
+        try:
+            if over:
+                self.reply("421 Too many connections")
+                return
+            self.serve()
+        except (ConnectionError, OSError):
+            pass
+        finally:
+            with connections_lock:
+                connections -= 1
+
+    def serve(self):
+        folders = {folder_key(k): v for k, v in script.get("folders", {}).items()}
+        self.reply(script.get("greeting", "220 Scripted server ready"))
+        cwd = folder_key(script.get("login_folder", "/"))
+        # The folders above a scripted one, and the login folder, exist too (empty).
+        for key in list(folders) + [cwd]:
+            while key != "/":
+                key = folder_key(key.rsplit("/", 1)[0] or "/")
+                folders.setdefault(key, {})
+        folders.setdefault(cwd, {})
+        user = None
+        logged_in = False
+        passive = None
+        listings = 0
+        while True:
+            raw = self.rfile.readline()
+            if not raw:
+                return
+            self.log(raw.rstrip(b"\r\n"))
+            line = raw.rstrip(b"\r\n").decode("latin-1")
+            verb, _, arg = line.partition(" ")
+            verb = verb.upper()
+            if verb == "USER":
+                user = arg
+                self.reply("331 Password required")
+            elif verb == "PASS":
+                if script.get("user", user) == user and script.get("password", arg) == arg:
+                    logged_in = True
+                    self.reply("230 Logged in")
+                else:
+                    self.reply("530 Login incorrect.")
+            elif verb == "QUIT":
+                self.reply("221 Goodbye")
+                return
+            elif not logged_in:
+                self.reply("530 Please login with USER and PASS.")
+            elif verb == "PWD":
+                self.reply('257 "%s" is the current folder' % cwd)
+            elif verb == "CWD":
+                target = join(cwd, arg)
+                spec = folders.get(target)
+                if spec is None:
+                    self.reply("550 No such folder")
+                elif "cwd" in spec:
+                    self.reply(spec["cwd"])
+                else:
+                    cwd = target
+                    self.reply('250 "%s" is the current folder' % cwd)
+            elif verb == "TYPE":
+                self.reply("200 Type set")
+            elif verb in ("EPSV", "PASV"):
+                if verb == "EPSV" and script.get("epsv", True) is False:
+                    self.reply("500 EPSV not understood")
+                    continue
+                passive = socket.socket()
+                passive.bind(("127.0.0.1", 0))
+                passive.listen(1)
+                port = passive.getsockname()[1]
+                if verb == "EPSV":
+                    self.reply("229 Entering Extended Passive Mode (|||%d|)" % port)
+                else:
+                    host = script.get("pasv_host", "127,0,0,1")
+                    self.reply("227 Entering Passive Mode (%s,%d,%d)" % (host, port // 256, port % 256))
+            elif verb == "LIST":
+                self.list_folder(folders.get(cwd, {}), passive)
+                passive = None
+                listings += 1
+                if listings == script.get("drop_after_lists"):
+                    return
+            else:
+                self.reply("502 Command not implemented")
+
+    def list_folder(self, spec, passive):
+        for refusal in ("list", "data"):
+            if refusal in spec:
+                self.reply(spec[refusal])
+                return
+        if passive is None:
+            self.reply("425 Use PASV or EPSV first")
+            return
+        self.reply("150 Here comes the listing")
+        passive.settimeout(30)
+        data, _ = passive.accept()
+        passive.close()
+        with data:
+            if spec.get("stall"):
+                # Keep the data connection open and silent until the client gives up.
+                data.settimeout(120)
+                try:
+                    data.recv(1)
+                except OSError:
+                    pass
+                return
+            hold = spec.get("hold_until")
+            while hold and not os.path.exists(hold):
+                time.sleep(0.02)
+            if "raw" in spec:
+                data.sendall(spec["raw"].encode("latin-1"))
+            else:
+                eol = spec.get("eol", "\r\n")
+                data.sendall(b"".join(encode(l + eol) for l in spec.get("lines", [])))
+        self.reply("226 Listing sent")
+
+
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    global script, log_path
+    with open(sys.argv[1], encoding="utf-8") as f:
+        script = json.load(f)
+    log_path = sys.argv[2] if len(sys.argv) > 2 else None
+    server = Server(("127.0.0.1", 0), Session)
+    print("PORT", server.server_address[1], flush=True)
+    sys.stdout.close()
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
