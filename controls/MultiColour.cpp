@@ -1,0 +1,16 @@
+// The palette widget; see MultiColour.h.
+#include "MultiColour.h"
+
+TMultiColourControl::TMultiColourControl(QWidget* Parent) : QWidget(Parent) {}
+
+void TMultiColourControl::SetNumColours(int Count)
+{
+    if (Palette.SetNumColours(Count)) update();
+}
+
+void TMultiColourControl::SetColours(std::string_view Text)
+{
+    if (!Palette.WriteColours(Text)) return;
+    update();
+    if (OnColourChange) OnColourChange(this);
+}

@@ -1,0 +1,74 @@
+// The pie chart widget: shows summary lines as a pie, mirrors them into a linked list box,
+// and reports double-clicks and right-clicks on a slice. It neither acts on them nor owns
+// the objects that come with its lines.
+#pragma once
+
+#include "MultiColour.h"
+#include "PieGeometry.h"
+#include "SliceList.h"
+
+#include <QPointer>
+
+class QListWidget;
+class QListWidgetItem;
+
+// Owns its slices; the list box is a link only, dropped by itself if the box is destroyed.
+class TPieChart : public TMultiColourControl {
+public:
+    static constexpr TColor kDefaultGhostColour = 0x00C0C0C0;
+    // The list box item data role that holds a slice's object (a const void*).
+    static constexpr int kObjectRole = Qt::UserRole;
+
+    explicit TPieChart(QWidget* Parent = nullptr);
+
+    // Replaces the slices with the lines whose value text reads as a number, largest first,
+    // refills the linked list box with them and repaints. Lines and objects stay the caller's.
+    void LoadSlices(const std::vector<TSummaryLine>& Lines);
+    // Sorts the slices Lo..Hi largest first (the list box is not touched).
+    void SortSlices(size_t Lo, size_t Hi) { SortSliceRange(SliceList, Lo, Hi); }
+    // Finds the slice under the last press; on a hit sets SelectedObject and SelectedLabel.
+    bool HitTest();
+
+    const TStringListWithDouble& Slices() const { return SliceList; }
+    double Total() const { return SliceTotal; }
+    QListWidget* ListBox() const { return LinkedListBox; }
+    // Only links; the box is filled by the next LoadSlices.
+    void SetListBox(QListWidget* ListBox) { LinkedListBox = ListBox; }
+    TColor GhostColour() const { return Ghost; }
+    void SetGhostColour(TColor Colour);
+    int DownX() const { return Down.X; }
+    int DownY() const { return Down.Y; }
+    const void* SelectedObject() const { return Selected; }
+    const std::string& SelectedLabel() const { return SelectedText; }
+
+    // The object LoadSlices attached to one of the list box's items.
+    static const void* ItemObject(const QListWidgetItem& Item);
+
+    // Called only for a hit, with this chart as sender; while unassigned no hit test runs.
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnRightClick;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+
+    void Paint();
+    void MouseDown(int X, int Y);
+    void MouseUp(Qt::MouseButton Button);
+    void DblClick();
+
+private:
+    TStringListWithDouble SliceList;
+    QPointer<QListWidget> LinkedListBox;
+    TPiePoint Down;
+    double SliceTotal = 0;
+    TColor Ghost = kDefaultGhostColour;
+    const void* Selected = nullptr;
+    std::string SelectedText;
+    // Qt delivers the press that completes a double-click before the double-click itself;
+    // these keep the first click's point so that the double-click can test it.
+    TPiePoint DownBeforeLast;
+    quint64 LastPressTime = 0;
+};

@@ -1,0 +1,68 @@
+// Where the pie's slices lie, as plain numbers: the angle of a point, the hit test, the
+// wedges one paint pass walks through and where a slice's label goes. Angles are radians,
+// counter-clockwise from three o'clock with y pointing up; points are pixels, y pointing down.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+// A slice thinner than this is not drawn, and ends the paint pass.
+inline constexpr double kMinDrawnSweep = 0.007;
+// A slice must be wider than this to carry a label.
+inline constexpr double kMinLabelledSweep = 0.13;
+// Wedges are bounded by rays through points this far from the centre.
+inline constexpr int kDirectionDistance = 1000;
+
+struct TPiePoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPiePoint&) const = default;
+};
+
+// The arc tangent of Y / X in -pi..pi; the origin gives +pi/2.
+double PointAngle(double Y, double X);
+// The angle a slice of Value takes out of Total.
+double SliceSweep(double Value, double Total);
+
+// The index of the slice whose wedge holds the point (X, Y) of a Width x Height chart, or
+// nothing: outside the circle, on a border between slices, or with a Total of 0.
+std::optional<size_t> HitTestSlice(const std::vector<double>& Values, double Total, int Width,
+                                   int Height, int X, int Y);
+
+// One slice as painted. The angles are exact; the points fix the painted edges' directions
+// (rounded to whole pixels, so the painted edge may differ from the exact one by < 0.001).
+struct TWedge {
+    double StartAngle = 0;
+    double EndAngle = 0;
+    TPiePoint StartPoint;
+    TPiePoint EndPoint;
+
+    double Sweep() const { return EndAngle - StartAngle; }
+    // The painted edges as a start angle in 0..2pi and a span in (0, 2pi], both from the
+    // direction points; rays that coincide span the whole circle.
+    double PaintedStart(TPiePoint Centre) const;
+    double PaintedSpan(TPiePoint Centre) const;
+};
+
+// The walk of one paint pass over the slices in display order, from three o'clock.
+class TPiePass {
+public:
+    TPiePass(int Width, int Height, double Total);
+    // The next slice's wedge, moving the pass past it. Nothing for a slice of value 0 (the
+    // pass goes on) or one too thin to draw (the pass ends: GoOn turns false).
+    std::optional<TWedge> Next(double Value);
+    bool GoOn() const { return Going; }
+    TPiePoint Centre() const { return PieCentre; }
+
+private:
+    TPiePoint PieCentre;
+    double Total;
+    double StartAngle = 0;
+    TPiePoint PreviousPoint;
+    bool Going = true;
+};
+
+// The top-left corner of a label's box: on the slice's middle direction, pulled in until the
+// box's farthest corner lies within the smaller half-side of the chart.
+TPiePoint LabelTopLeft(const TWedge& Wedge, int Width, int Height, int TextWidth, int TextHeight);

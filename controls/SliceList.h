@@ -1,0 +1,60 @@
+// The pie chart's slices as plain data: the summary lines it is loaded with, the value-text
+// number rule, and the owned list of slice records in display order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line handed to the chart: value text, blanks, label. Object is the caller's, passed
+// through untouched and never freed; it may be null.
+struct TSummaryLine {
+    std::string Text;
+    const void* Object = nullptr;
+};
+
+// One slice: the caller's object (not owned) and the absolute value of its line.
+struct TObjectAndDouble {
+    const void* SourceObject = nullptr;
+    double Value = 0;
+};
+
+// The slice lines with their records attached, in the order they are put or sorted into.
+// Owns the records; duplicates are allowed.
+class TStringListWithDouble {
+public:
+    size_t Count() const { return Items.size(); }
+    const std::string& Strings(size_t i) const { return Items[i].Line; }
+    const TObjectAndDouble& Objects(size_t i) const { return *Items[i].Record; }
+    std::vector<double> Values() const;
+
+    void Add(std::string Line, std::unique_ptr<TObjectAndDouble> Record);
+    void Clear() { Items.clear(); }
+    // Puts the items Lo..Lo+Order.size()-1 into the order given by Order (offsets from Lo).
+    void Reorder(size_t Lo, const std::vector<size_t>& Order);
+
+private:
+    struct TItem {
+        std::string Line;
+        std::unique_ptr<TObjectAndDouble> Record;
+    };
+    std::vector<TItem> Items;
+};
+
+// The number rule of a value text: optional sign, then a mantissa of digits with at most one
+// "." (digits may be missing on either side), an optional exponent, nothing else. The point is
+// "." whatever the locale. A number beyond the range of a double does not parse either.
+bool TryParseValueText(std::string_view Text, double& Value);
+
+// The text from the line's first blank on (at most 999 characters), trimmed; empty without a
+// blank.
+std::string SliceLabel(std::string_view Line);
+// A line whose value was written negative: painted in the ghost colour.
+inline bool IsGhostLine(std::string_view Line) { return !Line.empty() && Line.front() == '-'; }
+
+// Replaces Slices with the lines whose value text parses (trimmed, unsorted) and returns
+// the sum of their values.
+double BuildSlices(const std::vector<TSummaryLine>& Lines, TStringListWithDouble& Slices);
+// Sorts the slices Lo..Hi largest first with the shared slice order.
+void SortSliceRange(TStringListWithDouble& Slices, size_t Lo, size_t Hi);
