@@ -15,7 +15,8 @@ class TKeychainCredentialStore : public TCredentialStore {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
 
-    explicit TKeychainCredentialStore(QString Service,
+    // Entries are filed under Service; each call names its entry by its key.
+    explicit TKeychainCredentialStore(QString Service = QStringLiteral("Orvanta"),
                                       std::chrono::milliseconds Timeout = kDefaultTimeout);
 
     TCredentialStatus Save(const std::string& Key, const std::string& Secret) override;

@@ -17,7 +17,7 @@ class TSavedPassword {
 public:
     using TNoticeEvent = std::function<void(const QString& Text)>;
 
-    // The text passed to OnNotice the first time the password has to go to, or come from, "PW".
+    // The text passed to OnNotice the first time no credential store can be reached.
     static const QString kFallbackNotice;
 
     TSavedPassword(std::unique_ptr<TCredentialStore> Credentials, TRegistryString& ScrambledPW,

@@ -12,30 +12,30 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kService = QStringLiteral("Software/Keldor/settings_keychain_test");
+const std::string kKey = "Software/Keldor/settings_keychain_test";
 
 TEST(KeychainRoundTrip, SavesLoadsAndForgetsASecret)
 {
-    TKeychainCredentialStore store(kService);
+    TKeychainCredentialStore store;
     const std::string secret = "p\xC3\xA4ss word\x01";
-    ASSERT_EQ(store.Save("PW", secret), TCredentialStatus::Done);
-    const TLoadedCredential loaded = store.Load("PW");
+    ASSERT_EQ(store.Save(kKey, secret), TCredentialStatus::Done);
+    const TLoadedCredential loaded = store.Load(kKey);
     EXPECT_EQ(loaded.Status, TCredentialStatus::Done);
     EXPECT_EQ(loaded.Secret, secret);
 
-    EXPECT_EQ(store.Forget("PW"), TCredentialStatus::Done);
-    EXPECT_EQ(store.Load("PW").Status, TCredentialStatus::NotFound);
-    EXPECT_EQ(store.Forget("PW"), TCredentialStatus::Done);
+    EXPECT_EQ(store.Forget(kKey), TCredentialStatus::Done);
+    EXPECT_EQ(store.Load(kKey).Status, TCredentialStatus::NotFound);
+    EXPECT_EQ(store.Forget(kKey), TCredentialStatus::Done);
 }
 
 TEST(KeychainUnreachable, EveryCallAnswersUnreachableWithoutWaitingForTheTimeout)
 {
-    TKeychainCredentialStore store(kService, 20s);
+    TKeychainCredentialStore store(QStringLiteral("Orvanta"), 20s);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_EQ(store.Save("PW", "secret"), TCredentialStatus::Unreachable);
-    EXPECT_EQ(store.Load("PW").Status, TCredentialStatus::Unreachable);
-    EXPECT_EQ(store.Forget("PW"), TCredentialStatus::Unreachable);
+    EXPECT_EQ(store.Save(kKey, "secret"), TCredentialStatus::Unreachable);
+    EXPECT_EQ(store.Load(kKey).Status, TCredentialStatus::Unreachable);
+    EXPECT_EQ(store.Forget(kKey), TCredentialStatus::Unreachable);
     EXPECT_LT(elapsed.elapsed(), 10000);
 }
 
@@ -43,14 +43,14 @@ TEST(KeychainSilent, AServiceThatNeverAnswersCostsOneTimeoutOnly)
 {
     SilentSecretService service;
     ASSERT_TRUE(service.Register());
-    TKeychainCredentialStore store(kService, 500ms);
+    TKeychainCredentialStore store(QStringLiteral("Orvanta"), 500ms);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_EQ(store.Save("PW", "secret"), TCredentialStatus::Unreachable);
+    EXPECT_EQ(store.Save(kKey, "secret"), TCredentialStatus::Unreachable);
     EXPECT_GE(elapsed.elapsed(), 500);
     elapsed.restart();
-    EXPECT_EQ(store.Load("PW").Status, TCredentialStatus::Unreachable);
-    EXPECT_EQ(store.Forget("PW"), TCredentialStatus::Unreachable);
+    EXPECT_EQ(store.Load(kKey).Status, TCredentialStatus::Unreachable);
+    EXPECT_EQ(store.Forget(kKey), TCredentialStatus::Unreachable);
     EXPECT_LT(elapsed.elapsed(), 100);
 }
 
