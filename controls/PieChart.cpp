@@ -70,21 +70,18 @@ void TPieChart::Paint()
 
 void TPieChart::mousePressEvent(QMouseEvent* Event)
 {
-    DownBeforeLast = Down;
-    LastPressTime = Event->timestamp();
-    MouseDown(Event->position().toPoint().x(), Event->position().toPoint().y());
+    const QPoint point = Event->position().toPoint();
+    MouseDown(point.x(), point.y());
 }
 
 void TPieChart::mouseReleaseEvent(QMouseEvent* Event) { MouseUp(Event->button()); }
 
 void TPieChart::mouseDoubleClickEvent(QMouseEvent* Event)
 {
+    // The second click arrives as this event instead of a press: test the first click's
+    // point, then record the second one as a press.
+    if (Event->button() == Qt::LeftButton) DblClick();
     const QPoint point = Event->position().toPoint();
-    if (Event->button() == Qt::LeftButton) {
-        // The completing press arrives first with the same time stamp; test the first click.
-        if (Event->timestamp() == LastPressTime) Down = DownBeforeLast;
-        DblClick();
-    }
     MouseDown(point.x(), point.y());
 }
 

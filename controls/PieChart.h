@@ -7,10 +7,8 @@
 #include "PieGeometry.h"
 #include "SliceList.h"
 
+#include <QListWidget>
 #include <QPointer>
-
-class QListWidget;
-class QListWidgetItem;
 
 // Owns its slices; the list box is a link only, dropped by itself if the box is destroyed.
 class TPieChart : public TMultiColourControl {
@@ -67,8 +65,4 @@ private:
     TColor Ghost = kDefaultGhostColour;
     const void* Selected = nullptr;
     std::string SelectedText;
-    // Qt delivers the press that completes a double-click before the double-click itself;
-    // these keep the first click's point so that the double-click can test it.
-    TPiePoint DownBeforeLast;
-    quint64 LastPressTime = 0;
 };

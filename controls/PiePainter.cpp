@@ -19,6 +19,15 @@ double EllipseParameter(double Angle, double HalfWidth, double HalfHeight)
     return t < 0 ? t + 2 * std::numbers::pi : t;
 }
 
+// The ellipse inscribed in the pixels Inset..Size-1-Inset, centred on the centre pixel (at
+// pixel centres, so 1-pixel outlines and the radii at the axes stay sharp).
+QRectF PieBounds(QSize Size, int Inset)
+{
+    const QPointF centre(Size.width() / 2 + 0.5, Size.height() / 2 + 0.5);
+    const QSizeF axes(Size.width() - 1 - 2 * Inset, Size.height() - 1 - 2 * Inset);
+    return QRectF(centre - QPointF(axes.width() / 2, axes.height() / 2), axes);
+}
+
 } // namespace
 
 QColor ColourOf(TColor Colour)
@@ -62,14 +71,13 @@ void TPiePainter::Paint(const TStringListWithDouble& Slices, double Total)
 
 void TPiePainter::DrawEmptyPie()
 {
-    // Pixel edges lie on whole numbers, so a 1-pixel outline runs through pixel centres.
-    const int width = Size.width();
-    const int height = Size.height();
-    const double radiusY = height / 2 + 0.5;
+    const QRectF bounds = PieBounds(Size, 1);
     Canvas.setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::FlatCap));
     Canvas.setBrush(ColourOf(Look.GhostColour));
-    Canvas.drawEllipse(QRectF(1.5, 1.5, width - 3, height - 3));
-    Canvas.drawLine(QPointF(width / 2, radiusY), QPointF(width - 2, radiusY));
+    Canvas.drawEllipse(bounds);
+    // From the centre pixel up to, not including, the last pixel before the outline.
+    Canvas.drawLine(QPointF(Size.width() / 2, bounds.center().y()),
+                    QPointF(Size.width() - 2, bounds.center().y()));
 }
 
 void TPiePainter::DrawSlice(double Value, TSliceMode Mode, const std::string& Line)
@@ -90,7 +98,7 @@ void TPiePainter::FillSlice(bool Ghost)
     const TColor slot = palette.ColourSlots[static_cast<size_t>(ColourIndex)];
     if (palette.NumColours > 0) ColourIndex = (ColourIndex + 1) % palette.NumColours;
 
-    const QRectF bounds(0.5, 0.5, Size.width() - 1, Size.height() - 1);
+    const QRectF bounds = PieBounds(Size, 0);
     const double halfWidth = bounds.width() / 2;
     const double halfHeight = bounds.height() / 2;
     const TPiePoint centre = Pass->Centre();

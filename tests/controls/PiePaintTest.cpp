@@ -1,0 +1,207 @@
+// The painted pie, checked pixel by pixel at chosen angles and distances: palette order, the
+// ghost colour, the unpainted rest, labels, and the picture's place on the widget.
+#include "PieChart.h"
+#include "PiePainter.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr QSize kChartSize(321, 313); // centre (160, 156), painted radius 156
+const TPiePoint kCentre{160, 156};
+const QColor kGhost = ColourOf(0x00C0C0C0);
+
+TPieLook StandardLook() { return {TColourPalette(), 0x00C0C0C0, QFont(), Qt::black}; }
+
+QImage Compose(const std::vector<TSummaryLine>& Lines, const TPieLook& Look = StandardLook(),
+               QSize Size = kChartSize)
+{
+    TStringListWithDouble slices;
+    const double total = BuildSlices(Lines, slices);
+    if (slices.Count() > 0) SortSliceRange(slices, 0, slices.Count() - 1);
+    return ComposePie(slices, total, Size, Look);
+}
+
+QPoint PointAt(TPiePoint Centre, double Angle, double Distance)
+{
+    return {Centre.X + int(std::lround(std::cos(Angle) * Distance)),
+            Centre.Y - int(std::lround(std::sin(Angle) * Distance))};
+}
+
+QColor PixelAt(const QImage& Image, QPoint Point) { return Image.pixelColor(Point); }
+
+// The middle angle of each slice of Values (sorted, largest first).
+std::vector<double> MiddleAngles(const std::vector<double>& Values)
+{
+    double total = 0;
+    for (double v : Values)
+        total += v;
+    std::vector<double> middles;
+    double start = 0;
+    for (double v : Values) {
+        const double sweep = 2 * kPi * v / total;
+        middles.push_back(start + sweep / 2);
+        start += sweep;
+    }
+    return middles;
+}
+
+bool IsDark(QColor Colour) { return Colour.alpha() > 0 && qGray(Colour.rgb()) < 100; }
+
+} // namespace
+
+class PiePaintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyPieIsGhostWithDottedRadius()
+    {
+        const QImage picture = Compose({});
+        QCOMPARE(PixelAt(picture, {kCentre.X, kCentre.Y - 20}), kGhost);
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, 1.25 * kPi, 140)), kGhost);
+        QCOMPARE(PixelAt(picture, {2, 2}).alpha(), 0);
+        int dark = 0;
+        int light = 0;
+        for (int x = kCentre.X + 4; x < kChartSize.width() - 6; ++x)
+            (IsDark(PixelAt(picture, {x, kCentre.Y})) ? dark : light)++;
+        QVERIFY(dark > 10);
+        QVERIFY(light > 10);
+    }
+
+    void oneSliceFillsThePieWithASolidRadius()
+    {
+        const QImage picture = Compose({{"5"}});
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, kPi, 100)), ColourOf(kStandardColours[0]));
+        for (int x = kCentre.X + 2; x < kChartSize.width() - 4; ++x)
+            QVERIFY2(IsDark(PixelAt(picture, {x, kCentre.Y})), qPrintable(QString::number(x)));
+    }
+
+    void slicesTakeThePaletteInTurn()
+    {
+        // Nine slices and six colours in use: the seventh and eighth repeat the first two.
+        const std::vector<double> values = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+        std::vector<TSummaryLine> lines;
+        for (double v : values)
+            lines.push_back({std::to_string(int(v))});
+        const QImage picture = Compose(lines);
+        const std::vector<double> middles = MiddleAngles(values);
+        for (size_t n = 0; n < values.size(); ++n)
+            QCOMPARE(PixelAt(picture, PointAt(kCentre, middles[n], 95)),
+                     ColourOf(kStandardColours[n % 6]));
+    }
+
+    void ghostSliceUsesUpItsSlot()
+    {
+        const QImage picture = Compose({{"30"}, {"-50"}, {"20"}});
+        const std::vector<double> middles = MiddleAngles({50, 30, 20});
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, middles[0], 95)), kGhost);
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, middles[1], 95)), ColourOf(kStandardColours[1]));
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, middles[2], 95)), ColourOf(kStandardColours[2]));
+    }
+
+    void tooThinSlicesLeaveTheGhostRest()
+    {
+        // Ten slices of 1 beside one of 1000: each 0.0062 rad, too thin; together 0.062 rad.
+        std::vector<TSummaryLine> lines = {{"1000"}};
+        for (int i = 0; i < 10; ++i)
+            lines.push_back({"1"});
+        const QImage picture = Compose(lines);
+        const double restMiddle = 2 * kPi * (1 - 5.0 / 1010);
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, restMiddle, 140)), kGhost);
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, kPi, 140)), ColourOf(kStandardColours[0]));
+    }
+
+    void emptyPaletteFillsWithTheFirstSlot()
+    {
+        TPieLook look = StandardLook();
+        QVERIFY(!look.Palette.WriteColours("$000000FF,bad"));
+        QCOMPARE(look.Palette.NumColours, 0);
+        const QImage picture = Compose({{"3"}, {"2"}, {"-1"}}, look);
+        const std::vector<double> middles = MiddleAngles({3, 2, 1});
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, middles[0], 95)), QColor(Qt::red));
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, middles[1], 95)), QColor(Qt::red));
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, middles[2], 95)), kGhost);
+    }
+
+    void paintedBordersFollowTheHitTestOnAWideChart()
+    {
+        // On a 400 x 200 chart the borders at 120 and 240 degrees are true screen angles.
+        const QSize size(400, 200);
+        const TPiePoint centre{200, 100};
+        const QImage picture = Compose({{"1"}, {"1"}, {"1"}}, StandardLook(), size);
+        for (int degrees = 2; degrees < 360; degrees += 4) {
+            if (degrees % 120 < 3 || degrees % 120 > 117) continue;
+            const QPoint point = PointAt(centre, degrees * kPi / 180, 80);
+            const std::optional<size_t> hit =
+                HitTestSlice({1, 1, 1}, 3, size.width(), size.height(), point.x(), point.y());
+            QVERIFY(hit);
+            QVERIFY2(PixelAt(picture, point) == ColourOf(kStandardColours[*hit]),
+                     qPrintable(QString("at %1 degrees").arg(degrees)));
+        }
+    }
+
+    void labelSitsWhereTheCornerRulePutsIt()
+    {
+        const QImage picture = Compose({{"5   Label"}});
+        const QFontMetrics metrics(QFont(), &picture);
+        const int width = metrics.horizontalAdvance("Label");
+        const int height = metrics.height();
+        TPiePass pass(kChartSize.width(), kChartSize.height(), 5);
+        const TPiePoint topLeft =
+            LabelTopLeft(*pass.Next(5), kChartSize.width(), kChartSize.height(), width, height);
+        const QRect expected(topLeft.X - 1, topLeft.Y - 1, width + 2, height + 2);
+
+        // Dark pixels well inside the pie, away from the radius at three o'clock, are text.
+        QRect found;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int dx = x - kCentre.X;
+                const int dy = y - kCentre.Y;
+                if (dx * dx + dy * dy > 150 * 150 || (dx >= 0 && std::abs(dy) <= 1)) continue;
+                if (IsDark(PixelAt(picture, {x, y}))) found |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!found.isEmpty());
+        QVERIFY2(expected.contains(found), qPrintable(QString("text at %1,%2 %3x%4")
+                                                          .arg(found.x())
+                                                          .arg(found.y())
+                                                          .arg(found.width())
+                                                          .arg(found.height())));
+    }
+
+    void onlyWideEnoughSlicesAreLabelled_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("labelled");
+        // Beside 100: 2 sweeps 0.123 rad, 3 sweeps 0.183 rad; the threshold is 0.13.
+        QTest::newRow("narrow") << 2 << false;
+        QTest::newRow("wide") << 3 << true;
+    }
+
+    void onlyWideEnoughSlicesAreLabelled()
+    {
+        QFETCH(int, value);
+        QFETCH(bool, labelled);
+        const QImage withLabel = Compose({{"100"}, {std::to_string(value) + "   Tiny"}});
+        const QImage without = Compose({{"100"}, {std::to_string(value)}});
+        QCOMPARE(withLabel != without, labelled);
+    }
+
+    void widgetShowsThePictureOnePixelInAndDown()
+    {
+        TPieChart chart;
+        chart.resize(101, 101);
+        chart.LoadSlices({{"1"}});
+        const QImage shown = chart.grab().toImage();
+        QVERIFY(IsDark(shown.pixelColor(1, 51)));
+        QVERIFY(!IsDark(shown.pixelColor(0, 51)));
+        QCOMPARE(shown.pixelColor(26, 51), ColourOf(kStandardColours[0]));
+    }
+};
+
+QTEST_MAIN(PiePaintTest)
+#include "PiePaintTest.moc"
