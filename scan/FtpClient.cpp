@@ -118,6 +118,7 @@ TSiteAddress ParseSiteAddress(std::string_view site)
 struct TFtpClient::Impl {
     TFtpLogin login;
     TFtpTimeouts timeouts;
+    const std::atomic<bool>* abort = nullptr;
     CurlHandle curl{nullptr, curl_easy_cleanup};
     std::string baseUrl;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -136,6 +137,7 @@ struct TFtpClient::Impl {
 
     static size_t OnData(char* data, size_t size, size_t count, void* self);
     static size_t OnReply(char* data, size_t size, size_t count, void* self);
+    static int OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
 
     void Setup();
@@ -180,6 +182,13 @@ size_t TFtpClient::Impl::OnReply(char* data, size_t size, size_t count, void* se
         if (line.rfind("230", 0) == 0) impl->loggedIn = true;
     }
     return size * count;
+}
+
+// Called by curl during every wait, so an abort takes effect within a fraction of a second.
+int TFtpClient::Impl::OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* impl = static_cast<Impl*>(self);
+    return impl->abort && impl->abort->load() ? 1 : 0;
 }
 
 // Only the command word is kept: arguments (the password above all) are never stored.
@@ -237,6 +246,11 @@ void TFtpClient::Impl::Setup()
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Impl::OnDebug);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    if (abort) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Impl::OnTransferInfo);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
 }
 
 CURLcode TFtpClient::Impl::Perform(const std::string& folder)
@@ -261,6 +275,8 @@ void TFtpClient::Impl::Fail(CURLcode code, long response)
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
         throw EFtpError("Host Lookup Failed");
+    case CURLE_ABORTED_BY_CALLBACK:
+        throw EFtpError("The scan was aborted");
     case CURLE_COULDNT_CONNECT:
         throw EFtpError(lastReply.empty() ? "Connection Failed" : "Data Connection Failed");
     case CURLE_LOGIN_DENIED:
@@ -285,8 +301,10 @@ void TFtpClient::Impl::Fail(CURLcode code, long response)
     throw EFtpError(errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(code));
 }
 
-TFtpClient::TFtpClient(TFtpLogin login, TFtpTimeouts timeouts) : impl_(std::make_unique<Impl>())
+TFtpClient::TFtpClient(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* Abort)
+    : impl_(std::make_unique<Impl>())
 {
+    impl_->abort = Abort;
     impl_->login = std::move(login);
     impl_->timeouts = timeouts;
     impl_->Setup();

@@ -2,6 +2,7 @@
 // control connection. It only ever sends USER, PASS, PWD, CWD, TYPE, EPSV/PASV, LIST and QUIT.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +49,9 @@ void CheckCommandText(std::string_view what, std::string_view text);
 
 class TFtpClient {
 public:
-    explicit TFtpClient(TFtpLogin login, TFtpTimeouts timeouts = {});
+    // When Abort is given and becomes true, the exchange under way ends at once with an error.
+    explicit TFtpClient(TFtpLogin login, TFtpTimeouts timeouts = {},
+                        const std::atomic<bool>* Abort = nullptr);
     ~TFtpClient();
     TFtpClient(const TFtpClient&) = delete;
     TFtpClient& operator=(const TFtpClient&) = delete;

@@ -53,9 +53,9 @@ void TFolderList::SetRoot(std::string NewPath)
     IsRoot = Path == "/";
 }
 
-void TFolderList::Scan(const std::atomic<bool>& Stop)
+void TFolderList::Scan(const std::atomic<bool>& Stop, const std::atomic<bool>* Abort)
 {
-    TFtpClient ftp({Host, User, Password, Proxy, ProxyPort}, Timeouts);
+    TFtpClient ftp({Host, User, Password, Proxy, ProxyPort}, Timeouts, Abort);
     ScanWith(ftp, Stop);
 }
 

@@ -55,7 +55,8 @@ public:
     void SetRoot(std::string Path);
     // Lists this folder and everything below it, depth first, over one logged-in connection.
     // Stop may be set from another thread; it is looked at after each entry. Errors pass out.
-    void Scan(const std::atomic<bool>& Stop);
+    // Setting Abort (when given) also cuts short the listing under way, with an error.
+    void Scan(const std::atomic<bool>& Stop, const std::atomic<bool>* Abort = nullptr);
 
     size_t Count() const { return Entries.size(); }
     const std::string& Strings(size_t i) const { return Entries[i].Name; }
