@@ -1,0 +1,204 @@
+// The site details dialog; see OpenForm.h.
+#include "OpenForm.h"
+
+#include "AnonymousLogin.h"
+#include "TextRules.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int32_t kDefaultProxyPort = 80;
+constexpr int kEditWidth = 200;
+constexpr int kPortEditWidth = 60;
+
+// Makes a password edit show "*" for every character, whatever the style would draw.
+class TAsteriskEchoStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override
+    {
+        if (Hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+QString WithForwardSlashes(QString Path)
+{
+    return Path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QLineEdit* NewEdit(QWidget* Parent, const char* Name)
+{
+    auto* Edit = new QLineEdit(Parent);
+    Edit->setObjectName(QLatin1String(Name));
+    return Edit;
+}
+
+QLabel* NewFieldLabel(const QString& Caption, QWidget* Parent)
+{
+    auto* Label = new QLabel(Caption, Parent);
+    Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return Label;
+}
+
+} // namespace
+
+TFormOpenFTP::TFormOpenFTP(QWidget* Parent) : TNoEscapeDialog(Parent)
+{
+    setWindowTitle(tr("Please enter FTP site details"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    CreateControls();
+    LayOutControls();
+    SetTabOrder();
+}
+
+void TFormOpenFTP::CreateControls()
+{
+    EditSite = NewEdit(this, "EditSite");
+    EditSite->setToolTip(tr("FTP site: a host name or IP number, optionally followed by "
+                            ":port (port 21 when none is given)"));
+    EditUser = NewEdit(this, "EditUser");
+    EditPass = NewEdit(this, "EditPass");
+    EditPass->setEchoMode(QLineEdit::Password);
+    auto* EchoStyle = new TAsteriskEchoStyle;
+    EchoStyle->setParent(EditPass);
+    EditPass->setStyle(EchoStyle);
+    EditRoot = NewEdit(this, "EditRoot");
+    EditProxy = NewEdit(this, "EditProxy");
+    EditProxy->setToolTip(tr("Enter proxy details if required, or leave blank"));
+    EditProxyPort = NewEdit(this, "EditProxyPort");
+    EditProxyPort->setToolTip(tr("Proxy port number, e.g. 80"));
+    for (QLineEdit* Edit : {EditSite, EditUser, EditPass, EditRoot, EditProxy})
+        Edit->setMinimumWidth(kEditWidth);
+    EditProxyPort->setFixedWidth(kPortEditWidth);
+
+    ButtonAnon = new QPushButton(tr("Anon"), this);
+    ButtonAnon->setObjectName(QStringLiteral("ButtonAnon"));
+    ButtonAnon->setToolTip(tr("Click for anonymous FTP access"));
+    connect(ButtonAnon, &QPushButton::clicked, this, &TFormOpenFTP::ButtonAnonClick);
+
+    CheckBoxSavePW = new QCheckBox(tr("Save..."), this);
+    CheckBoxSavePW->setObjectName(QStringLiteral("CheckBoxSavePW"));
+    connect(CheckBoxSavePW, &QCheckBox::toggled, this, &TFormOpenFTP::CheckBoxSavePWClick);
+
+    ButtonOpen = new QPushButton(tr("Open site"), this);
+    ButtonOpen->setObjectName(QStringLiteral("ButtonOpen"));
+    ButtonOpen->setDefault(true);
+    connect(ButtonOpen, &QPushButton::clicked, this, &TFormOpenFTP::ButtonOpenClick);
+
+    ButtonCancel = new QPushButton(tr("Cancel"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Fields one under the other on the left, the proxy row below a line, the buttons at the right.
+void TFormOpenFTP::LayOutControls()
+{
+    auto* Fields = new QGridLayout;
+    Fields->addWidget(NewFieldLabel(tr("Site"), this), 0, 0);
+    Fields->addWidget(EditSite, 0, 1, 1, 2);
+    Fields->addWidget(ButtonAnon, 1, 1, Qt::AlignLeft);
+    Fields->addWidget(NewFieldLabel(tr("User"), this), 2, 0);
+    Fields->addWidget(EditUser, 2, 1, 1, 2);
+    Fields->addWidget(NewFieldLabel(tr("Password"), this), 3, 0);
+    Fields->addWidget(EditPass, 3, 1);
+    Fields->addWidget(CheckBoxSavePW, 3, 2);
+    Fields->addWidget(NewFieldLabel(tr("Directory"), this), 4, 0);
+    Fields->addWidget(EditRoot, 4, 1, 1, 2);
+    auto* Bevel1 = new QFrame(this);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Fields->addWidget(Bevel1, 5, 0, 1, 3);
+    Fields->addWidget(NewFieldLabel(tr("Proxy"), this), 6, 0);
+    Fields->addWidget(EditProxy, 6, 1);
+    Fields->addWidget(EditProxyPort, 6, 2, Qt::AlignLeft);
+
+    auto* Buttons = new QVBoxLayout;
+    Buttons->addWidget(ButtonOpen);
+    Buttons->addWidget(ButtonCancel);
+    Buttons->addStretch();
+
+    auto* Whole = new QHBoxLayout(this);
+    Whole->addLayout(Fields);
+    Whole->addSpacing(8);
+    Whole->addLayout(Buttons);
+    Whole->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFormOpenFTP::SetTabOrder()
+{
+    QWidget* const Order[] = {ButtonOpen, ButtonCancel, EditSite,       ButtonAnon, EditUser,
+                              EditPass,   EditRoot,     CheckBoxSavePW, EditProxy,  EditProxyPort};
+    for (size_t i = 1; i < std::size(Order); ++i)
+        setTabOrder(Order[i - 1], Order[i]);
+}
+
+void TFormOpenFTP::showEvent(QShowEvent* Event)
+{
+    // A window restored from the task bar is not a new showing: keep what the user typed.
+    if (!Event->spontaneous()) FormShow();
+    TNoEscapeDialog::showEvent(Event);
+}
+
+void TFormOpenFTP::FormShow()
+{
+    Ready = false;
+    EditSite->setText(Site);
+    EditUser->setText(UserName);
+    EditPass->setText(Password);
+    EditProxy->setText(ProxyHost);
+    EditProxyPort->setText(QString::number(ProxyPortNumber));
+    Directory = WithForwardSlashes(Directory);
+    EditRoot->setText(Directory);
+    if (EditUser->text() == QLatin1String(kAnonymousUser))
+        EditPass->setText(QString::fromUtf8(kAnonymousPassword));
+    CheckBoxSavePW->setChecked(SavePassword);
+    ButtonOpen->setFocus();
+    Ready = true;
+}
+
+void TFormOpenFTP::ButtonOpenClick()
+{
+    Site = EditSite->text();
+    UserName = EditUser->text();
+    Password = EditPass->text();
+    Directory = WithForwardSlashes(EditRoot->text());
+    ProxyHost = EditProxy->text();
+    if (!TryStrToInt(EditProxyPort->text().toStdString(), ProxyPortNumber))
+        ProxyPortNumber = kDefaultProxyPort;
+    accept();
+}
+
+void TFormOpenFTP::ButtonAnonClick()
+{
+    EditUser->setText(QString::fromUtf8(kAnonymousUser));
+    EditPass->setText(QString::fromUtf8(kAnonymousPassword));
+}
+
+// Runs on every change of the box. After a "No" it unticks the box, which runs it once more
+// with the box clear; that run changes nothing further, so one tick asks only once.
+void TFormOpenFTP::CheckBoxSavePWClick()
+{
+    if (!Ready) return;
+    if (CheckBoxSavePW->isChecked()) {
+        const auto Answer =
+            QMessageBox::warning(this, tr("Orvanta - confirm save password"),
+                                 tr("Saving your password on this system may be a security risk.  "
+                                    "Are you sure you want to do this?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        SavePassword = Answer == QMessageBox::Yes;
+    } else {
+        SavePassword = false;
+    }
+    CheckBoxSavePW->setChecked(SavePassword);
+}

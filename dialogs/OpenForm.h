@@ -1,0 +1,58 @@
+// The site details dialog: the FTP site, login, start directory and proxy to scan with, and
+// whether the password is to be saved.
+#pragma once
+
+#include "NoEscapeDialog.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// Kept for the whole run and shown with exec(). The caller sets the exchange fields before
+// each showing and reads them back only after QDialog::Accepted ("Open site"); the dialog
+// owns nothing but its widgets and never touches the settings store.
+class TFormOpenFTP : public TNoEscapeDialog {
+    Q_OBJECT
+public:
+    explicit TFormOpenFTP(QWidget* Parent = nullptr);
+
+    // Exchange fields. Site may carry ":port" after the host.
+    QString Password;  // plain text
+    QString ProxyHost; // empty for none
+    int32_t ProxyPortNumber = 0;
+    QString Directory;         // returned with "/" for every "\"
+    bool SavePassword = false; // kept current by the check box, even before "Open site"
+    QString Site;
+    QString UserName;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    void CreateControls();
+    void LayOutControls();
+    void SetTabOrder();
+
+    void FormShow();
+    void ButtonOpenClick();
+    void ButtonAnonClick();
+    void CheckBoxSavePWClick();
+
+    // False while FormShow fills the controls, so that setting the check box asks nothing.
+    bool Ready = false;
+
+    QLineEdit* EditSite = nullptr;
+    QPushButton* ButtonAnon = nullptr;
+    QLineEdit* EditUser = nullptr;
+    QLineEdit* EditPass = nullptr;
+    QCheckBox* CheckBoxSavePW = nullptr;
+    QLineEdit* EditRoot = nullptr;
+    QLineEdit* EditProxy = nullptr;
+    QLineEdit* EditProxyPort = nullptr;
+    QPushButton* ButtonOpen = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+};

@@ -1,0 +1,87 @@
+// What a person sees of each dialog: no caption cut off, the site labels aligned. Each
+// dialog is also saved as a PNG in the working directory for a look by eye.
+#include "AboutForm.h"
+#include "OpenForm.h"
+#include "SpaceForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QStyle>
+#include <QTest>
+
+namespace {
+
+// Fails on the first visible label or button narrower than its text or outside its parent.
+void CheckNothingClipped(const QWidget& Dialog)
+{
+    for (const QWidget* Child : Dialog.findChildren<QWidget*>()) {
+        if (!Child->isVisible()) continue;
+        const auto* Label = qobject_cast<const QLabel*>(Child);
+        const bool Captioned = Label || qobject_cast<const QAbstractButton*>(Child);
+        const QString What = Child->objectName() + " " + (Label ? Label->text() : QString());
+        QVERIFY2(Child->parentWidget()->rect().contains(Child->geometry()), qPrintable(What));
+        if (!Captioned) continue;
+        if (Label && Label->wordWrap())
+            QVERIFY2(Child->height() >= Child->heightForWidth(Child->width()), qPrintable(What));
+        else
+            QVERIFY2(Child->width() >= Child->sizeHint().width(), qPrintable(What));
+    }
+}
+
+void Render(QWidget& Dialog, const QString& File)
+{
+    Dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Dialog));
+    CheckNothingClipped(Dialog);
+    QVERIFY(Dialog.grab().save(File));
+    Dialog.hide();
+}
+
+} // namespace
+
+class DialogLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void siteDetails();
+    void allowedSpace();
+    void aboutBox();
+};
+
+void DialogLayoutTest::siteDetails()
+{
+    TFormOpenFTP Dialog;
+    Dialog.Site = QStringLiteral("ftp.example.org");
+    Dialog.UserName = QStringLiteral("first.last");
+    Dialog.Password = QStringLiteral("s3cret");
+    Dialog.Directory = QStringLiteral("/");
+    Dialog.ProxyPortNumber = 80;
+    Render(Dialog, QStringLiteral("site-details-dialog.png"));
+
+    // The field labels are right-aligned against their edits.
+    QList<int> RightEdges;
+    for (const QLabel* Label : Dialog.findChildren<QLabel*>()) {
+        QVERIFY(Label->alignment() & Qt::AlignRight);
+        RightEdges << Label->geometry().right();
+    }
+    QCOMPARE(RightEdges.size(), 5);
+    QCOMPARE(RightEdges.count(RightEdges.first()), RightEdges.size());
+}
+
+void DialogLayoutTest::allowedSpace()
+{
+    TFormSpace Dialog;
+    Dialog.Allowance = 250 * TFormSpace::kMegabyte;
+    Render(Dialog, QStringLiteral("allowed-space-dialog.png"));
+}
+
+void DialogLayoutTest::aboutBox()
+{
+    // Until the program has an icon of its own, a stock one stands in for it.
+    QApplication::setWindowIcon(qApp->style()->standardIcon(QStyle::SP_DriveNetIcon));
+    TAboutBoxKeldor1 Box;
+    Render(Box, QStringLiteral("about-box.png"));
+}
+
+QTEST_MAIN(DialogLayoutTest)
+#include "DialogLayoutTest.moc"

@@ -1,0 +1,324 @@
+// The site details dialog driven through exec(), its fields and its controls.
+#include "OpenForm.h"
+#include "AnonymousLogin.h"
+#include "ModalSteps.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+namespace {
+
+const QString kAnonPassword = QString::fromUtf8(kAnonymousPassword);
+
+void Retype(QLineEdit* Edit, const QString& Text)
+{
+    Edit->clear();
+    QTest::keyClicks(Edit, Text);
+}
+
+} // namespace
+
+class OpenFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsFieldsAndReturnsTyped();
+    void emptyTextsComeBackEmpty();
+    void cancelAndCloseBoxWriteNothing_data();
+    void cancelAndCloseBoxWriteNothing();
+    void anonymousRuleAtShow_data();
+    void anonymousRuleAtShow();
+    void anonButtonFillsLoginOnly();
+    void proxyPortText_data();
+    void proxyPortText();
+    void savePasswordSetAtShowWithoutAsking_data();
+    void savePasswordSetAtShowWithoutAsking();
+    void tickingSaveAsksOnce_data();
+    void tickingSaveAsksOnce();
+    void untickingNeverAsks();
+    void keyboard();
+    void passwordShowsAsterisks();
+};
+
+void OpenFormTest::showsFieldsAndReturnsTyped()
+{
+    TFormOpenFTP Dialog;
+    Dialog.Site = QStringLiteral(" ftp.example.org:2121 ");
+    Dialog.UserName = QStringLiteral("first.last");
+    Dialog.Password = QStringLiteral("s3cret");
+    Dialog.Directory = QStringLiteral("\\pub\\www");
+    Dialog.ProxyHost = QStringLiteral("proxy.lan");
+    Dialog.ProxyPortNumber = -3128;
+
+    const int Result = ExecWith(Dialog, [&] {
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditSite")->text(), Dialog.Site);
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditUser")->text(), Dialog.UserName);
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditPass")->text(), Dialog.Password);
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditProxy")->text(), Dialog.ProxyHost);
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditProxyPort")->text(), QStringLiteral("-3128"));
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditRoot")->text(), QStringLiteral("/pub/www"));
+        QCOMPARE(Dialog.Directory, QStringLiteral("/pub/www"));
+
+        Retype(Child<QLineEdit>(Dialog, "EditUser"), QStringLiteral("someone"));
+        Retype(Child<QLineEdit>(Dialog, "EditRoot"), QStringLiteral("\\data\\logs\\"));
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Dialog.Site, QStringLiteral(" ftp.example.org:2121 "));
+    QCOMPARE(Dialog.UserName, QStringLiteral("someone"));
+    QCOMPARE(Dialog.Password, QStringLiteral("s3cret"));
+    QCOMPARE(Dialog.Directory, QStringLiteral("/data/logs/"));
+    QCOMPARE(Dialog.ProxyHost, QStringLiteral("proxy.lan"));
+    QCOMPARE(Dialog.ProxyPortNumber, -3128);
+}
+
+void OpenFormTest::emptyTextsComeBackEmpty()
+{
+    TFormOpenFTP Dialog;
+    Dialog.Site = QStringLiteral("old.example.org");
+    Dialog.UserName = QStringLiteral("old");
+    Dialog.Directory = QStringLiteral("/old");
+    const int Result = ExecWith(Dialog, [&] {
+        for (const char* Name : {"EditSite", "EditUser", "EditPass", "EditRoot", "EditProxy"})
+            Child<QLineEdit>(Dialog, Name)->clear();
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    for (const QString& Field :
+         {Dialog.Site, Dialog.UserName, Dialog.Password, Dialog.Directory, Dialog.ProxyHost})
+        QVERIFY(Field.isEmpty());
+}
+
+void OpenFormTest::cancelAndCloseBoxWriteNothing_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
+void OpenFormTest::cancelAndCloseBoxWriteNothing()
+{
+    QFETCH(bool, closeBox);
+    TFormOpenFTP Dialog;
+    Dialog.Site = QStringLiteral("ftp.example.org");
+    Dialog.ProxyPortNumber = 21;
+    const int Result = ExecWith(Dialog, [&] {
+        Retype(Child<QLineEdit>(Dialog, "EditSite"), QStringLiteral("other.example.org"));
+        Retype(Child<QLineEdit>(Dialog, "EditProxyPort"), QStringLiteral("x"));
+        if (closeBox)
+            Dialog.close();
+        else
+            QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Rejected));
+    QCOMPARE(Dialog.Site, QStringLiteral("ftp.example.org"));
+    QCOMPARE(Dialog.ProxyPortNumber, 21);
+}
+
+void OpenFormTest::anonymousRuleAtShow_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("shownPassword");
+    QTest::newRow("anonymous replaces a saved password") << "anonymous" << kAnonPassword;
+    QTest::newRow("capital A keeps it") << "Anonymous"
+                                        << "saved";
+    QTest::newRow("capitals keep it") << "ANONYMOUS"
+                                      << "saved";
+    QTest::newRow("trailing blank keeps it") << "anonymous "
+                                             << "saved";
+    QTest::newRow("other user keeps it") << "first.last"
+                                         << "saved";
+}
+
+void OpenFormTest::anonymousRuleAtShow()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, shownPassword);
+    TFormOpenFTP Dialog;
+    Dialog.UserName = user;
+    Dialog.Password = QStringLiteral("saved");
+    const int Result = ExecWith(Dialog, [&] {
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditPass")->text(), shownPassword);
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Dialog.UserName, user);
+    QCOMPARE(Dialog.Password, shownPassword);
+}
+
+void OpenFormTest::anonButtonFillsLoginOnly()
+{
+    TFormOpenFTP Dialog;
+    Dialog.Site = QStringLiteral("ftp.example.org");
+    Dialog.UserName = QStringLiteral("first.last");
+    Dialog.Password = QStringLiteral("s3cret");
+    Dialog.SavePassword = true;
+    TMessageBoxAnswerer Answerer(QMessageBox::No);
+    const int Result = ExecWith(Dialog, [&] {
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonAnon"), Qt::LeftButton);
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditUser")->text(), QStringLiteral("anonymous"));
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditPass")->text(), kAnonPassword);
+        QVERIFY(Child<QCheckBox>(Dialog, "CheckBoxSavePW")->isChecked());
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Dialog.UserName, QStringLiteral("anonymous"));
+    QCOMPARE(Dialog.Password, kAnonPassword);
+    QCOMPARE(Dialog.Site, QStringLiteral("ftp.example.org"));
+    QVERIFY(Dialog.SavePassword);
+    QCOMPARE(Answerer.Count, 0);
+}
+
+void OpenFormTest::proxyPortText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("port");
+    QTest::newRow("empty") << "" << 80;
+    QTest::newRow("letters") << "proxy" << 80;
+    QTest::newRow("trailing blank") << "21 " << 80;
+    QTest::newRow("plus alone") << "+" << 80;
+    QTest::newRow("minus alone") << "-" << 80;
+    QTest::newRow("above 32 bits") << "2147483648" << 80;
+    QTest::newRow("sign before hex") << "-$10" << 80;
+    QTest::newRow("leading blank") << " 21" << 21;
+    QTest::newRow("plus sign") << "+8080" << 8080;
+    QTest::newRow("dollar hex") << "$50" << 80;
+    QTest::newRow("0x hex") << "0x1F90" << 8080;
+    QTest::newRow("x hex, lower case") << "x1f90" << 8080;
+    QTest::newRow("hex fills 32 bits") << "$FFFFFFFF" << -1;
+    QTest::newRow("negative kept") << "-1" << -1;
+    QTest::newRow("above 65535 kept") << "70000" << 70000;
+    QTest::newRow("most negative") << "-2147483648" << int(INT32_MIN);
+}
+
+void OpenFormTest::proxyPortText()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, port);
+    TFormOpenFTP Dialog;
+    Dialog.ProxyPortNumber = 1234;
+    const int Result = ExecWith(Dialog, [&] {
+        Retype(Child<QLineEdit>(Dialog, "EditProxyPort"), typed);
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Dialog.ProxyPortNumber, port);
+}
+
+void OpenFormTest::savePasswordSetAtShowWithoutAsking_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("now");
+    QTest::newRow("ticks") << false << true;
+    QTest::newRow("unticks") << true << false;
+}
+
+// The box is set from SavePassword at each showing, and that never asks.
+void OpenFormTest::savePasswordSetAtShowWithoutAsking()
+{
+    QFETCH(bool, before);
+    QFETCH(bool, now);
+    TMessageBoxAnswerer Answerer(QMessageBox::No);
+    TFormOpenFTP Dialog;
+    for (const bool Saved : {before, now}) {
+        Dialog.SavePassword = Saved;
+        const int Result = ExecWith(Dialog, [&] {
+            QCOMPARE(Child<QCheckBox>(Dialog, "CheckBoxSavePW")->isChecked(), Saved);
+            QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+        });
+        QCOMPARE(Result, int(QDialog::Accepted));
+        QCOMPARE(Dialog.SavePassword, Saved);
+    }
+    QCOMPARE(Answerer.Count, 0);
+}
+
+void OpenFormTest::tickingSaveAsksOnce_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+    QTest::newRow("Escape") << int(QMessageBox::NoButton) << false;
+}
+
+void OpenFormTest::tickingSaveAsksOnce()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    TFormOpenFTP Dialog;
+    TMessageBoxAnswerer Answerer{QMessageBox::StandardButton(answer)};
+    const int Result = ExecWith(Dialog, [&] {
+        auto* SaveBox = Child<QCheckBox>(Dialog, "CheckBoxSavePW");
+        QTest::mouseClick(SaveBox, Qt::LeftButton);
+        QCOMPARE(SaveBox->isChecked(), saved);
+        QCOMPARE(Dialog.SavePassword, saved);
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Dialog.SavePassword, saved);
+    QCOMPARE(Answerer.Count, 1);
+    QCOMPARE(Answerer.Caption, QStringLiteral("Orvanta - confirm save password"));
+    QCOMPARE(Answerer.Text, QStringLiteral("Saving your password on this system may be a security "
+                                           "risk.  Are you sure you want to do this?"));
+    QCOMPARE(Answerer.Icon, QMessageBox::Warning);
+    QCOMPARE(Answerer.Buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(Answerer.DefaultButton, QMessageBox::Yes);
+}
+
+void OpenFormTest::untickingNeverAsks()
+{
+    TFormOpenFTP Dialog;
+    Dialog.SavePassword = true;
+    TMessageBoxAnswerer Answerer(QMessageBox::Yes);
+    const int Result = ExecWith(Dialog, [&] {
+        QTest::mouseClick(Child<QCheckBox>(Dialog, "CheckBoxSavePW"), Qt::LeftButton);
+        QVERIFY(!Dialog.SavePassword);
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QVERIFY(!Dialog.SavePassword);
+    QCOMPARE(Answerer.Count, 0);
+}
+
+// Focus starts on "Open site" and Tab walks the fixed order; Escape does nothing and Enter
+// in an edit presses the default button "Open site".
+void OpenFormTest::keyboard()
+{
+    TFormOpenFTP Dialog;
+    Dialog.Site = QStringLiteral("ftp.example.org");
+    const int Result = ExecWith(Dialog, [&] {
+        QStringList Order{Dialog.focusWidget()->objectName()};
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(Dialog.focusWidget(), Qt::Key_Tab);
+            Order << Dialog.focusWidget()->objectName();
+        }
+        QCOMPARE(Order, QStringList({"ButtonOpen", "ButtonCancel", "EditSite", "ButtonAnon",
+                                     "EditUser", "EditPass", "EditRoot", "CheckBoxSavePW",
+                                     "EditProxy", "EditProxyPort", "ButtonOpen"}));
+
+        QTest::keyClick(Dialog.focusWidget(), Qt::Key_Escape);
+        auto* EditSite = Child<QLineEdit>(Dialog, "EditSite");
+        EditSite->setFocus();
+        QTest::keyClick(EditSite, Qt::Key_Escape);
+        QVERIFY(Dialog.isVisible());
+        Retype(EditSite, QStringLiteral("typed.example.org"));
+        QTest::keyClick(EditSite, Qt::Key_Return);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Dialog.Site, QStringLiteral("typed.example.org"));
+}
+
+void OpenFormTest::passwordShowsAsterisks()
+{
+    TFormOpenFTP Dialog;
+    const auto* EditPass = Child<QLineEdit>(Dialog, "EditPass");
+    QCOMPARE(EditPass->echoMode(), QLineEdit::Password);
+    QCOMPARE(EditPass->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, EditPass),
+             int('*'));
+}
+
+QTEST_MAIN(OpenFormTest)
+#include "OpenFormTest.moc"
