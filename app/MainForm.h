@@ -1,0 +1,137 @@
+// The main window: menus, the pie chart beside the list of the folder shown, the status bar,
+// and the commands that open a site, scan it, and move through the scanned tree.
+#pragma once
+
+#include "FtpFolderInfo.h"
+#include "PasswordScrambler.h"
+#include "RegistryVariables.h"
+#include "SavedPassword.h"
+
+#include <QMainWindow>
+
+#include <atomic>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QThread;
+class QTimer;
+class TAboutBoxKeldor1;
+class TCredentialStore;
+class TFormOpenFTP;
+class TFormSpace;
+class TPieChart;
+class TVersionInfoResource;
+
+// Owns the root of the scanned tree and the settings variables; the dialogs belong to the
+// program (see ProgramForms.h) and are only shown from here. A scan runs on a worker thread:
+// while it runs, nothing here touches the tree, and the commands that would are disabled.
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersionInfoResource& VI);
+    ~TFormMain() override;
+
+    // The other forms, made after this one.
+    TFormOpenFTP* FormOpenFTP = nullptr;
+    TAboutBoxKeldor1* AboutBox = nullptr;
+    TFormSpace* FormSpace = nullptr;
+
+    // Controls.
+    TPieChart* PieChart = nullptr;
+    QListWidget* ListBoxFiles = nullptr;
+    QLabel* StatusPanels[4] = {};
+    QPushButton* ButtonClose = nullptr;
+    QPushButton* BitBtnUp = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QAction* MenuFileOpen = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* MenuUnitsBytes = nullptr;
+    QAction* MenuUnitsKB = nullptr;
+    QAction* MenuUnitsMB = nullptr;
+    QAction* MenuUnitsCount = nullptr;
+    QAction* OptionsAllowedSpace = nullptr;
+    QAction* ClusterSizeItems[7] = {}; // ClusterSize0 ... ClusterSize32768
+    QAction* OptionsIncludeFolderSpace = nullptr;
+    QAction* MenuViewRefresh = nullptr;
+    QAction* MenuHelpAbout = nullptr;
+    QTimer* TimerRun = nullptr;
+
+    // Settings, in the order they are made.
+    std::unique_ptr<TRegistryInteger> Units;
+    std::unique_ptr<TRegistryString> Host;
+    std::unique_ptr<TRegistryString> User;
+    std::unique_ptr<TRegistryString> Root;
+    std::unique_ptr<TRegistryInteger> BytesAllowed;
+    std::unique_ptr<TRegistryInteger> ClusterSize;
+    std::unique_ptr<TRegistryBoolean> IncludeFolders;
+    std::unique_ptr<TRegistryBoolean> SavePW;
+    std::unique_ptr<TRegistryString> PW;
+    std::unique_ptr<TRegistryString> Proxy;
+    std::unique_ptr<TRegistryInteger> ProxyPort;
+
+    std::unique_ptr<TFolderList> RootList;
+    const TFolderList* DisplayedList = nullptr;
+    std::atomic<bool> StopScan{false};
+
+    bool Scanning() const { return ScanThread != nullptr; }
+
+    // Commands.
+    void MenuFileOpenClick();
+    void OpenSite();
+    void MenuViewRefreshClick();
+    void ButtonCancelClick();
+    void ButtonCloseClick();
+    void MenuHelpAboutClick();
+    void ShowFolder(const TFolderList* List);
+    void MenuUnitsClick(QAction* Sender);
+    void ClusterSizeClick(QAction* Sender);
+    void OptionsIncludeFolderSpaceClick();
+    void OptionsAllowedSpaceClick();
+    void OpenEntry(const TFolderData* Data);
+    void ListBoxFilesDblClick();
+    void PieChartDblClick();
+    void BitBtnUpClick();
+    void ListBoxFilesClick();
+
+signals:
+    // Emitted when a scan has ended and its outcome is on screen (also after an error box).
+    void ScanEnded();
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void FormCreate(const TVersionInfoResource& VI);
+    void UpdateUnitsMenu();
+    void UpdateClusterSizeMenu();
+    void UpdateIncludeFolderSpaceMenu();
+    void ScanCallback(const std::string& Text, int32_t Files, int32_t Folders);
+    void StartScan(bool FromOpenSite);
+    void ScanFinished();
+    void EnableCommands(bool Enabled);
+    void SetPanel(int Index, const QString& Text);
+
+    QString TitlePrefix;
+    std::unique_ptr<TSavedPassword> SavedPassword;
+    std::unique_ptr<QThread> ScanThread;
+    std::atomic<bool> AbortScan{false};
+    QString ScanError;
+    bool ScanFromOpenSite = false;
+    bool CloseAfterScan = false;
+};
+
+// A number as the status bar shows it: whole, grouped in threes by the user's locale.
+QString GroupedNumber(double Value);
+
+// The text of an error box: the message with a full stop added unless it ends in one, or in
+// a character that sorts before it (a blank, "!", ")" and the like).
+QString ErrorBoxText(const QString& Message);

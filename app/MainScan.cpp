@@ -1,0 +1,145 @@
+// TFormMain: opening a site and scanning it on a worker thread, with progress in the status bar.
+#include "MainForm.h"
+
+#include "FolderSummary.h"
+#include "NameText.h"
+#include "OpenForm.h"
+#include "PieChart.h"
+#include "TextRules.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+QString GroupedNumber(double Value)
+{
+    QString separator = QLocale().groupSeparator();
+    if (separator.isEmpty()) separator = ",";
+    return QString::fromStdString(FormatGrouped(Value, separator.toStdString()));
+}
+
+void TFormMain::MenuFileOpenClick()
+{
+    TimerRun->stop();
+    if (!Scanning()) OpenSite();
+}
+
+void TFormMain::OpenSite()
+{
+    MenuViewRefresh->setEnabled(false);
+    TFormOpenFTP& dialog = *FormOpenFTP;
+    dialog.Site = QString::fromStdString(Host->Value);
+    dialog.UserName = QString::fromStdString(User->Value);
+    dialog.Directory = QString::fromStdString(Root->Value);
+    dialog.ProxyHost = QString::fromStdString(Proxy->Value);
+    dialog.ProxyPortNumber = ProxyPort->Value;
+    dialog.SavePassword = SavePW->Value;
+    dialog.Password = SavePW->Value ? QString::fromStdString(SavedPassword->Load()) : QString();
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    Host->Value = dialog.Site.toStdString();
+    User->Value = dialog.UserName.toStdString();
+    Root->Value = dialog.Directory.toStdString();
+    SavePW->Value = dialog.SavePassword;
+    if (dialog.SavePassword)
+        SavedPassword->Save(dialog.Password.toStdString());
+    else
+        SavedPassword->Forget();
+    Proxy->Value = dialog.ProxyHost.toStdString();
+    ProxyPort->Value = dialog.ProxyPortNumber;
+
+    RootList->Host = dialog.Site.toStdString();
+    setWindowTitle(TitlePrefix + dialog.Site);
+    RootList->User = dialog.UserName.toStdString();
+    RootList->Password = dialog.Password.toStdString();
+    RootList->Proxy = dialog.ProxyHost.toStdString();
+    RootList->ProxyPort = dialog.ProxyPortNumber;
+    RootList->SetRoot(dialog.Directory.toStdString());
+    // Runs on the worker: the counts are read where they are written, then posted.
+    RootList->OnProgress = [this](TFolderList&, const std::string& Text) {
+        const int32_t files = RootList->FileCount;
+        const int32_t folders = RootList->FolderCount;
+        QMetaObject::invokeMethod(
+            this, [this, Text, files, folders] { ScanCallback(Text, files, folders); },
+            Qt::QueuedConnection);
+    };
+    StartScan(true);
+}
+
+void TFormMain::MenuViewRefreshClick()
+{
+    if (!Scanning()) StartScan(false);
+}
+
+void TFormMain::ButtonCancelClick() { StopScan = true; }
+
+void TFormMain::ScanCallback(const std::string& Text, int32_t Files, int32_t Folders)
+{
+    SetPanel(1, "Files: " + GroupedNumber(Files));
+    SetPanel(2, "Folders: " + GroupedNumber(Folders));
+    SetPanel(3, NameToDisplay(Text));
+}
+
+// Nothing may follow the old tree once it is freed: the chart and the list let go of it
+// first, and the commands that show, navigate, open or refresh stay off until the scan ends.
+void TFormMain::StartScan(bool FromOpenSite)
+{
+    setCursor(Qt::BusyCursor);
+    SetPanel(3, "");
+    StopScan = false;
+    AbortScan = false;
+    ScanError.clear();
+    ScanFromOpenSite = FromOpenSite;
+    PieChart->LoadSlices({});
+    DisplayedList = nullptr;
+    EnableCommands(false);
+    RootList->Clear();
+    ScanThread.reset(QThread::create([this] {
+        try {
+            RootList->Scan(StopScan, &AbortScan);
+        } catch (const std::exception& error) {
+            ScanError = QString::fromStdString(error.what());
+        }
+    }));
+    connect(ScanThread.get(), &QThread::finished, this, &TFormMain::ScanFinished);
+    ScanThread->start();
+}
+
+void TFormMain::ScanFinished()
+{
+    ScanThread->wait();
+    ScanThread.reset();
+    unsetCursor();
+    EnableCommands(true);
+    if (CloseAfterScan) {
+        close();
+        return;
+    }
+    if (!ScanError.isEmpty()) {
+        // Refresh stays off after a failed first scan of a site, as it was during the scan.
+        if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
+        QMessageBox box(QMessageBox::Critical, "Orvanta", ErrorBoxText(ScanError), QMessageBox::Ok,
+                        this);
+        box.exec();
+        emit ScanEnded();
+        return;
+    }
+    SetPanel(3, "Done");
+    ShowFolder(RootList.get());
+    if (ScanFromOpenSite) MenuViewRefresh->setEnabled(true);
+    emit ScanEnded();
+}
+
+void TFormMain::EnableCommands(bool Enabled)
+{
+    for (QAction* action :
+         {MenuFileOpen, MenuViewRefresh, OptionsAllowedSpace, OptionsIncludeFolderSpace,
+          MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount})
+        action->setEnabled(Enabled);
+    for (QAction* action : ClusterSizeItems)
+        action->setEnabled(Enabled);
+    if (!Enabled) BitBtnUp->setEnabled(false);
+}

@@ -1,0 +1,135 @@
+// The summary lines of a folder in every unit, with cluster allowance, free and folders space.
+#include "FolderSummary.h"
+#include "ScanFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Root: a.txt 100, b.txt 3000, htdocs/ (idx 10), sub/ (two files of 1000).
+class FolderSummary : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new ScriptedServer(R"({"folders": {
+            "/": {"lines": ["-rw-r--r-- 1 o g 100 Jan 1 2000 a.txt",
+                            "-rw-r--r-- 1 o g 3000 Jan 1 2000 b.txt",
+                            "drwxr-xr-x 2 o g 0 Jan 1 2000 sub",
+                            "drwxr-xr-x 2 o g 0 Jan 1 2000 htdocs"]},
+            "/sub/": {"lines": ["-rw-r--r-- 1 o g 1000 Jan 1 2000 f1",
+                                "-rw-r--r-- 1 o g 1000 Jan 1 2000 f2"]},
+            "/htdocs/": {"lines": ["-rw-r--r-- 1 o g 10 Jan 1 2000 idx"]}}})");
+        run = new ScanRun(server->Site());
+        run->Scan();
+    }
+    static void TearDownTestSuite()
+    {
+        delete run;
+        delete server;
+    }
+    static const TFolderList& Child(const char* name)
+    {
+        for (size_t i = 0; i < run->root.Count(); ++i)
+            if (run->root.Strings(i) == name) return *run->root.Objects(i)->ChildList;
+        throw std::runtime_error(name);
+    }
+    static Lines Texts(const TFolderSummary& summary)
+    {
+        Lines texts;
+        for (const TSummaryLine& line : summary.Lines)
+            texts.push_back(line.Text);
+        return texts;
+    }
+    static inline ScriptedServer* server = nullptr;
+    static inline ScanRun* run = nullptr;
+};
+
+struct Case {
+    const char* what;
+    TSummaryOptions options;
+    Lines lines;
+    double sum;
+};
+
+TEST_F(FolderSummary, RootInEveryUnitAndOption)
+{
+    const Case cases[] = {
+        {"bytes",
+         {0, 0, 0, false},
+         {"100   a.txt", "3000   b.txt", " 10   /htdocs", "2000   /sub"},
+         5110},
+        {"KB with half a cluster per file",
+         {1, 4096, 0, false},
+         {"2.1   a.txt", "4.9   b.txt", "2.0   /htdocs", "6.0   /sub"},
+         5110 + 5 * 2048},
+        {"MB with the free part of the allowance",
+         {2, 0, 1048576, false},
+         {"0.000   a.txt", "0.003   b.txt", "0.000   /htdocs", "0.002   /sub",
+          "0.995   (free space)"},
+         5110},
+        {"allowance already used up",
+         {0, 0, 5110, false},
+         {"100   a.txt", "3000   b.txt", " 10   /htdocs", "2000   /sub"},
+         5110},
+        {"folders space, even with no cluster size",
+         {0, 0, 0, true},
+         {"100   a.txt", "3000   b.txt", " 10   /htdocs", "2000   /sub", "  0   (folders space)"},
+         5110},
+        {"folders space of two folders, after free space",
+         {0, 4096, 1 << 20, true},
+         {"2148   a.txt", "5048   b.txt", "2058   /htdocs", "6096   /sub", "1033226   (free space)",
+          "8192   (folders space)"},
+         5110 + 5 * 2048},
+        {"file counts show neither fixed line",
+         {3, 4096, 1 << 20, true},
+         {"  1   a.txt", "  1   b.txt", "  1   /htdocs", "  2   /sub"},
+         5},
+        {"an unknown unit shows bytes",
+         {7, 0, 0, false},
+         {"100   a.txt", "3000   b.txt", " 10   /htdocs", "2000   /sub"},
+         5110},
+        {"only the lowest 8 bits name the unit",
+         {0x101, 0, 0, false},
+         {"0.1   a.txt", "2.9   b.txt", "0.0   /htdocs", "2.0   /sub"},
+         5110},
+    };
+    for (const Case& c : cases) {
+        const TFolderSummary summary = SummarizeFolder(run->root, c.options);
+        EXPECT_EQ(Texts(summary), c.lines) << c.what;
+        EXPECT_EQ(summary.Sum, c.sum) << c.what;
+    }
+}
+
+TEST_F(FolderSummary, EntriesCarryTheirDataAndFixedLinesNone)
+{
+    const TFolderSummary summary = SummarizeFolder(run->root, {0, 0, 1 << 20, true});
+    for (size_t i = 0; i < run->root.Count(); ++i)
+        EXPECT_EQ(summary.Lines[i].Object, run->root.Objects(i));
+    EXPECT_EQ(summary.Lines[4].Object, nullptr);
+    EXPECT_EQ(summary.Lines[5].Object, nullptr);
+}
+
+TEST_F(FolderSummary, SubfoldersNeverShowFreeSpace)
+{
+    EXPECT_EQ(Texts(SummarizeFolder(Child("/sub"), {0, 0, 1 << 20, true})),
+              (Lines{"  0   ..", "1000   f1", "1000   f2"}));
+    EXPECT_EQ(Texts(SummarizeFolder(Child("/sub"), {1, 0, 0, false})),
+              (Lines{"0.0   ..", "1.0   f1", "1.0   f2"}));
+    // The document root keeps its folders space below the root.
+    EXPECT_EQ(Texts(SummarizeFolder(Child("/htdocs"), {0, 4096, 1 << 20, true})),
+              (Lines{"  0   ..", "2058   idx", "  0   (folders space)"}));
+}
+
+TEST(FolderSummaryStartFolder, StartBelowTheRootHasNoFreeSpace)
+{
+    TFolderList list(nullptr, "");
+    list.SetRoot("/pub");
+    list.AddFile("f", 10);
+    const TFolderSummary summary = SummarizeFolder(list, {0, 0, 1 << 20, false});
+    ASSERT_EQ(summary.Lines.size(), 1u);
+    EXPECT_EQ(summary.Lines[0].Text, " 10   f");
+}
+
+} // namespace
