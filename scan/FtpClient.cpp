@@ -315,10 +315,25 @@ TFtpClient::~TFtpClient() = default;
 bool TFtpClient::List(const std::string& folder,
                       const std::function<void(std::string_view)>& onLine)
 {
+    return ListWith(nullptr, folder, onLine);
+}
+
+bool TFtpClient::ListRecursive(const std::string& folder,
+                               const std::function<void(std::string_view)>& onLine)
+{
+    return ListWith("LIST -R", folder, onLine);
+}
+
+bool TFtpClient::HasLoggedIn() const { return impl_->loggedIn; }
+
+bool TFtpClient::ListWith(const char* command, const std::string& folder,
+                          const std::function<void(std::string_view)>& onLine)
+{
     CheckCommandText("A folder path", folder);
     Impl& impl = *impl_;
     impl.onLine = &onLine;
     CURL* c = impl.curl.get();
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, command);
 
     CURLcode code = impl.Perform(folder);
     long response = 0;

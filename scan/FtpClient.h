@@ -62,10 +62,17 @@ public:
     // then counts as empty). Throws EFtpError for every other failure, and passes on what
     // onLine throws.
     bool List(const std::string& folder, const std::function<void(std::string_view)>& onLine);
+    // As List, but asks for the whole tree below the folder in one answer ("LIST -R").
+    bool ListRecursive(const std::string& folder,
+                       const std::function<void(std::string_view)>& onLine);
+    // True once a login on this client has succeeded.
+    bool HasLoggedIn() const;
 
     static constexpr size_t kMaxListingBytes = size_t(256) << 20;
 
 private:
+    bool ListWith(const char* command, const std::string& folder,
+                  const std::function<void(std::string_view)>& onLine);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,7 +1,63 @@
-// The folder tree and the recursive scan; see FtpFolderInfo.h.
+// The folder tree and the scan that builds it; see FtpFolderInfo.h.
 #include "FtpFolderInfo.h"
 
 #include "FtpUtils.h"
+#include "ListingPool.h"
+
+// Where the walk that builds the tree gets each folder's entries.
+class TFolderSource {
+public:
+    virtual ~TFolderSource() = default;
+    // Announces List's folder and fills F's pending entries from its listing; false when the
+    // folder was never listed.
+    virtual bool Fill(TFolderList& List, TFtpSearch& Search, TFtpSearchRec& F) = 0;
+    // Whether Stop ends every folder after the entry in progress.
+    virtual bool StopEndsFolders() const = 0;
+};
+
+namespace {
+
+// One folder at a time, listed as the walk reaches it.
+class TSequentialSource : public TFolderSource {
+public:
+    explicit TSequentialSource(TFtpClient& Ftp) : Ftp(Ftp) {}
+    bool Fill(TFolderList& List, TFtpSearch& Search, TFtpSearchRec& F) override
+    {
+        if (List.OnProgress) List.OnProgress(List, "Scanning " + List.Path + "...");
+        Search.ListInto(Ftp, List.Path, F);
+        return true;
+    }
+    bool StopEndsFolders() const override { return true; }
+
+private:
+    TFtpClient& Ftp;
+};
+
+// Listings made ahead of the walk by a pool of connections.
+class TPoolSource : public TFolderSource {
+public:
+    TPoolSource(TListingPool& Pool, TFolderList& Root) : Pool(Pool), Root(Root) {}
+    bool Fill(TFolderList& List, TFtpSearch&, TFtpSearchRec& F) override
+    {
+        F.Pending = std::make_unique<TPendingList>();
+        return Pool.Take(List.Path, *F.Pending, Events(List));
+    }
+    bool StopEndsFolders() const override { return false; }
+    void Flush() { Pool.Flush(Events(Root)); }
+
+private:
+    TListingPool::TEvents Events(TFolderList& List)
+    {
+        return {[&List](const std::string& text) {
+                    if (List.OnProgress) List.OnProgress(List, text);
+                },
+                Root.OnNotice};
+    }
+    TListingPool& Pool;
+    TFolderList& Root;
+};
+
+} // namespace
 
 TFolderData::TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
                          std::unique_ptr<TFolderList> ChildList)
@@ -14,11 +70,6 @@ TFolderData::TFolderData(TFolderData&&) noexcept = default;
 TFolderData& TFolderData::operator=(TFolderData&&) noexcept = default;
 
 TFolderList* TFolderData::ParentList() const { return OwnerList ? OwnerList->Parent : nullptr; }
-
-bool IsUnsafeFolderName(const std::string& Name)
-{
-    return Name.find_first_of(std::string("\r\n\0/", 4)) != std::string::npos;
-}
 
 TFolderList::TFolderList(TFolderList* Parent, std::string Path)
     : Path(std::move(Path)), Parent(Parent)
@@ -55,16 +106,25 @@ void TFolderList::SetRoot(std::string NewPath)
 
 void TFolderList::Scan(const std::atomic<bool>& Stop, const std::atomic<bool>* Abort)
 {
-    TFtpClient ftp({Host, User, Password, Proxy, ProxyPort}, Timeouts, Abort);
-    ScanWith(ftp, Stop);
+    const TFtpLogin login{Host, User, Password, Proxy, ProxyPort};
+    if (Connections <= 1 && !RecursiveListing) {
+        TFtpClient ftp(login, Timeouts, Abort);
+        TSequentialSource source(ftp);
+        ScanWith(source, Stop);
+        return;
+    }
+    TListingPool pool(login, Timeouts, Connections, RecursiveListing, Stop, Abort);
+    pool.Start(Path);
+    TPoolSource source(pool, *this);
+    ScanWith(source, Stop);
+    source.Flush();
 }
 
-void TFolderList::ScanWith(TFtpClient& Ftp, const std::atomic<bool>& Stop)
+bool TFolderList::ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop)
 {
     Total = 0;
     FolderCount = 0;
     FileCount = 0;
-    if (OnProgress) OnProgress(*this, "Scanning " + Path + "...");
 
     TFtpSearch search;
     TFtpSearchRec F;
@@ -74,16 +134,18 @@ void TFolderList::ScanWith(TFtpClient& Ftp, const std::atomic<bool>& Stop)
         ~CloseOnExit() { search.FindClose(F); }
     } closer{search, F};
 
-    if (!search.FindFirst(Ftp, Path, F)) return;
+    if (!Source.Fill(*this, search, F)) return false;
+    if (!search.FindNext(F)) return true;
     do {
         if (!(F.Attr & TFtpSearchRec::faDirectory))
             AddFile(F.Name, static_cast<double>(F.Size));
         else if (F.Name != "." && F.Name != "..")
-            AddSubfolder(Ftp, F.Name, Stop);
-    } while (search.FindNext(F) && !Stop.load());
+            AddSubfolder(Source, F.Name, Stop);
+    } while (search.FindNext(F) && !(Source.StopEndsFolders() && Stop.load()));
+    return true;
 }
 
-void TFolderList::AddSubfolder(TFtpClient& Ftp, const std::string& Name,
+void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
                                const std::atomic<bool>& Stop)
 {
     FolderCount += 1;
@@ -91,7 +153,10 @@ void TFolderList::AddSubfolder(TFtpClient& Ftp, const std::string& Name,
     TFolderList& list = *child;
     list.Entries.push_back({"..", TFolderData(0, 0, &list)});
     TFolderData data(0, 0, this, std::move(child));
-    if (!IsUnsafeFolderName(Name)) list.ScanWith(Ftp, Stop);
+    if (!IsUnsafeFolderName(Name) && !list.ScanWith(Source, Stop)) {
+        FolderCount -= 1; // never listed: left out of the tree altogether
+        return;
+    }
     data.Size = list.Total;
     data.FileCount = list.FileCount;
     Entries.push_back({"/" + Name, std::move(data)});

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TFolderList;
+class TFolderSource;
 
 // One entry's data: a file, a subfolder (owning its list) or the ".." entry of a child list.
 class TFolderData {
@@ -39,8 +40,10 @@ struct TFolderEntry {
 
 class TFolderList {
 public:
-    // Called with the list about to be listed and "Scanning <path>...".
+    // Called with the list about to be listed and "Scanning <path>...". A scan calls it on
+    // the thread that runs the scan, which is also the only thread that changes the tree.
     using TProgressEvent = std::function<void(TFolderList& List, const std::string& Text)>;
+    using TNoticeEvent = std::function<void(const std::string& Text)>;
 
     // A child list copies the connection details and the progress callback of its parent.
     TFolderList(TFolderList* Parent, std::string Path);
@@ -53,9 +56,14 @@ public:
     void Clear();
     // Clears the list and makes it the root of a new scan starting at Path.
     void SetRoot(std::string Path);
-    // Lists this folder and everything below it, depth first, over one logged-in connection.
-    // Stop may be set from another thread; it is looked at after each entry. Errors pass out.
-    // Setting Abort (when given) also cuts short the listing under way, with an error.
+    // Lists this folder and everything below it and builds the tree depth first. With one
+    // connection and no recursive listing, folders are listed one at a time as the tree is
+    // built, and Stop ends every folder after the entry in progress. Otherwise up to
+    // Connections folders are listed at once ahead of the build (or the whole tree at once,
+    // where the server offers it), and Stop ends the starting of listings: the tree then holds
+    // every folder listed. The tree is the same either way. Stop may be set from another
+    // thread; setting Abort (when given) also cuts short the listings under way, with an
+    // error. Errors pass out: the first one met in depth-first order.
     void Scan(const std::atomic<bool>& Stop, const std::atomic<bool>* Abort = nullptr);
 
     size_t Count() const { return Entries.size(); }
@@ -75,15 +83,17 @@ public:
     std::string Proxy;
     int32_t ProxyPort = 0;
     TProgressEvent OnProgress;
-    TFtpTimeouts Timeouts; // bounds on the waits of the connection a root scan opens
+    // Settings of a scan started at this list:
+    TFtpTimeouts Timeouts;         // bounds on every wait
+    int Connections = 1;           // how many folders may be listed at once
+    bool RecursiveListing = false; // try one "LIST -R" for the whole tree first
+    TNoticeEvent OnNotice;         // told when the server allows fewer connections
 
 private:
-    void ScanWith(TFtpClient& Ftp, const std::atomic<bool>& Stop);
-    void AddSubfolder(TFtpClient& Ftp, const std::string& Name, const std::atomic<bool>& Stop);
+    // Returns false when the folder was never listed (a stopped scan).
+    bool ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop);
+    void AddSubfolder(TFolderSource& Source, const std::string& Name,
+                      const std::atomic<bool>& Stop);
 
     std::vector<TFolderEntry> Entries;
 };
-
-// True for a name that must never go into a command: it holds CR, LF, NUL or "/". Such a
-// folder is kept as an entry but not listed.
-bool IsUnsafeFolderName(const std::string& Name);

@@ -54,7 +54,7 @@ bool TPendingList::Empty() const { return Count() == 0; }
 
 // Sorting the whole listing once gives the same order as inserting every item in front of
 // the first item not less than it: ascending, and equal names in reverse arrival order.
-void TPendingList::SortIfNeeded()
+void TPendingList::Sort()
 {
     if (sorted_) return;
     std::reverse(items_.begin() + static_cast<ptrdiff_t>(next_), items_.end());
@@ -78,7 +78,7 @@ void TPendingList::SortIfNeeded()
 
 TPendingList::Item TPendingList::TakeFirst()
 {
-    SortIfNeeded();
+    Sort();
     Item item = std::move(items_[next_++]);
     if (next_ == items_.size()) {
         items_.clear();
@@ -87,7 +87,18 @@ TPendingList::Item TPendingList::TakeFirst()
     return item;
 }
 
+bool IsUnsafeFolderName(const std::string& Name)
+{
+    return Name.find_first_of(std::string("\r\n\0/", 4)) != std::string::npos;
+}
+
 bool TFtpSearch::FindFirst(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F)
+{
+    ListInto(Ftp, Folder, F);
+    return FindNext(F);
+}
+
+void TFtpSearch::ListInto(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F)
 {
     Lines.clear();
     F.Pending = std::make_unique<TPendingList>();
@@ -97,7 +108,6 @@ bool TFtpSearch::FindFirst(TFtpClient& Ftp, const std::string& Folder, TFtpSearc
         ParseListing(*F.Pending);
     else
         Done = kListingFailed;
-    return FindNext(F);
 }
 
 bool TFtpSearch::FindNext(TFtpSearchRec& F)

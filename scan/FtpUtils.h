@@ -4,6 +4,7 @@
 
 #include "FtpClient.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,9 +23,13 @@ public:
     bool Empty() const;
     Item TakeFirst();
     size_t Count() const;
+    // Puts the items not yet taken in the order TakeFirst hands them back.
+    void Sort();
+    // The items not yet taken; in order once sorted.
+    std::vector<Item>::const_iterator begin() const { return items_.begin() + ptrdiff_t(next_); }
+    std::vector<Item>::const_iterator end() const { return items_.end(); }
 
 private:
-    void SortIfNeeded();
     std::vector<Item> items_; // arrival order until sorted
     size_t next_ = 0;
     bool sorted_ = true;
@@ -39,11 +44,17 @@ struct TFtpSearchRec {
     std::unique_ptr<TPendingList> Pending;
 };
 
+// True for a name that must never go into a command: it holds CR, LF, NUL or "/". Such a
+// folder is kept as an entry but not listed.
+bool IsUnsafeFolderName(const std::string& Name);
+
 class TFtpSearch {
 public:
     // Lists Folder over Ftp (logging in if needed) and returns the first entry in F, or false
     // when the folder has none (also when the server refused the listing).
     bool FindFirst(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F);
+    // FindFirst without taking the first entry: fills F's pending entries only.
+    void ListInto(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F);
     bool FindNext(TFtpSearchRec& F);
     void FindClose(TFtpSearchRec& F);
 

@@ -2,6 +2,7 @@
 #include "AnonymousLogin.h"
 #include "FtpFolderInfo.h"
 #include "ScanReport.h"
+#include "TextRules.h"
 
 #include <atomic>
 #include <csignal>
@@ -28,8 +29,11 @@ extern "C" void OnInterrupt(int)
 }
 
 const char kUsage[] =
-    "usage: orvanta-scan [--user NAME] [--dir START_DIR] [--proxy HOST[:PORT]] [--json] SITE\n"
+    "usage: orvanta-scan [--user NAME] [--dir START_DIR] [--proxy HOST[:PORT]]\n"
+    "                    [--connections N] [--no-recursive] [--json] SITE\n"
     "  SITE is host or host:port (an IPv6 address in brackets); port 21 by default.\n"
+    "  --connections N  list up to N folders at once (1 to 16, default 4).\n"
+    "  --no-recursive   never ask the server for the whole tree in one listing (LIST -R).\n"
     "  The password is read from ORVANTA_PASSWORD, else asked for on a terminal.\n"
     "  Without --user, logs in anonymously. A proxy port defaults to 21.\n";
 
@@ -40,8 +44,12 @@ struct Options {
     std::string dir = "/";
     std::string proxy;
     int proxyPort = 21;
+    int connections = 4;
+    bool recursive = true;
     bool json = false;
 };
+
+constexpr int kMaxConnections = 16;
 
 bool ParseArguments(int argc, char** argv, Options& options)
 {
@@ -63,6 +71,13 @@ bool ParseArguments(int argc, char** argv, Options& options)
             const TSiteAddress address = ParseSiteAddress(proxy);
             options.proxy = address.Host;
             if (address.HasPort) options.proxyPort = address.Port;
+        } else if (arg == "--connections") {
+            std::string count;
+            if (!value(count) || !TryStrToInt(count, options.connections) ||
+                options.connections < 1 || options.connections > kMaxConnections)
+                return false;
+        } else if (arg == "--no-recursive") {
+            options.recursive = false;
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -118,7 +133,10 @@ int main(int argc, char** argv)
     root.Proxy = options.proxy;
     root.ProxyPort = options.proxyPort;
     root.SetRoot(options.dir);
+    root.Connections = options.connections;
+    root.RecursiveListing = options.recursive;
     root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text << "\n"; };
+    root.OnNotice = [](const std::string& text) { std::cerr << text << "\n"; };
 
     std::signal(SIGINT, OnInterrupt);
     try {

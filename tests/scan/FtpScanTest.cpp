@@ -19,27 +19,6 @@ std::string ScanError(ScanRun& run)
     return "no error";
 }
 
-// Every list's totals are the sums of its entries; ".." adds nothing.
-void ExpectInvariants(const TFolderList& list)
-{
-    double total = 0;
-    int files = 0, folders = 0;
-    for (size_t i = 0; i < list.Count(); ++i) {
-        const TFolderData& data = *list.Objects(i);
-        EXPECT_EQ(data.OwnerList, list.Strings(i) == ".." ? &list : &list);
-        total += data.Size;
-        files += data.FileCount;
-        if (data.ChildList) {
-            EXPECT_EQ(data.ChildList->Parent, &list);
-            folders += 1 + data.ChildList->FolderCount;
-            ExpectInvariants(*data.ChildList);
-        }
-    }
-    EXPECT_EQ(list.Total, total) << list.Path;
-    EXPECT_EQ(list.FileCount, files) << list.Path;
-    EXPECT_EQ(list.FolderCount, folders) << list.Path;
-}
-
 class ExampleSite : public testing::Test {
 protected:
     void SetUp() override
@@ -65,7 +44,7 @@ TEST_F(ExampleSite, ScansTheTreeDepthFirst)
     EXPECT_EQ(run.root.Total, 35);
     EXPECT_EQ(run.root.FileCount, 3);
     EXPECT_EQ(run.root.FolderCount, 2);
-    ExpectInvariants(run.root);
+    EXPECT_EQ(InvariantViolation(run.root), "");
     EXPECT_EQ(run.progress,
               (std::vector<std::string>{"Scanning /...", "Scanning /x/...", "Scanning /x/y/..."}));
 
@@ -157,7 +136,7 @@ TEST(RealServer, AwkwardNamesAreListedExactly)
     EXPECT_EQ(TreeText(run.root),
               "/%41 100%=6/1[..=0/0 /..dots=6/1[..=0/0 f=6/1]] /-R=4/1[..=0/0 inner.txt=4/1] "
               "/my files=3/1[..=0/0 a#b?c;type=i.txt=3/1] /\xc3\xa9t\xc3\xa9=7/1[..=0/0 x=7/1]");
-    ExpectInvariants(run.root);
+    EXPECT_EQ(InvariantViolation(run.root), "");
 }
 
 TEST(RealServer, LogsInWithTheGivenUser)
@@ -314,7 +293,7 @@ TEST(ScriptedServer, StopFinishesTheEntryInProgress)
     run.root.OnProgress = [&](TFolderList&, const std::string&) { run.stop = true; };
     run.Scan();
     EXPECT_EQ(TreeText(run.root), "/a=1/1[..=0/0 f1=1/1]");
-    ExpectInvariants(run.root);
+    EXPECT_EQ(InvariantViolation(run.root), "");
 }
 
 } // namespace

@@ -131,30 +131,44 @@ TEST_F(CliExampleSite, FailureExitsWithTheMessageAndNeverShowsThePassword)
     EXPECT_NE(usage.err.find("usage:"), std::string::npos);
 }
 
-// Ctrl-C acts as Cancel: the listing under way completes, the partial tree is printed.
+// Ctrl-C acts as Cancel. One folder at a time, every folder ends after the entry in progress;
+// with several connections, the listings under way finish and nothing new starts.
 TEST(Cli, InterruptPrintsThePartialTree)
 {
-    TempDir dir;
-    const std::string release = dir.Path() + "/release";
-    ScriptedServer server(R"({"folders": {
-        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "-rw-r--r-- 1 o g 9 Jan 1 2000 b"]},
-        "/a/": {"hold_until": ")" +
-                          release + R"(", "lines": [
-            "-rw-r--r-- 1 o g 1 Jan 1 2000 f1", "-rw-r--r-- 1 o g 2 Jan 1 2000 f2"]}}})");
-    Cli cli({"--json", server.Site()});
-    while (ReadFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
-        ASSERT_EQ(waitpid(cli.Pid(), nullptr, WNOHANG), 0) << "orvanta-scan ended early";
-        usleep(10000);
+    const struct {
+        std::vector<std::string> flags;
+        const char* json;
+    } cases[] = {
+        {{"--connections", "1", "--no-recursive"},
+         R"({"path": "/", "total": 1, "files": 1, "folders": 1, "entries": [{"name": "/a", )"
+         R"("size": 1, "files": 1, "list": {"path": "/a/", "total": 1, "files": 1, )"
+         R"("folders": 0, "entries": [{"name": "f1", "size": 1, "files": 1}]}}]})"},
+        {{},
+         R"({"path": "/", "total": 12, "files": 3, "folders": 1, "entries": [{"name": "/a", )"
+         R"("size": 3, "files": 2, "list": {"path": "/a/", "total": 3, "files": 2, )"
+         R"("folders": 0, "entries": [{"name": "f1", "size": 1, "files": 1}, )"
+         R"({"name": "f2", "size": 2, "files": 1}]}}, {"name": "b", "size": 9, "files": 1}]})"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string release = dir.Path() + "/release";
+        ScriptedServer server(R"({"folders": {
+            "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "-rw-r--r-- 1 o g 9 Jan 1 2000 b"]},
+            "/a/": {"hold_until": ")" + release + R"(", "lines": [
+                "-rw-r--r-- 1 o g 1 Jan 1 2000 f1", "-rw-r--r-- 1 o g 2 Jan 1 2000 f2"]}}})");
+        std::vector<std::string> args = c.flags;
+        args.insert(args.end(), {"--json", server.Site()});
+        Cli cli(args);
+        while (ReadFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
+            ASSERT_EQ(waitpid(cli.Pid(), nullptr, WNOHANG), 0) << "orvanta-scan ended early";
+            usleep(10000);
+        }
+        kill(cli.Pid(), SIGINT);
+        std::ofstream(release).close();
+        CliResult result = cli.Wait();
+        EXPECT_EQ(result.status, 130);
+        EXPECT_EQ(result.out, std::string(c.json) + "\n");
     }
-    kill(cli.Pid(), SIGINT);
-    std::ofstream(release).close();
-    CliResult result = cli.Wait();
-    EXPECT_EQ(result.status, 130);
-    EXPECT_EQ(result.out,
-              R"({"path": "/", "total": 1, "files": 1, "folders": 1, "entries": [{"name": "/a", )"
-              R"("size": 1, "files": 1, "list": {"path": "/a/", "total": 1, "files": 1, )"
-              R"("folders": 0, "entries": [{"name": "f1", "size": 1, "files": 1}]}}]})"
-              "\n");
 }
 
 } // namespace

@@ -49,3 +49,7 @@ struct ScanRun {
 
 // "name=size/files" per entry, subfolders followed by their list in brackets.
 std::string TreeText(const TFolderList& list);
+
+// Where a list breaks the rules every scanned tree keeps (totals are the sums of the entries,
+// back links point home), or "" when nothing does.
+std::string InvariantViolation(const TFolderList& list);

@@ -13,6 +13,9 @@ The script (all keys optional):
   pasv_host     the address named in a PASV reply, default "127,0,0,1"
   max_connections  connections beyond this many get "421 Too many connections"
   drop_after_lists close the control connection after this many listings
+  recursive     the answer to "LIST -R" in any folder: a list of lines, or "plain" to answer
+                with the folder's own listing (a server that ignores the option); without
+                it "LIST -R" is refused with "501 Options not supported"
   folders: { "/path/": {
       "lines":  [text, ...]      listing lines, each sent with "eol" (default CRLF) after it
       "raw":    text             listing bytes sent exactly (latin-1)
@@ -148,6 +151,11 @@ class Session(socketserver.StreamRequestHandler):
                 else:
                     host = script.get("pasv_host", "127,0,0,1")
                     self.reply("227 Entering Passive Mode (%s,%d,%d)" % (host, port // 256, port % 256))
+            elif verb == "LIST" and arg == "-R" and script.get("recursive") != "plain":
+                if "recursive" in script:
+                    self.list_folder({"lines": script["recursive"]}, passive)
+                else:
+                    self.reply("501 Options not supported")
             elif verb == "LIST":
                 self.list_folder(folders.get(cwd, {}), passive)
                 passive = None

@@ -1,0 +1,93 @@
+// Lists the folders of one scan over several logged-in connections at once, ahead of the walk
+// that builds the tree and takes each folder's entries in depth-first order. Where the server
+// answers "LIST -R" with the whole tree, that one answer serves every folder instead.
+#pragma once
+
+#include "FtpClient.h"
+#include "FtpUtils.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+class TListingPool {
+public:
+    using TTextEvent = std::function<void(const std::string& Text)>;
+    struct TEvents {
+        TTextEvent Progress; // "Scanning <path>..." as each folder's listing starts
+        TTextEvent Notice;   // fewer connections than asked for are in use
+    };
+
+    // Connections: how many logins at most. Stop ends the starting of listings; Abort (when
+    // given) also cuts short those under way.
+    TListingPool(TFtpLogin Login, TFtpTimeouts Timeouts, int Connections, bool Recursive,
+                 const std::atomic<bool>& Stop, const std::atomic<bool>* Abort);
+    // Lets the listings under way finish, then logs every connection out.
+    ~TListingPool();
+    TListingPool(const TListingPool&) = delete;
+    TListingPool& operator=(const TListingPool&) = delete;
+
+    void Start(const std::string& StartPath);
+
+    // Waits for the listing of Folder and moves its entries, sorted, into Into; throws the
+    // error that ended that listing. Returns false when Folder was never listed because the
+    // scan was stopped first. Events that arrived meanwhile are passed on, on this thread.
+    bool Take(const std::string& Folder, TPendingList& Into, const TEvents& Events);
+    // Passes on the events not yet passed on.
+    void Flush(const TEvents& Events);
+
+private:
+    using TKey = std::vector<uint32_t>; // child indexes from the start folder: depth-first order
+    enum class TState { Queued, Running, Done };
+    struct TResult {
+        TState State = TState::Queued;
+        bool Announced = false; // its "Scanning" text has been sent
+        int Requests = 0;       // how many entries of the tree name this folder
+        TPendingList Entries;
+        std::exception_ptr Error;
+        TKey Key; // its place in the queue
+    };
+    struct TOutcome {
+        TPendingList Entries;
+        std::exception_ptr Error;
+    };
+
+    void Work(TFtpClient& Ftp);
+    TOutcome ListFolder(TFtpClient& Ftp, const std::string& Folder);
+    // The outcome of every folder by its path, and how many entries name each folder.
+    std::optional<std::map<std::string, TOutcome>>
+    ListRecursive(TFtpClient& Ftp, const std::string& StartPath, const TPendingList& Plain,
+                  std::map<std::string, int>& Requests);
+    void Store(const TKey& Key, const std::string& Folder, TOutcome Outcome); // under Lock
+    void Request(const TKey& Key, const std::string& Folder);                 // under Lock
+    void PassOn(std::unique_lock<std::mutex>& Held, const TEvents& Events);
+
+    const TFtpLogin Login;
+    const TFtpTimeouts Timeouts;
+    const int Connections;
+    const bool Recursive;
+    const std::atomic<bool>& Stop;
+    const std::atomic<bool>* const Abort;
+
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::map<TKey, std::string> Queue;
+    std::unordered_map<std::string, TResult> Results;
+    std::deque<std::string> ProgressTexts;
+    std::deque<std::string> Notices;
+    std::string StartFolder;
+    int Live = 0;
+    bool AnyLoggedIn = false;
+    bool ShuttingDown = false;
+    std::exception_ptr Fatal; // set when no connection is left
+    std::vector<std::thread> Workers;
+};

@@ -1,0 +1,203 @@
+// Parallel and recursive listing build exactly the tree that listing one folder at a time does.
+#include "ScanFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct Mode {
+    const char* name;
+    int connections;
+    bool recursive;
+};
+
+constexpr Mode kFolderAtATime{"one folder at a time", 1, false};
+constexpr Mode kModes[] = {kFolderAtATime,
+                           {"four connections", 4, false},
+                           {"recursive, one connection", 1, true},
+                           {"recursive, four connections", 4, true}};
+
+struct Outcome {
+    std::string tree;
+    std::string error;
+    std::vector<std::string> progress;
+    std::vector<std::string> notices;
+    double total = 0;
+};
+
+Outcome ScanIn(const Mode& mode, const std::string& site)
+{
+    ScanRun run(site);
+    run.root.Connections = mode.connections;
+    run.root.RecursiveListing = mode.recursive;
+    Outcome outcome;
+    run.root.OnNotice = [&](const std::string& text) { outcome.notices.push_back(text); };
+    try {
+        run.Scan();
+    } catch (const std::exception& error) {
+        outcome.error = error.what();
+    }
+    // After an error the failed folder stays counted though it is not in the tree.
+    if (outcome.error.empty()) {
+        EXPECT_EQ(InvariantViolation(run.root), "") << mode.name;
+    }
+    outcome.tree = TreeText(run.root);
+    outcome.progress = run.progress;
+    outcome.total = run.root.Total;
+    return outcome;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> texts)
+{
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// Real server: names with blanks and URL characters, a folder named like an option, an empty
+// folder, links to a folder and to a file, and some depth.
+TEST(ParallelScan, RealServerGivesTheSameTreeInEveryMode)
+{
+    TempDir site;
+    site.Add("my files/a b#c.txt", 3);
+    site.Add("-R/inner/deep.txt", 40);
+    site.Add("-R/x.txt", 4);
+    site.Add("empty/");
+    for (int i = 0; i < 12; ++i)
+        site.Add("many/f" + std::to_string(i) + "/g/h.txt", i + 1);
+    site.Add("top.bin", 1000);
+    std::filesystem::create_symlink("many", site.Path() + "/link to many");
+    std::filesystem::create_symlink("top.bin", site.Path() + "/link to top");
+    auto server = StartPyftpd(site.Path());
+
+    const Outcome reference = ScanIn(kFolderAtATime, server->Site());
+    EXPECT_EQ(reference.error, "");
+    EXPECT_NE(reference.tree.find("/-R=44/2[..=0/0 /inner=40/1"), std::string::npos);
+    for (const Mode& mode : kModes) {
+        const Outcome outcome = ScanIn(mode, server->Site());
+        EXPECT_EQ(outcome.error, "") << mode.name;
+        EXPECT_EQ(outcome.tree, reference.tree) << mode.name;
+        EXPECT_EQ(Sorted(outcome.progress), Sorted(reference.progress)) << mode.name;
+    }
+}
+
+// A scripted server whose "LIST -R" answers with the whole tree in ls -R layout.
+const char kTreeScript[] = R"("folders": {
+    "/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 a.txt", "drwxr-xr-x 2 o g 0 Jan 1 2000 my dir",
+                    "drwxr-xr-x 2 o g 0 Jan 1 2000 -R", "drwxr-xr-x 2 o g 0 Jan 1 2000 empty",
+                    "lrwxrwxrwx 1 o g 5 Jan 1 2000 link -> my dir", "-rw-r--r-- 1 o g 2 Jan 1 2000 B"]},
+    "/my dir/": {"lines": ["-rw-r--r-- 1 o g 3 Jan 1 2000 c d.txt",
+                           "drwxr-xr-x 2 o g 0 Jan 1 2000 sub"]},
+    "/my dir/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 e"]},
+    "/-R/": {"lines": ["-rw-r--r-- 1 o g 5 Jan 1 2000 f"]},
+    "/empty/": {"list": "550 Cannot list"}})";
+
+const char kRecursiveAnswer[] = R"("recursive": [
+    "total 5", "-rw-r--r-- 1 o g 1 Jan 1 2000 a.txt", "drwxr-xr-x 2 o g 0 Jan 1 2000 my dir",
+    "drwxr-xr-x 2 o g 0 Jan 1 2000 -R", "drwxr-xr-x 2 o g 0 Jan 1 2000 empty",
+    "lrwxrwxrwx 1 o g 5 Jan 1 2000 link -> my dir", "-rw-r--r-- 1 o g 2 Jan 1 2000 B", "",
+    "./-R:", "total 1", "-rw-r--r-- 1 o g 5 Jan 1 2000 f", "",
+    "./empty:", "total 0", "",
+    "./link -> my dir:", "-rw-r--r-- 1 o g 99 Jan 1 2000 never entered", "",
+    "./my dir:", "-rw-r--r-- 1 o g 3 Jan 1 2000 c d.txt", "drwxr-xr-x 2 o g 0 Jan 1 2000 sub", "",
+    "./my dir/sub:", "-rw-r--r-- 1 o g 4 Jan 1 2000 e"])";
+
+TEST(ParallelScan, RecursiveListingBuildsTheSameTreeInOneCommand)
+{
+    ScriptedServer plain(std::string("{") + kTreeScript + "}");
+    const Outcome reference = ScanIn(kFolderAtATime, plain.Site());
+    EXPECT_EQ(reference.tree, "/-R=5/1[..=0/0 f=5/1] a.txt=1/1 B=2/1 /empty=0/0[..=0/0] "
+                              "link -> my dir=5/1 /my dir=7/2[..=0/0 c d.txt=3/1 /sub=4/1[..=0/0 "
+                              "e=4/1]]");
+
+    for (int connections : {1, 4}) {
+        ScriptedServer server(std::string("{") + kTreeScript + ", " + kRecursiveAnswer + "}");
+        const Outcome outcome = ScanIn({"recursive", connections, true}, server.Site());
+        EXPECT_EQ(outcome.tree, reference.tree);
+        EXPECT_EQ(outcome.progress, reference.progress) << "each folder named, depth first";
+        const std::string log = server.CommandLog();
+        EXPECT_NE(log.find("LIST -R\n"), std::string::npos);
+        EXPECT_EQ(log.find("CWD /my dir"), std::string::npos) << "listed folder by folder";
+    }
+}
+
+TEST(ParallelScan, AServerThatIgnoresTheOptionIsListedFolderByFolder)
+{
+    ScriptedServer plain(std::string("{") + kTreeScript + "}");
+    const std::string reference = ScanIn(kFolderAtATime, plain.Site()).tree;
+    ScriptedServer ignoring(std::string("{") + kTreeScript + R"(, "recursive": "plain"})");
+    EXPECT_EQ(ScanIn({"recursive", 4, true}, ignoring.Site()).tree, reference);
+    EXPECT_NE(ignoring.CommandLog().find("CWD /my dir/sub/"), std::string::npos);
+}
+
+// A host that allows two logins: the scan goes on with two connections and says so.
+TEST(ParallelScan, RefusedExtraConnectionsLowerTheCount)
+{
+    std::string folders;
+    for (int i = 0; i < 8; ++i)
+        folders += ", \"/d" + std::to_string(i) + "/\": {\"lines\": [\"-rw-r--r-- 1 o g " +
+                   std::to_string(i + 1) + " Jan 1 2000 f\"]}";
+    std::string root = R"("/": {"lines": [)";
+    for (int i = 0; i < 8; ++i)
+        root += std::string(i ? ", " : "") + "\"drwxr-xr-x 2 o g 0 Jan 1 2000 d" +
+                std::to_string(i) + "\"";
+    ScriptedServer server(R"({"max_connections": 2, "folders": {)" + root + "]}" + folders + "}}");
+    const Outcome outcome = ScanIn({"eight", 8, false}, server.Site());
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.total, 36);
+    ASSERT_FALSE(outcome.notices.empty());
+    EXPECT_EQ(outcome.notices.back(), "Using 2 connections: the server refused more");
+}
+
+// The first error met in depth-first order ends the scan, as it would one folder at a time.
+TEST(ParallelScan, AnErrorEndsTheScanWithTheSameMessageAndTree)
+{
+    const std::string script = R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 b",
+                        "drwxr-xr-x 2 o g 0 Jan 1 2000 c", "-rw-r--r-- 1 o g 9 Jan 1 2000 z"]},
+        "/a/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 f"]},
+        "/b/": {"cwd": "550 Permission denied."},
+        "/c/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 bad size"]}}})";
+    ScriptedServer server(script);
+    const Outcome reference = ScanIn(kFolderAtATime, server.Site());
+    EXPECT_EQ(reference.error, "550 Permission denied.");
+    for (const Mode& mode : kModes) {
+        const Outcome outcome = ScanIn(mode, server.Site());
+        EXPECT_EQ(outcome.error, reference.error) << mode.name;
+        EXPECT_EQ(outcome.tree, reference.tree) << mode.name;
+    }
+}
+
+// Cancel while a listing is held: that listing completes, nothing new starts, and the tree
+// keeps its invariants (checked by ScanIn) with the held folder in it.
+TEST(ParallelScan, StopDuringAParallelScanLeavesAConsistentTree)
+{
+    TempDir dir;
+    const std::string release = dir.Path() + "/release";
+    ScriptedServer server(R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 b",
+                        "-rw-r--r-- 1 o g 9 Jan 1 2000 z"]},
+        "/a/": {"hold_until": ")" +
+                          release + R"(", "lines": [
+            "-rw-r--r-- 1 o g 1 Jan 1 2000 f", "drwxr-xr-x 2 o g 0 Jan 1 2000 deeper"]},
+        "/a/deeper/": {"lines": ["-rw-r--r-- 1 o g 7 Jan 1 2000 g"]},
+        "/b/": {"lines": ["-rw-r--r-- 1 o g 2 Jan 1 2000 h"]}}})");
+    ScanRun run(server.Site());
+    run.root.Connections = 4;
+    run.root.OnProgress = [&](TFolderList&, const std::string& text) {
+        if (text == "Scanning /a/...") {
+            run.stop = true;
+            std::ofstream(release).close();
+        }
+    };
+    run.Scan();
+    EXPECT_EQ(InvariantViolation(run.root), "");
+    const std::string tree = TreeText(run.root);
+    EXPECT_EQ(tree.rfind("/a=1/1[..=0/0 f=1/1]", 0), 0u) << tree;
+    EXPECT_EQ(tree.find("deeper"), std::string::npos) << "started after the stop";
+}
+
+} // namespace
