@@ -175,7 +175,8 @@ void TFormMain::CreateMenus()
 void TFormMain::FormCreate(const TVersionInfoResource& VI)
 {
     RootList = std::make_unique<TFolderList>(nullptr, ".");
-    QApplication::setApplicationDisplayName("Orvanta");
+    // The application title names the error boxes; it is not appended to the window titles.
+    QApplication::setApplicationName("Orvanta");
     Units = std::make_unique<TRegistryInteger>("Units", kUnitKB);
     UpdateUnitsMenu();
     Host = std::make_unique<TRegistryString>("Host", kDefaultHost);

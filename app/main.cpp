@@ -7,7 +7,6 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName("Orvanta");
     TProgramForms forms(std::make_unique<TKeychainCredentialStore>());
     forms.FormMain->show();
     const int result = QApplication::exec();
