@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -99,7 +100,8 @@ public:
     void ListBoxFilesClick();
 
 signals:
-    // Emitted when a scan has ended and its outcome is on screen (also after an error box).
+    // Emitted when a scan has ended and its outcome is on screen: the folder, the answered
+    // error box, or the window closed by a close asked for during the scan.
     void ScanEnded();
 
 protected:
@@ -115,6 +117,7 @@ private:
     void UpdateClusterSizeMenu();
     void UpdateIncludeFolderSpaceMenu();
     void ScanCallback(const std::string& Text, int32_t Files, int32_t Folders);
+    void LetGoOfTree();
     void StartScan(bool FromOpenSite);
     void ScanFinished();
     void EnableCommands(bool Enabled);
@@ -124,7 +127,7 @@ private:
     std::unique_ptr<TSavedPassword> SavedPassword;
     std::unique_ptr<QThread> ScanThread;
     std::atomic<bool> AbortScan{false};
-    QString ScanError;
+    std::optional<QString> ScanError; // the message of a failed scan, which may be empty
     bool ScanFromOpenSite = false;
     bool CloseAfterScan = false;
 };

@@ -57,6 +57,7 @@ void TFormMain::OpenSite()
     RootList->Password = dialog.Password.toStdString();
     RootList->Proxy = dialog.ProxyHost.toStdString();
     RootList->ProxyPort = dialog.ProxyPortNumber;
+    LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
     // Runs on the worker: the counts are read where they are written, then posted.
     RootList->OnProgress = [this](TFolderList&, const std::string& Text) {
@@ -85,17 +86,22 @@ void TFormMain::ScanCallback(const std::string& Text, int32_t Files, int32_t Fol
 
 // Nothing may follow the old tree once it is freed: the chart and the list let go of it
 // first, and the commands that show, navigate, open or refresh stay off until the scan ends.
+void TFormMain::LetGoOfTree()
+{
+    PieChart->LoadSlices({});
+    DisplayedList = nullptr;
+    EnableCommands(false);
+}
+
 void TFormMain::StartScan(bool FromOpenSite)
 {
     setCursor(Qt::BusyCursor);
     SetPanel(3, "");
     StopScan = false;
     AbortScan = false;
-    ScanError.clear();
+    ScanError.reset();
     ScanFromOpenSite = FromOpenSite;
-    PieChart->LoadSlices({});
-    DisplayedList = nullptr;
-    EnableCommands(false);
+    LetGoOfTree();
     RootList->Clear();
     ScanThread.reset(QThread::create([this] {
         try {
@@ -116,13 +122,14 @@ void TFormMain::ScanFinished()
     EnableCommands(true);
     if (CloseAfterScan) {
         close();
+        emit ScanEnded();
         return;
     }
-    if (!ScanError.isEmpty()) {
+    if (ScanError) {
         // Refresh stays off after a failed first scan of a site, as it was during the scan.
         if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
-        QMessageBox box(QMessageBox::Critical, "Orvanta", ErrorBoxText(ScanError), QMessageBox::Ok,
-                        this);
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                        ErrorBoxText(*ScanError), QMessageBox::Ok, this);
         box.exec();
         emit ScanEnded();
         return;
