@@ -1,0 +1,247 @@
+// Scanning from the main window on the offscreen platform: a window that stays alive while a
+// listing is held, Cancel, Close during a scan, the error box, and a scan through a proxy.
+#include "MainForm.h"
+#include "ModalSteps.h"
+#include "ScanFixture.h"
+#include "WindowTestKit.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <fstream>
+
+namespace {
+
+const QString kAnonymous = "anonymous";
+
+QString FileLine(const char* Name, int Size)
+{
+    return QString("\"-rw-r--r-- 1 o g %1 Jan 1 2000 %2\"").arg(Size).arg(Name);
+}
+
+QString FolderLine(const char* Name)
+{
+    return QString("\"drwxr-xr-x 2 o g 0 Jan 1 2000 %1\"").arg(Name);
+}
+
+// The commands that would show, navigate, open or refresh.
+QList<QAction*> ViewCommands(const TFormMain& Window)
+{
+    QList<QAction*> commands = {Window.MenuFileOpen,        Window.MenuViewRefresh,
+                                Window.MenuUnitsBytes,      Window.MenuUnitsKB,
+                                Window.MenuUnitsMB,         Window.MenuUnitsCount,
+                                Window.OptionsAllowedSpace, Window.OptionsIncludeFolderSpace};
+    for (QAction* item : Window.ClusterSizeItems)
+        commands << item;
+    return commands;
+}
+
+bool AllEnabled(const QList<QAction*>& Commands, bool Enabled)
+{
+    return std::all_of(Commands.begin(), Commands.end(), [Enabled](const QAction* Command) {
+        return Command->isEnabled() == Enabled;
+    });
+}
+
+} // namespace
+
+class MainScanTest : public QObject {
+    Q_OBJECT
+
+private:
+    TMemoryCredentialStore Store;
+    std::unique_ptr<TWindowRun> Run;
+
+    TFormMain& Window() { return Run->Window(); }
+
+    // A new window whose start dialog is answered with a login to Site, through Proxy if given.
+    void StartScanOf(const std::string& Site, const QString& User, const QString& Password,
+                     const QString& Proxy = {}, int ProxyPort = 0)
+    {
+        Run = std::make_unique<TWindowRun>(Store);
+        const TFormOpenFTP& dialog = Run->SiteDialog();
+        Run->ShowAndAnswer([&] {
+            if (!Proxy.isEmpty()) {
+                Child<QLineEdit>(dialog, "EditProxy")->setText(Proxy);
+                Child<QLineEdit>(dialog, "EditProxyPort")->setText(QString::number(ProxyPort));
+            }
+            EnterSite(dialog, QString::fromStdString(Site), User, Password);
+        });
+    }
+
+    void WaitForProgress(const QString& Text)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(Panel(Window(), 3), Text, kScanWaitMs);
+    }
+
+private slots:
+    void init() { ForgetSettings(); }
+    void cleanup() { Run.reset(); }
+
+    void errorBoxText_data();
+    void errorBoxText();
+    void cancelDuringAHeldListingKeepsWhatWasScanned();
+    void refusedLoginShowsTheErrorAndKeepsRunning();
+    void closeDuringAScanCutsTheListingShort();
+    void scanThroughAProxy();
+};
+
+void MainScanTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a letter gets a full stop") << "Login incorrect"
+                                               << "Login incorrect.";
+    QTest::newRow("a colon or slash too") << "Folder /a/"
+                                          << "Folder /a/.";
+    QTest::newRow("a full stop stays alone") << "Refused."
+                                             << "Refused.";
+    QTest::newRow("so does a blank") << "Refused "
+                                     << "Refused ";
+    QTest::newRow("or what sorts before the full stop") << "Refused (550)"
+                                                        << "Refused (550)";
+    QTest::newRow("an empty message stays empty") << ""
+                                                  << "";
+}
+
+void MainScanTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorBoxText(message), text);
+}
+
+void MainScanTest::cancelDuringAHeldListingKeepsWhatWasScanned()
+{
+    TempDir hold;
+    const std::string release = hold.Path() + "/release";
+    ScriptedServer server(QString(R"({"folders": {
+        "/": {"lines": [%1, %2, %3]},
+        "/b_slow/": {"lines": [%4, %5], "hold_until": "%6"},
+        "/c_later/": {"lines": [%7]}}})")
+                              .arg(FileLine("a.txt", 100), FolderLine("b_slow"),
+                                   FolderLine("c_later"), FileLine("f1", 1000),
+                                   FileLine("f2", 2000), QString::fromStdString(release),
+                                   FileLine("z", 5))
+                              .toStdString());
+    StartScanOf(server.Site(), kAnonymous, "x");
+
+    // Held in the listing of /b_slow/: the root's counts so far, nothing of the old tree.
+    WaitForProgress("Scanning /b_slow/...");
+    QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 1"));
+    QCOMPARE(Panel(Window(), 2), QStringLiteral("Folders: 1"));
+    QVERIFY(Window().Scanning());
+    QCOMPARE(Window().cursor().shape(), Qt::BusyCursor);
+    QVERIFY(AllEnabled(ViewCommands(Window()), false));
+    QVERIFY(!Window().BitBtnUp->isEnabled());
+    QCOMPARE(Window().ListBoxFiles->count(), 0);
+
+    // The window answers meanwhile: the About box opens and closes.
+    TNextShowing about(*Run->Forms.AboutBox, [&] {
+        QTest::mouseClick(Child<QPushButton>(*Run->Forms.AboutBox, "OKButton"), Qt::LeftButton);
+    });
+    Window().MenuHelpAbout->trigger();
+    QCOMPARE(about.Answered, 1);
+    QVERIFY(Window().Scanning());
+
+    QTest::mouseClick(Window().ButtonCancel, Qt::LeftButton);
+    std::ofstream(release).close();
+    QVERIFY(Run->WaitForScan());
+    // /b_slow/ stopped after its first entry, and the root after /b_slow/.
+    QCOMPARE(ListLines(Window()), QStringList({"1.0   /b_slow", "0.1   a.txt"}));
+    QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 2"));
+    QCOMPARE(Panel(Window(), 2), QStringLiteral("Folders: 1"));
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    QVERIFY(server.CommandLog().find("c_later") == std::string::npos);
+    QCOMPARE(Window().cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(AllEnabled(ViewCommands(Window()), true));
+
+    // A Cancel with no scan running does not hold back the next one; Refresh ends on the root.
+    DoubleClickLine(Window(), "/b_slow");
+    QTest::mouseClick(Window().ButtonCancel, Qt::LeftButton);
+    Window().MenuViewRefresh->trigger();
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ListLines(Window()), QStringList({"2.9   /b_slow", "0.1   a.txt", "0.0   /c_later"}));
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+}
+
+void MainScanTest::refusedLoginShowsTheErrorAndKeepsRunning()
+{
+    ScriptedServer server(QString(R"({"user": "u", "password": "p",
+        "folders": {"/": {"lines": [%1]}}})")
+                              .arg(FileLine("x", 7))
+                              .toStdString());
+    const QString site = QString::fromStdString(server.Site());
+    TMessageBoxAnswerer ok(QMessageBox::Ok);
+    StartScanOf(server.Site(), "u", "wrong");
+    QVERIFY(Run->WaitForScan());
+
+    QCOMPARE(ok.Count, 1);
+    QCOMPARE(ok.Caption, QStringLiteral("Orvanta"));
+    QCOMPARE(ok.Icon, QMessageBox::Critical);
+    QCOMPARE(ok.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY2(ok.Text.contains("530 Login incorrect"), qPrintable(ok.Text));
+    QVERIFY2(ok.Text.back() <= QChar('.'), qPrintable(ok.Text));
+
+    // Still running, with nothing shown, Refresh off until a site opens, the details kept.
+    QVERIFY(Window().isVisible());
+    QVERIFY(!Window().Scanning());
+    QCOMPARE(Window().ListBoxFiles->count(), 0);
+    QVERIFY(!Window().BitBtnUp->isEnabled());
+    QVERIFY(!Window().MenuViewRefresh->isEnabled());
+    QVERIFY(Window().MenuFileOpen->isEnabled());
+    QCOMPARE(Window().cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(Window().windowTitle(), "Keldor's Orvanta - " + site);
+    QCOMPARE(QString::fromStdString(Window().Host->Value), site);
+
+    Run->OpenAndAnswer([&] { EnterSite(Run->SiteDialog(), site, "u", "p"); });
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ok.Count, 1);
+    QCOMPARE(ListLines(Window()), QStringList({"0.0   x"}));
+    QVERIFY(Window().MenuViewRefresh->isEnabled());
+}
+
+void MainScanTest::closeDuringAScanCutsTheListingShort()
+{
+    // A listing that never comes: only cutting it short lets the window close in time.
+    ScriptedServer server(QString(R"({"folders": {
+        "/": {"lines": [%1]}, "/stuck/": {"stall": true}}})")
+                              .arg(FolderLine("stuck"))
+                              .toStdString());
+    TMessageBoxAnswerer ok(QMessageBox::Ok);
+    StartScanOf(server.Site(), kAnonymous, "x");
+    WaitForProgress("Scanning /stuck/...");
+
+    Window().Exit1->trigger();
+    QVERIFY(Window().isVisible()); // until the scan has stopped
+    QVERIFY(Run->WaitForScan());
+    QVERIFY(!Window().isVisible());
+    QVERIFY(!Window().Scanning());
+    QCOMPARE(ok.Count, 0);
+}
+
+void MainScanTest::scanThroughAProxy()
+{
+    TempDir site;
+    site.Add("p/q", 42);
+    const auto server = StartPyftpd(site.Path());
+    TempDir logs;
+    const std::string userLog = logs.Path() + "/users.log";
+    ServerProcess proxy({SystemPython(), SupportScript("ftp_proxy.py"), userLog});
+
+    StartScanOf(server->Site(), kAnonymous, "x", "127.0.0.1", proxy.Port());
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ListLines(Window()), QStringList({"0.0   /p"}));
+    QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 1"));
+    std::ifstream in(userLog);
+    std::string firstUser;
+    std::getline(in, firstUser);
+    QCOMPARE(firstUser, "USER anonymous@" + server->Site());
+    QCOMPARE(Window().ProxyPort->Value, proxy.Port());
+}
+
+QTEST_MAIN(MainScanTest)
+#include "MainScanTest.moc"

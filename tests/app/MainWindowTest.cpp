@@ -1,0 +1,557 @@
+// The main window on the offscreen platform against pyftpdlib on loopback: start-up, the
+// folder shown, the options and their marks, navigation, keys, and settings across a restart.
+#include "MainForm.h"
+#include "ModalSteps.h"
+#include "PieChart.h"
+#include "ScanFixture.h"
+#include "SettingsKeyPath.h"
+#include "SpaceForm.h"
+#include "VersInfo.h"
+#include "WindowTestKit.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+const QString kUser = "tester";
+const QString kPassword = "s3cret";
+
+// Near the chart's twelve o'clock edge: inside the largest slice, which runs from three
+// o'clock anticlockwise, whenever that slice is more than a quarter of the pie.
+const QPoint kTwelveOClock(160, 30);
+
+// Sets a unit, cluster size and folder space through the Options menu, and the allowance as
+// the allowed space dialog would, then shows the folder again.
+void ChooseOptions(TFormMain& Window, int Unit, int ClusterItem, int32_t Allowance,
+                   bool FolderSpace)
+{
+    QAction* const units[] = {Window.MenuUnitsBytes, Window.MenuUnitsKB, Window.MenuUnitsMB,
+                              Window.MenuUnitsCount};
+    units[Unit]->trigger();
+    Window.ClusterSizeItems[ClusterItem]->trigger();
+    if (Window.IncludeFolders->Value != FolderSpace) Window.OptionsIncludeFolderSpace->trigger();
+    Window.BytesAllowed->Value = Allowance;
+    Window.ShowFolder(Window.DisplayedList);
+}
+
+// A person's double-click: the chart tests the point of its first click.
+void DoubleClickChart(const TFormMain& Window, QPoint Point)
+{
+    QTest::mouseClick(Window.PieChart, Qt::LeftButton, {}, Point);
+    QTest::mouseDClick(Window.PieChart, Qt::LeftButton, {}, Point);
+}
+
+// Gives the window the focus back from the dialog it showed last, as a window manager would:
+// the offscreen platform leaves it with the hidden dialog, which keeps F5 from the window.
+void ActivateWindow(TFormMain& Window)
+{
+    QWindow* handle = Window.windowHandle();
+    QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
+    handle->requestActivate();
+    if (focus.isEmpty()) QVERIFY(focus.wait());
+    QCOMPARE(QGuiApplication::focusWindow(), handle);
+}
+
+void ClickArrow(const TFormSpace& Dialog, const char* Arrow)
+{
+    QTest::mouseClick(Child<QToolButton>(Dialog, Arrow), Qt::LeftButton);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Root: a.txt 100, b.txt 2500, htdocs/ (idx 10), sub/ (f1 1000, f2 1500, deep/ (g 500)).
+    TempDir Site;
+    std::unique_ptr<ServerProcess> Server;
+    QString SiteAddress;
+    TMemoryCredentialStore Store;
+    std::unique_ptr<TWindowRun> Run;
+
+    TFormMain& Window() { return Run->Window(); }
+
+    // A new window whose start dialog opens the test site at Directory.
+    void OpenSite(const QString& Directory = "/")
+    {
+        Run = std::make_unique<TWindowRun>(Store);
+        Run->ShowAndAnswer(
+            [&] { EnterSite(Run->SiteDialog(), SiteAddress, kUser, kPassword, Directory); });
+        QVERIFY(Run->WaitForScan());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Site.Add("a.txt", 100);
+        Site.Add("b.txt", 2500);
+        Site.Add("htdocs/idx", 10);
+        Site.Add("sub/f1", 1000);
+        Site.Add("sub/f2", 1500);
+        Site.Add("sub/deep/g", 500);
+        Server = StartPyftpd(Site.Path(), kUser.toStdString(), kPassword.toStdString());
+        SiteAddress = QString::fromStdString(Server->Site());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void init()
+    {
+        ForgetSettings();
+        Store.Secrets.clear();
+        Store.Reachable = true;
+    }
+
+    void cleanup() { Run.reset(); }
+
+    void firstRunOffersDefaultsAndCancelLeavesTheWindowEmpty();
+    void openingASiteShowsTheRootFolder();
+    void showFolderLines_data();
+    void showFolderLines();
+    void optionsKeepTheFolderAndSetTheirMarks();
+    void storedValuesWithoutAMenuItem();
+    void optionsBeforeAnyScanOnlyChangeSettings();
+    void allowedSpaceDialog();
+    void navigation();
+    void chartDoubleClick();
+    void documentRootBelowTheRootShowsFoldersSpace();
+    void keysAndTabOrder();
+    void settingsSurviveARestart_data();
+    void settingsSurviveARestart();
+    void savePasswordOffForgetsIt();
+};
+
+void MainWindowTest::firstRunOffersDefaultsAndCancelLeavesTheWindowEmpty()
+{
+    Run = std::make_unique<TWindowRun>(Store);
+    const QString version = TVersionInfoResource().FileVersion();
+    QVERIFY(!version.isEmpty());
+    QCOMPARE(Window().windowTitle(), "Keldor's Orvanta - " + version);
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Orvanta"));
+
+    const TFormOpenFTP& dialog = Run->SiteDialog();
+    Run->ShowAndAnswer([&] {
+        QCOMPARE(Child<QLineEdit>(dialog, "EditSite")->text(), QStringLiteral("ftp.example.com"));
+        QCOMPARE(Child<QLineEdit>(dialog, "EditUser")->text(), QStringLiteral("first.last"));
+        QCOMPARE(Child<QLineEdit>(dialog, "EditPass")->text(), QString());
+        QCOMPARE(Child<QLineEdit>(dialog, "EditRoot")->text(), QStringLiteral("/"));
+        QCOMPARE(Child<QLineEdit>(dialog, "EditProxy")->text(), QString());
+        QCOMPARE(Child<QLineEdit>(dialog, "EditProxyPort")->text(), QStringLiteral("80"));
+        QVERIFY(!Child<QCheckBox>(dialog, "CheckBoxSavePW")->isChecked());
+        QTest::mouseClick(Child<QPushButton>(dialog, "ButtonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(Window().ListBoxFiles->count(), 0);
+    QCOMPARE(Window().PieChart->Slices().Count(), size_t(0));
+    QVERIFY(!Window().BitBtnUp->isEnabled());
+    QVERIFY(!Window().MenuViewRefresh->isEnabled());
+    QCOMPARE(Window().windowTitle(), "Keldor's Orvanta - " + version);
+    QCOMPARE(CheckedOptions(Window()), QStringList({"KB", "&0"}));
+
+    ActivateWindow(Window());
+    QTest::keyClick(&Window(), Qt::Key_F5);
+    QVERIFY(!Window().Scanning());
+    QCOMPARE(Run->ScanEnded.count(), 0);
+
+    // File > Open asks again, offering the same values.
+    Run->OpenAndAnswer([&] {
+        QCOMPARE(Child<QLineEdit>(dialog, "EditSite")->text(), QStringLiteral("ftp.example.com"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "ButtonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(Run->ScanEnded.count(), 0);
+}
+
+void MainWindowTest::openingASiteShowsTheRootFolder()
+{
+    OpenSite();
+    QCOMPARE(Window().windowTitle(), "Keldor's Orvanta - " + SiteAddress);
+    // The default unit is KB, largest first.
+    QCOMPARE(ListLines(Window()),
+             QStringList({"2.9   /sub", "2.4   b.txt", "0.1   a.txt", "0.0   /htdocs"}));
+    QCOMPARE(Window().PieChart->Slices().Count(), size_t(4));
+    QCOMPARE(Panel(Window(), 0), QStringLiteral("Bytes: 5,610"));
+    QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 6"));
+    QCOMPARE(Panel(Window(), 2), QStringLiteral("Folders: 3"));
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    QVERIFY(!Window().BitBtnUp->isEnabled());
+    QVERIFY(Window().MenuViewRefresh->isEnabled());
+    QCOMPARE(Window().cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(QString::fromStdString(Window().Host->Value), SiteAddress);
+    QCOMPARE(QString::fromStdString(Window().User->Value), kUser);
+    QVERIFY(!Window().SavePW->Value);
+    QCOMPARE(Window().PW->Value, std::string());
+    QVERIFY(Store.Secrets.empty());
+}
+
+void MainWindowTest::showFolderLines_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("clusterItem"); // 0, 1024, 2048, 4096, ...
+    QTest::addColumn<int>("allowance");
+    QTest::addColumn<bool>("folderSpace");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("bytes");
+
+    const int MB = 1 << 20;
+    QTest::newRow("bytes") << 0 << 0 << 0 << false << "en_US"
+                           << QStringList{"3000   /sub", "2500   b.txt", "100   a.txt",
+                                          "10   /htdocs"}
+                           << "Bytes: 5,610";
+    QTest::newRow("KB with half a 4096 cluster per file")
+        << 1 << 3 << 0 << false << "en_US"
+        << QStringList{"8.9   /sub", "4.4   b.txt", "2.1   a.txt", "2.0   /htdocs"}
+        << "Bytes: 17,898";
+    QTest::newRow("MB with the allowance's free part")
+        << 2 << 0 << MB << false << "en_US"
+        << QStringList{"0.995   (free space)", "0.003   /sub", "0.002   b.txt", "0.000   a.txt",
+                       "0.000   /htdocs"}
+        << "Bytes: 5,610";
+    QTest::newRow("KB free space rounds up")
+        << 1 << 0 << MB << false << "en_US"
+        << QStringList{"1018.5   (free space)", "2.9   /sub", "2.4   b.txt", "0.1   a.txt",
+                       "0.0   /htdocs"}
+        << "Bytes: 5,610";
+    QTest::newRow("allowance used up exactly")
+        << 0 << 0 << 5610 << false << "en_US"
+        << QStringList{"3000   /sub", "2500   b.txt", "100   a.txt", "10   /htdocs"}
+        << "Bytes: 5,610";
+    QTest::newRow("folders space: a cluster per folder, outside the sum")
+        << 0 << 3 << 0 << true << "en_US"
+        << QStringList{"12288   (folders space)", "9144   /sub", "4548   b.txt", "2148   a.txt",
+                       "2058   /htdocs"}
+        << "Bytes: 17,898";
+    QTest::newRow("folders space of no cluster")
+        << 0 << 0 << MB << true << "en_US"
+        << QStringList{"1042966   (free space)", "3000   /sub",
+                       "2500   b.txt",           "100   a.txt",
+                       "10   /htdocs",           "0   (folders space)"}
+        << "Bytes: 5,610";
+    QTest::newRow("file counts leave out both fixed lines")
+        << 3 << 3 << MB << true << "en_US"
+        << QStringList{"3   /sub", "1   a.txt", "1   b.txt", "1   /htdocs"} << "Bytes: 6";
+    QTest::newRow("the locale's thousands separator")
+        << 0 << 3 << 0 << false << "de_DE"
+        << QStringList{"9144   /sub", "4548   b.txt", "2148   a.txt", "2058   /htdocs"}
+        << "Bytes: 17.898";
+}
+
+void MainWindowTest::showFolderLines()
+{
+    QFETCH(int, unit);
+    QFETCH(int, clusterItem);
+    QFETCH(int, allowance);
+    QFETCH(bool, folderSpace);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, bytes);
+
+    OpenSite();
+    const QLocale usual;
+    QLocale::setDefault(QLocale(locale));
+    ChooseOptions(Window(), unit, clusterItem, allowance, folderSpace);
+    QLocale::setDefault(usual);
+
+    // Lines whose values tie may come in either order.
+    lines.sort();
+    QCOMPARE(SortedListLines(Window()), lines);
+    QCOMPARE(Panel(Window(), 0), bytes);
+    QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 6"));
+    QCOMPARE(Panel(Window(), 2), QStringLiteral("Folders: 3"));
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    QVERIFY(!Window().BitBtnUp->isEnabled());
+}
+
+void MainWindowTest::optionsKeepTheFolderAndSetTheirMarks()
+{
+    OpenSite();
+    DoubleClickLine(Window(), "/sub");
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+
+    Window().MenuUnitsMB->trigger();
+    QCOMPARE(Window().Units->Value, 2);
+    QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&0"}));
+    QCOMPARE(SortedListLines(Window()),
+             QStringList({"0.000   ..", "0.000   /deep", "0.001   f1", "0.001   f2"}));
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+
+    Window().ClusterSizeItems[2]->trigger();
+    QCOMPARE(Window().ClusterSize->Value, 2048);
+    QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&2048"}));
+    QCOMPARE(SortedListLines(Window()),
+             QStringList({"0.000   ..", "0.001   /deep", "0.002   f1", "0.002   f2"}));
+
+    Window().OptionsIncludeFolderSpace->trigger();
+    QVERIFY(Window().IncludeFolders->Value);
+    QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&2048", "&Include folder space"}));
+    QCOMPARE(Window().ListBoxFiles->count(), 4); // below the root: no folders space line
+    Window().OptionsIncludeFolderSpace->trigger();
+    QVERIFY(!Window().IncludeFolders->Value);
+    QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&2048"}));
+
+    Window().MenuUnitsCount->trigger();
+    QCOMPARE(SortedListLines(Window()), QStringList({"0   ..", "1   /deep", "1   f1", "1   f2"}));
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    QVERIFY(Window().BitBtnUp->isEnabled());
+}
+
+void MainWindowTest::storedValuesWithoutAMenuItem()
+{
+    {
+        TRegistryInteger units("Units", 0);
+        units.Value = 7;
+        TRegistryInteger cluster("ClusterSize", 0);
+        cluster.Value = 512;
+    }
+    OpenSite();
+    // No unit is marked and bytes are shown; "0" is marked, yet half of 512 goes to each file.
+    QCOMPARE(CheckedOptions(Window()), QStringList({"&0"}));
+    QCOMPARE(ListLines(Window()),
+             QStringList({"3768   /sub", "2756   b.txt", "356   a.txt", "266   /htdocs"}));
+
+    Window().MenuUnitsKB->trigger();
+    Window().ClusterSizeItems[1]->trigger();
+    QCOMPARE(Window().Units->Value, 1);
+    QCOMPARE(Window().ClusterSize->Value, 1024);
+    QCOMPARE(CheckedOptions(Window()), QStringList({"KB", "&1024"}));
+}
+
+void MainWindowTest::optionsBeforeAnyScanOnlyChangeSettings()
+{
+    Run = std::make_unique<TWindowRun>(Store);
+    Run->ShowAndAnswer([&] {
+        QTest::mouseClick(Child<QPushButton>(Run->SiteDialog(), "ButtonCancel"), Qt::LeftButton);
+    });
+    Window().MenuUnitsMB->trigger();
+    Window().ClusterSizeItems[6]->trigger();
+    Window().OptionsIncludeFolderSpace->trigger();
+    QCOMPARE(Window().Units->Value, 2);
+    QCOMPARE(Window().ClusterSize->Value, 32768);
+    QVERIFY(Window().IncludeFolders->Value);
+    QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&32768", "&Include folder space"}));
+    QCOMPARE(Window().ListBoxFiles->count(), 0);
+    QCOMPARE(Panel(Window(), 0), QString());
+    QVERIFY(!Window().DisplayedList);
+}
+
+void MainWindowTest::allowedSpaceDialog()
+{
+    OpenSite();
+    Window().MenuUnitsBytes->trigger();
+    const TFormSpace& dialog = *Run->Forms.FormSpace;
+    const auto answer = [&](const std::function<void()>& steps) {
+        TNextShowing next(*Run->Forms.FormSpace, steps);
+        Window().OptionsAllowedSpace->trigger();
+        QCOMPARE(next.Answered, 1);
+    };
+
+    answer([&] {
+        QCOMPARE(Child<QLineEdit>(dialog, "EditSpace")->text(), QStringLiteral("0"));
+        ClickArrow(dialog, "UpArrow");
+        QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
+    });
+    QCOMPARE(Window().BytesAllowed->Value, 1 << 20);
+    QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
+
+    answer([&] {
+        QCOMPARE(Child<QLineEdit>(dialog, "EditSpace")->text(), QStringLiteral("1"));
+        ClickArrow(dialog, "UpArrow");
+        QTest::mouseClick(Child<QPushButton>(dialog, "ButtonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(Window().BytesAllowed->Value, 1 << 20);
+    QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
+
+    answer([&] {
+        ClickArrow(dialog, "DownArrow");
+        QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
+    });
+    QCOMPARE(Window().BytesAllowed->Value, 0);
+    QCOMPARE(ListLines(Window()),
+             QStringList({"3000   /sub", "2500   b.txt", "100   a.txt", "10   /htdocs"}));
+}
+
+void MainWindowTest::navigation()
+{
+    OpenSite();
+    Window().MenuUnitsBytes->trigger();
+
+    ClickLine(Window(), "/sub");
+    QCOMPARE(Window().ListBoxFiles->toolTip(), QStringLiteral("/sub"));
+    DoubleClickLine(Window(), "/sub");
+    QCOMPARE(ListLines(Window()), QStringList({"1500   f2", "1000   f1", "500   /deep", "0   .."}));
+    QCOMPARE(Panel(Window(), 0), QStringLiteral("Bytes: 3,000"));
+    QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 3"));
+    QCOMPARE(Panel(Window(), 2), QStringLiteral("Folders: 1"));
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    QVERIFY(Window().BitBtnUp->isEnabled());
+    ClickLine(Window(), "..");
+    QCOMPARE(Window().ListBoxFiles->toolTip(), QStringLiteral(".."));
+
+    // Into a folder, out by "..", in again, out by a file, and up by the button.
+    DoubleClickLine(Window(), "/deep");
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/deep/...."));
+    DoubleClickLine(Window(), "..");
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    DoubleClickLine(Window(), "/deep");
+    DoubleClickLine(Window(), "g");
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    QTest::mouseClick(Window().BitBtnUp, Qt::LeftButton);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    QVERIFY(!Window().BitBtnUp->isEnabled());
+
+    // A file of the root and the fixed lines lead nowhere.
+    Window().BytesAllowed->Value = 1 << 20;
+    Window().OptionsIncludeFolderSpace->trigger();
+    const QStringList root = ListLines(Window());
+    for (const char* label : {"a.txt", "(free space)", "(folders space)"}) {
+        DoubleClickLine(Window(), label);
+        QCOMPARE(ListLines(Window()), root);
+        QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    }
+}
+
+void MainWindowTest::chartDoubleClick()
+{
+    OpenSite();
+    Window().MenuUnitsBytes->trigger(); // /sub is the largest slice, more than half the pie
+    DoubleClickChart(Window(), kTwelveOClock);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    DoubleClickChart(Window(), kTwelveOClock); // f2
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+
+    // The free space slice has no folder behind it.
+    Window().BytesAllowed->Value = 1 << 20;
+    Window().ShowFolder(Window().DisplayedList);
+    QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
+    DoubleClickChart(Window(), kTwelveOClock);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    QCOMPARE(Window().PieChart->SelectedObject(), nullptr);
+}
+
+void MainWindowTest::documentRootBelowTheRootShowsFoldersSpace()
+{
+    OpenSite();
+    ChooseOptions(Window(), 0, 3, 1 << 20, true);
+    DoubleClickLine(Window(), "/htdocs");
+    QCOMPARE(SortedListLines(Window()),
+             QStringList({"0   (folders space)", "0   ..", "2058   idx"}));
+    QTest::mouseClick(Window().BitBtnUp, Qt::LeftButton);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+}
+
+void MainWindowTest::keysAndTabOrder()
+{
+    OpenSite();
+    QVERIFY(Window().ButtonClose->isDefault());
+    QStringList order;
+    QWidget* widget = Window().ListBoxFiles;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus) order << widget->metaObject()->className();
+        if (auto* button = qobject_cast<QPushButton*>(widget)) order.last() = button->text();
+        widget = widget->nextInFocusChain();
+    } while (widget != Window().ListBoxFiles && order.size() < 5);
+    QCOMPARE(order, QStringList({"QListWidget", "Close", "Up", "Cancel"}));
+
+    // Enter presses the focused button, or Close when the list has the focus.
+    DoubleClickLine(Window(), "/sub");
+    Window().BitBtnUp->setFocus();
+    QTest::keyClick(Window().BitBtnUp, Qt::Key_Return);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    QVERIFY(Window().isVisible());
+
+    // F5 scans again and ends on the root.
+    DoubleClickLine(Window(), "/sub");
+    ActivateWindow(Window());
+    QTest::keyClick(&Window(), Qt::Key_F5);
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+
+    Window().ListBoxFiles->setFocus();
+    QTest::keyClick(Window().ListBoxFiles, Qt::Key_Return);
+    QVERIFY(!Window().isVisible());
+}
+
+void MainWindowTest::settingsSurviveARestart_data()
+{
+    QTest::addColumn<bool>("keychain");
+    QTest::newRow("password in the credential store") << true;
+    QTest::newRow("password scrambled in the settings") << false;
+}
+
+void MainWindowTest::settingsSurviveARestart()
+{
+    QFETCH(bool, keychain);
+    Store.Reachable = keychain;
+    TMessageBoxAnswerer yes(QMessageBox::Yes);
+    Run = std::make_unique<TWindowRun>(Store);
+    Run->ShowAndAnswer([&] {
+        QTest::mouseClick(Child<QCheckBox>(Run->SiteDialog(), "CheckBoxSavePW"), Qt::LeftButton);
+        EnterSite(Run->SiteDialog(), SiteAddress, kUser, kPassword, "/sub");
+    });
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(yes.Count, 1); // saving the password was confirmed
+    Window().MenuUnitsMB->trigger();
+    Window().ClusterSizeItems[3]->trigger();
+    Window().OptionsIncludeFolderSpace->trigger();
+    Window().BytesAllowed->Value = 5 << 20;
+    Run.reset();
+
+    {
+        const TRegistryString pw("PW", "");
+        if (keychain) {
+            QCOMPARE(pw.Value, std::string());
+            QCOMPARE(Store.Secrets[SettingsKeyPath()], kPassword.toStdString());
+        } else {
+            QVERIFY(!pw.Value.empty());
+            QVERIFY(pw.Value != kPassword.toStdString());
+        }
+    }
+
+    Run = std::make_unique<TWindowRun>(Store);
+    QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&4096", "&Include folder space"}));
+    QCOMPARE(Window().BytesAllowed->Value, 5 << 20);
+    const TFormOpenFTP& dialog = Run->SiteDialog();
+    Run->ShowAndAnswer([&] {
+        QCOMPARE(Child<QLineEdit>(dialog, "EditSite")->text(), SiteAddress);
+        QCOMPARE(Child<QLineEdit>(dialog, "EditUser")->text(), kUser);
+        QCOMPARE(Child<QLineEdit>(dialog, "EditPass")->text(), kPassword);
+        QCOMPARE(Child<QLineEdit>(dialog, "EditRoot")->text(), QStringLiteral("/sub"));
+        QVERIFY(Child<QCheckBox>(dialog, "CheckBoxSavePW")->isChecked());
+        QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QVERIFY(Run->WaitForScan());
+    // A start below "/" is no root: neither the free nor the folders space shows.
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    QCOMPARE(SortedListLines(Window()), QStringList({"0.002   /deep", "0.003   f1", "0.003   f2"}));
+}
+
+void MainWindowTest::savePasswordOffForgetsIt()
+{
+    {
+        TRegistryBoolean savePW("SavePW", true);
+        savePW.Value = true;
+    }
+    Store.Secrets[SettingsKeyPath()] = kPassword.toStdString();
+    Run = std::make_unique<TWindowRun>(Store);
+    const TFormOpenFTP& dialog = Run->SiteDialog();
+    Run->ShowAndAnswer([&] {
+        QCOMPARE(Child<QLineEdit>(dialog, "EditPass")->text(), kPassword);
+        auto* save = Child<QCheckBox>(dialog, "CheckBoxSavePW");
+        QVERIFY(save->isChecked());
+        save->click();
+        EnterSite(dialog, SiteAddress, kUser, kPassword);
+    });
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(Window().ListBoxFiles->count(), 4);
+    QVERIFY(!Window().SavePW->Value);
+    QCOMPARE(Window().PW->Value, std::string());
+    QVERIFY(Store.Secrets.empty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

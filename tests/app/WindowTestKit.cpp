@@ -1,0 +1,154 @@
+// See WindowTestKit.h.
+#include "WindowTestKit.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+TCredentialStatus TLentCredentialStore::Save(const std::string& Key, const std::string& Secret)
+{
+    return Store.Save(Key, Secret);
+}
+
+TLoadedCredential TLentCredentialStore::Load(const std::string& Key) { return Store.Load(Key); }
+
+TCredentialStatus TLentCredentialStore::Forget(const std::string& Key) { return Store.Forget(Key); }
+
+TNextShowing::TNextShowing(QDialog& Dialog, std::function<void()> Steps)
+    : Dialog(Dialog), Steps(std::move(Steps))
+{
+    Dialog.installEventFilter(this);
+}
+
+TNextShowing::~TNextShowing() { Dialog.removeEventFilter(this); }
+
+bool TNextShowing::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == &Dialog && Event->type() == QEvent::Show && !Event->spontaneous() &&
+        Answered == 0) {
+        ++Answered;
+        // The steps run once the dialog's loop runs, as a person's would.
+        QTimer::singleShot(0, &Dialog, [this] {
+            Steps();
+            if (Dialog.isVisible()) Dialog.reject();
+        });
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+TWindowRun::TWindowRun(TCredentialStore& Store)
+    : Forms(std::make_unique<TLentCredentialStore>(Store)),
+      ScanEnded(Forms.FormMain.get(), &TFormMain::ScanEnded)
+{
+}
+
+void TWindowRun::ShowAndAnswer(const std::function<void()>& Steps)
+{
+    TNextShowing answer(SiteDialog(), Steps);
+    // The timer's own slot opens the dialog; the spy hears the tick after that slot returns.
+    QSignalSpy tick(Window().TimerRun, &QTimer::timeout);
+    Window().show();
+    QVERIFY(tick.wait(kScanWaitMs));
+    QCOMPARE(answer.Answered, 1);
+}
+
+void TWindowRun::OpenAndAnswer(const std::function<void()>& Steps)
+{
+    TNextShowing answer(SiteDialog(), Steps);
+    Window().MenuFileOpen->trigger();
+    QCOMPARE(answer.Answered, 1);
+}
+
+bool TWindowRun::WaitForScan() { return ScanEnded.wait(kScanWaitMs); }
+
+void EnterSite(const TFormOpenFTP& Dialog, const QString& Site, const QString& User,
+               const QString& Password, const QString& Directory)
+{
+    const std::pair<const char*, QString> fields[] = {
+        {"EditSite", Site}, {"EditUser", User}, {"EditPass", Password}, {"EditRoot", Directory}};
+    for (const auto& [name, text] : fields) {
+        auto* edit = Dialog.findChild<QLineEdit*>(name);
+        QVERIFY(edit);
+        edit->setText(text);
+    }
+    auto* open = Dialog.findChild<QPushButton*>("ButtonOpen");
+    QVERIFY(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+}
+
+QStringList ListLines(const TFormMain& Window)
+{
+    QStringList lines;
+    for (int i = 0; i < Window.ListBoxFiles->count(); ++i)
+        lines << Window.ListBoxFiles->item(i)->text();
+    return lines;
+}
+
+QStringList SortedListLines(const TFormMain& Window)
+{
+    QStringList lines = ListLines(Window);
+    lines.sort();
+    return lines;
+}
+
+QString Panel(const TFormMain& Window, int Index) { return Window.StatusPanels[Index]->text(); }
+
+QStringList CheckedOptions(const TFormMain& Window)
+{
+    QList<QAction*> items = {Window.MenuUnitsBytes, Window.MenuUnitsKB, Window.MenuUnitsMB,
+                             Window.MenuUnitsCount};
+    for (QAction* item : Window.ClusterSizeItems)
+        items << item;
+    items << Window.OptionsIncludeFolderSpace;
+    QStringList checked;
+    for (const QAction* item : items)
+        if (item->isChecked()) checked << item->text();
+    return checked;
+}
+
+namespace {
+
+// The point in the list box's viewport at the middle of the line with that label.
+QPoint LinePoint(const TFormMain& Window, const QString& Label)
+{
+    QListWidget& list = *Window.ListBoxFiles;
+    for (int i = 0; i < list.count(); ++i) {
+        QListWidgetItem* item = list.item(i);
+        if (item->text().endsWith("   " + Label)) {
+            list.scrollToItem(item);
+            return list.visualItemRect(item).center();
+        }
+    }
+    qFatal("no line %s", qPrintable(Label));
+}
+
+} // namespace
+
+void ClickLine(const TFormMain& Window, const QString& Label)
+{
+    QTest::mouseClick(Window.ListBoxFiles->viewport(), Qt::LeftButton, {},
+                      LinePoint(Window, Label));
+}
+
+// The first click of the two selects the line, as it does for a person.
+void DoubleClickLine(const TFormMain& Window, const QString& Label)
+{
+    const QPoint point = LinePoint(Window, Label);
+    QTest::mouseClick(Window.ListBoxFiles->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(Window.ListBoxFiles->viewport(), Qt::LeftButton, {}, point);
+}
+
+void ForgetSettings()
+{
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
+        qFatal("XDG_CONFIG_HOME must name the test's own configuration folder");
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir(config + "/Keldor").removeRecursively();
+}
