@@ -116,6 +116,9 @@ void TFormMain::CreateControls()
     statusBar()->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
         StatusPanels[i] = new QLabel(statusBar());
+        // Sunken panels keep the totals apart when one of them outgrows its width.
+        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusPanels[i]->setContentsMargins(2, 0, 2, 0);
         // A minimum, not a fixed width: a long total widens its panel rather than being cut.
         if (i < 3) StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);
         statusBar()->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
