@@ -36,7 +36,10 @@ private:
 // Listings made ahead of the walk by a pool of connections.
 class TPoolSource : public TFolderSource {
 public:
-    TPoolSource(TListingPool& Pool, TFolderList& Root) : Pool(Pool), Root(Root) {}
+    TPoolSource(TListingPool& Pool, TFolderList& Root, TListingPool::TTextEvent OnNotice)
+        : Pool(Pool), Root(Root), OnNotice(std::move(OnNotice))
+    {
+    }
     bool Fill(TFolderList& List, TFtpSearch&, TFtpSearchRec& F) override
     {
         F.Pending = std::make_unique<TPendingList>();
@@ -51,10 +54,11 @@ private:
         return {[&List](const std::string& text) {
                     if (List.OnProgress) List.OnProgress(List, text);
                 },
-                Root.OnNotice};
+                OnNotice};
     }
     TListingPool& Pool;
     TFolderList& Root;
+    TListingPool::TTextEvent OnNotice;
 };
 
 } // namespace
@@ -81,20 +85,30 @@ TFolderList::TFolderList(TFolderList* Parent, std::string Path)
         Proxy = Parent->Proxy;
         ProxyPort = Parent->ProxyPort;
         OnProgress = Parent->OnProgress;
-        Timeouts = Parent->Timeouts;
     }
 }
 
 TFolderList::~TFolderList() = default;
 
-void TFolderList::AddFile(std::string Name, double Size)
+void TFolderList::Append(std::string_view Prefix, std::string_view Name, TFolderData Data)
 {
-    Entries.push_back({std::move(Name), TFolderData(Size, 1, this)});
+    const auto start = static_cast<uint32_t>(Names.size());
+    Names.append(Prefix).append(Name);
+    Entries.push_back({std::move(Data), start, static_cast<uint32_t>(Names.size() - start)});
+}
+
+void TFolderList::AddFile(std::string_view Name, double Size)
+{
+    Append("", Name, TFolderData(Size, 1, this));
     Total += Size;
     FileCount += 1;
 }
 
-void TFolderList::Clear() { Entries.clear(); }
+void TFolderList::Clear()
+{
+    Entries.clear();
+    Names.clear();
+}
 
 void TFolderList::SetRoot(std::string NewPath)
 {
@@ -106,16 +120,24 @@ void TFolderList::SetRoot(std::string NewPath)
 
 void TFolderList::Scan(const std::atomic<bool>& Stop, const std::atomic<bool>* Abort)
 {
+    TScanOptions options;
+    options.Abort = Abort;
+    Scan(Stop, options);
+}
+
+void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Options)
+{
     const TFtpLogin login{Host, User, Password, Proxy, ProxyPort};
-    if (Connections <= 1 && !RecursiveListing) {
-        TFtpClient ftp(login, Timeouts, Abort);
+    if (Options.Connections <= 1 && !Options.RecursiveListing) {
+        TFtpClient ftp(login, Options.Timeouts, Options.Abort);
         TSequentialSource source(ftp);
         ScanWith(source, Stop);
         return;
     }
-    TListingPool pool(login, Timeouts, Connections, RecursiveListing, Stop, Abort);
+    TListingPool pool(login, Options.Timeouts, Options.Connections, Options.RecursiveListing, Stop,
+                      Options.Abort);
     pool.Start(Path);
-    TPoolSource source(pool, *this);
+    TPoolSource source(pool, *this, Options.OnNotice);
     ScanWith(source, Stop);
     source.Flush();
 }
@@ -135,13 +157,17 @@ bool TFolderList::ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop)
     } closer{search, F};
 
     if (!Source.Fill(*this, search, F)) return false;
-    if (!search.FindNext(F)) return true;
-    do {
-        if (!(F.Attr & TFtpSearchRec::faDirectory))
-            AddFile(F.Name, static_cast<double>(F.Size));
-        else if (F.Name != "." && F.Name != "..")
-            AddSubfolder(Source, F.Name, Stop);
-    } while (search.FindNext(F) && !(Source.StopEndsFolders() && Stop.load()));
+    if (search.FindNext(F)) {
+        do {
+            if (!(F.Attr & TFtpSearchRec::faDirectory))
+                AddFile(F.Name, static_cast<double>(F.Size));
+            else if (F.Name != "." && F.Name != "..")
+                AddSubfolder(Source, F.Name, Stop);
+        } while (search.FindNext(F) && !(Source.StopEndsFolders() && Stop.load()));
+    }
+    // The list is complete: give back what its growth left over.
+    Entries.shrink_to_fit();
+    Names.shrink_to_fit();
     return true;
 }
 
@@ -151,7 +177,7 @@ void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
     FolderCount += 1;
     auto child = std::make_unique<TFolderList>(this, Path + Name + "/");
     TFolderList& list = *child;
-    list.Entries.push_back({"..", TFolderData(0, 0, &list)});
+    list.Append("", "..", TFolderData(0, 0, &list));
     TFolderData data(0, 0, this, std::move(child));
     if (!IsUnsafeFolderName(Name) && !list.ScanWith(Source, Stop)) {
         FolderCount -= 1; // never listed: left out of the tree altogether
@@ -159,7 +185,7 @@ void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
     }
     data.Size = list.Total;
     data.FileCount = list.FileCount;
-    Entries.push_back({"/" + Name, std::move(data)});
+    Append("/", Name, std::move(data));
     Total += list.Total;
     FolderCount += list.FolderCount;
     FileCount += list.FileCount;

@@ -10,10 +10,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TFolderList;
 class TFolderSource;
+
+// How a scan goes about it. The defaults list one folder at a time on one connection.
+struct TScanOptions {
+    TFtpTimeouts Timeouts;                                 // bounds on every wait
+    int Connections = 1;                                   // folders listed at once
+    bool RecursiveListing = false;                         // try one "LIST -R" for the tree
+    std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use
+    const std::atomic<bool>* Abort = nullptr; // when set, cuts the listings under way short
+};
 
 // One entry's data: a file, a subfolder (owning its list) or the ".." entry of a child list.
 class TFolderData {
@@ -33,17 +43,11 @@ public:
     std::unique_ptr<TFolderList> ChildList;
 };
 
-struct TFolderEntry {
-    std::string Name; // a file's name as listed, "/" + name for a subfolder, or ".."
-    TFolderData Data;
-};
-
 class TFolderList {
 public:
     // Called with the list about to be listed and "Scanning <path>...". A scan calls it on
     // the thread that runs the scan, which is also the only thread that changes the tree.
     using TProgressEvent = std::function<void(TFolderList& List, const std::string& Text)>;
-    using TNoticeEvent = std::function<void(const std::string& Text)>;
 
     // A child list copies the connection details and the progress callback of its parent.
     TFolderList(TFolderList* Parent, std::string Path);
@@ -51,7 +55,7 @@ public:
     TFolderList(const TFolderList&) = delete;
     TFolderList& operator=(const TFolderList&) = delete;
 
-    void AddFile(std::string Name, double Size);
+    void AddFile(std::string_view Name, double Size);
     // Frees every entry's data (and so the tree below); totals and details stay as they are.
     void Clear();
     // Clears the list and makes it the root of a new scan starting at Path.
@@ -62,12 +66,16 @@ public:
     // Connections folders are listed at once ahead of the build (or the whole tree at once,
     // where the server offers it), and Stop ends the starting of listings: the tree then holds
     // every folder listed. The tree is the same either way. Stop may be set from another
-    // thread; setting Abort (when given) also cuts short the listings under way, with an
-    // error. Errors pass out: the first one met in depth-first order.
-    void Scan(const std::atomic<bool>& Stop, const std::atomic<bool>* Abort = nullptr);
+    // thread. Errors pass out: the first one met in depth-first order.
+    void Scan(const std::atomic<bool>& Stop, const TScanOptions& Options = {});
+    void Scan(const std::atomic<bool>& Stop, const std::atomic<bool>* Abort);
 
     size_t Count() const { return Entries.size(); }
-    const std::string& Strings(size_t i) const { return Entries[i].Name; }
+    // Entry i's name: a file's name as listed, "/" + name for a subfolder, or "..".
+    std::string_view Strings(size_t i) const
+    {
+        return std::string_view(Names).substr(Entries[i].NameStart, Entries[i].NameLength);
+    }
     TFolderData* Objects(size_t i) { return &Entries[i].Data; }
     const TFolderData* Objects(size_t i) const { return &Entries[i].Data; }
 
@@ -83,11 +91,6 @@ public:
     std::string Proxy;
     int32_t ProxyPort = 0;
     TProgressEvent OnProgress;
-    // Settings of a scan started at this list:
-    TFtpTimeouts Timeouts;         // bounds on every wait
-    int Connections = 1;           // how many folders may be listed at once
-    bool RecursiveListing = false; // try one "LIST -R" for the whole tree first
-    TNoticeEvent OnNotice;         // told when the server allows fewer connections
 
 private:
     // Returns false when the folder was never listed (a stopped scan).
@@ -95,5 +98,14 @@ private:
     void AddSubfolder(TFolderSource& Source, const std::string& Name,
                       const std::atomic<bool>& Stop);
 
-    std::vector<TFolderEntry> Entries;
+    // The names of all entries lie end to end in one text: a scanned site holds millions of
+    // short names, and a heap block for each would cost more than the name.
+    struct TEntry {
+        TFolderData Data;
+        uint32_t NameStart;
+        uint32_t NameLength;
+    };
+    void Append(std::string_view Prefix, std::string_view Name, TFolderData Data);
+    std::vector<TEntry> Entries;
+    std::string Names;
 };

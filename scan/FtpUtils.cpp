@@ -108,6 +108,8 @@ void TFtpSearch::ListInto(TFtpClient& Ftp, const std::string& Folder, TFtpSearch
         ParseListing(*F.Pending);
     else
         Done = kListingFailed;
+    // The raw lines are not needed once parsed, and a deep scan keeps a search at every level.
+    std::vector<std::string>().swap(Lines);
 }
 
 bool TFtpSearch::FindNext(TFtpSearchRec& F)

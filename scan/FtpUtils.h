@@ -64,7 +64,7 @@ public:
 
     enum : uint8_t { kWaiting = 0, kParsed = 1, kListingFailed = 2 };
     uint8_t Done = kWaiting;
-    std::vector<std::string> Lines; // raw lines of the last listing, line ends removed
+    std::vector<std::string> Lines; // raw lines of the listing being read, line ends removed
 
 private:
     void HandleListItem(std::string_view Listing);

@@ -133,14 +133,15 @@ int main(int argc, char** argv)
     root.Proxy = options.proxy;
     root.ProxyPort = options.proxyPort;
     root.SetRoot(options.dir);
-    root.Connections = options.connections;
-    root.RecursiveListing = options.recursive;
     root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text << "\n"; };
-    root.OnNotice = [](const std::string& text) { std::cerr << text << "\n"; };
+    TScanOptions scanOptions;
+    scanOptions.Connections = options.connections;
+    scanOptions.RecursiveListing = options.recursive;
+    scanOptions.OnNotice = [](const std::string& text) { std::cerr << text << "\n"; };
 
     std::signal(SIGINT, OnInterrupt);
     try {
-        root.Scan(stopRequested);
+        root.Scan(stopRequested, scanOptions);
     } catch (const std::exception& error) {
         std::cerr << "orvanta-scan: " << error.what() << "\n";
         return kExitScanFailed;

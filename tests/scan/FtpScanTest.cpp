@@ -321,13 +321,14 @@ TEST(ScriptedServer, AbortCutsAStalledListingShort)
     ScriptedServer server(std::string(R"({"folders": {)") + kRootWithSub +
                           R"(, "/sub/": {"stall": true}}})");
     ScanRun run(server.Site());
-    run.root.Timeouts.Stall = 60;
+    run.options.Timeouts.Stall = 60;
     std::atomic<bool> abort{false};
     run.root.OnProgress = [&](TFolderList&, const std::string& text) {
         if (text == "Scanning /sub/...") abort = true;
     };
     try {
-        run.root.Scan(run.stop, &abort);
+        run.options.Abort = &abort;
+        run.Scan();
         FAIL() << "no error";
     } catch (const EFtpError& error) {
         EXPECT_STREQ(error.what(), "The scan was aborted");

@@ -32,10 +32,10 @@ struct Outcome {
 Outcome ScanIn(const Mode& mode, const std::string& site)
 {
     ScanRun run(site);
-    run.root.Connections = mode.connections;
-    run.root.RecursiveListing = mode.recursive;
+    run.options.Connections = mode.connections;
+    run.options.RecursiveListing = mode.recursive;
     Outcome outcome;
-    run.root.OnNotice = [&](const std::string& text) { outcome.notices.push_back(text); };
+    run.options.OnNotice = [&](const std::string& text) { outcome.notices.push_back(text); };
     try {
         run.Scan();
     } catch (const std::exception& error) {
@@ -186,7 +186,7 @@ TEST(ParallelScan, StopDuringAParallelScanLeavesAConsistentTree)
         "/a/deeper/": {"lines": ["-rw-r--r-- 1 o g 7 Jan 1 2000 g"]},
         "/b/": {"lines": ["-rw-r--r-- 1 o g 2 Jan 1 2000 h"]}}})");
     ScanRun run(server.Site());
-    run.root.Connections = 4;
+    run.options.Connections = 4;
     run.root.OnProgress = [&](TFolderList&, const std::string& text) {
         if (text == "Scanning /a/...") {
             run.stop = true;

@@ -154,7 +154,8 @@ TEST(Cli, InterruptPrintsThePartialTree)
         const std::string release = dir.Path() + "/release";
         ScriptedServer server(R"({"folders": {
             "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "-rw-r--r-- 1 o g 9 Jan 1 2000 b"]},
-            "/a/": {"hold_until": ")" + release + R"(", "lines": [
+            "/a/": {"hold_until": ")" +
+                              release + R"(", "lines": [
                 "-rw-r--r-- 1 o g 1 Jan 1 2000 f1", "-rw-r--r-- 1 o g 2 Jan 1 2000 f2"]}}})");
         std::vector<std::string> args = c.flags;
         args.insert(args.end(), {"--json", server.Site()});

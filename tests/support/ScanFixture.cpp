@@ -66,7 +66,7 @@ ScanRun::ScanRun(const std::string& site, const std::string& startDir)
     root.Host = site;
     root.User = kAnonymousUser;
     root.Password = kAnonymousPassword;
-    root.Timeouts = {5, 5, 2};
+    options.Timeouts = {5, 5, 2};
     root.SetRoot(startDir);
     root.OnProgress = [this](TFolderList&, const std::string& text) { progress.push_back(text); };
 }
@@ -88,7 +88,8 @@ std::string InvariantViolation(const TFolderList& list)
     int files = 0, folders = 0;
     for (size_t i = 0; i < list.Count(); ++i) {
         const TFolderData& data = *list.Objects(i);
-        if (data.OwnerList != &list) return list.Path + ": wrong owner of " + list.Strings(i);
+        if (data.OwnerList != &list)
+            return list.Path + ": wrong owner of " + std::string(list.Strings(i));
         total += data.Size;
         files += data.FileCount;
         if (data.ChildList) {

@@ -41,8 +41,9 @@ private:
 // A root list ready to scan `site` anonymously, with short waits, collecting progress texts.
 struct ScanRun {
     explicit ScanRun(const std::string& site, const std::string& startDir = "/");
-    void Scan() { root.Scan(stop); }
+    void Scan() { root.Scan(stop, options); }
     TFolderList root{nullptr, ""};
+    TScanOptions options; // with short waits
     std::vector<std::string> progress;
     std::atomic<bool> stop{false};
 };
