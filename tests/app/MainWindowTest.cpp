@@ -152,6 +152,7 @@ void MainWindowTest::firstRunOffersDefaultsAndCancelLeavesTheWindowEmpty()
     QVERIFY(!Window().MenuViewRefresh->isEnabled());
     QCOMPARE(Window().windowTitle(), "Keldor's Orvanta - " + version);
     QCOMPARE(CheckedOptions(Window()), QStringList({"KB", "&0"}));
+    QCOMPARE(Window().focusWidget(), Window().ButtonClose);
 
     ActivateWindow(Window());
     QTest::keyClick(&Window(), Qt::Key_F5);
