@@ -28,6 +28,7 @@ constexpr int kStatusBarHeight = 21;
 constexpr int kPanelWidths[4] = {100, 70, 70, 999};
 constexpr char kPieColours[] = "$00E0E0FF,$00E0FFFF,$00E0FFE0,$00FFFFE0,$00FFE0E0,$00FFE0FF";
 constexpr char kDefaultHost[] = "ftp.example.com";
+constexpr int32_t kDefaultConnections = 4;
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect geometry)
 {
@@ -76,6 +77,8 @@ TFormMain::~TFormMain()
     PW.reset();
     Proxy.reset();
     ProxyPort.reset();
+    Connections.reset();
+    RecursiveListing.reset();
 }
 
 void TFormMain::CreateControls()
@@ -166,6 +169,20 @@ void TFormMain::CreateMenus()
     OptionsIncludeFolderSpace->setCheckable(true);
     connect(OptionsIncludeFolderSpace, &QAction::triggered, this,
             &TFormMain::OptionsIncludeFolderSpaceClick);
+    QMenu* connections = options->addMenu("Co&nnections");
+    auto* connectionsGroup = new QActionGroup(this);
+    const char* const connectionsCaptions[4] = {"&1", "&2", "&4", "&8"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* item = connections->addAction(connectionsCaptions[i]);
+        item->setCheckable(true);
+        connectionsGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { ConnectionsClick(item); });
+        ConnectionsItems[i] = item;
+    }
+    OptionsRecursiveListing = options->addAction("&Recursive listing");
+    OptionsRecursiveListing->setCheckable(true);
+    connect(OptionsRecursiveListing, &QAction::triggered, this,
+            &TFormMain::OptionsRecursiveListingClick);
 
     QMenu* view = menuBar()->addMenu("&View");
     MenuViewRefresh = view->addAction("&Refresh", this, &TFormMain::MenuViewRefreshClick);
@@ -194,6 +211,10 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     PW = std::make_unique<TRegistryString>("PW", "");
     Proxy = std::make_unique<TRegistryString>("Proxy", "");
     ProxyPort = std::make_unique<TRegistryInteger>("ProxyPort", 80);
+    Connections = std::make_unique<TRegistryInteger>("Connections", kDefaultConnections);
+    UpdateConnectionsMenu();
+    RecursiveListing = std::make_unique<TRegistryBoolean>("RecursiveListing", true);
+    UpdateRecursiveListingMenu();
     TitlePrefix = "Keldor's Orvanta - ";
     setWindowTitle(TitlePrefix + VI.FileVersion());
 }

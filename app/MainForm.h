@@ -58,6 +58,8 @@ public:
     QAction* OptionsAllowedSpace = nullptr;
     QAction* ClusterSizeItems[7] = {}; // ClusterSize0 ... ClusterSize32768
     QAction* OptionsIncludeFolderSpace = nullptr;
+    QAction* ConnectionsItems[4] = {}; // Connections1 ... Connections8
+    QAction* OptionsRecursiveListing = nullptr;
     QAction* MenuViewRefresh = nullptr;
     QAction* MenuHelpAbout = nullptr;
     QTimer* TimerRun = nullptr;
@@ -74,6 +76,8 @@ public:
     std::unique_ptr<TRegistryString> PW;
     std::unique_ptr<TRegistryString> Proxy;
     std::unique_ptr<TRegistryInteger> ProxyPort;
+    std::unique_ptr<TRegistryInteger> Connections;      // folders listed at once, 1 to 16
+    std::unique_ptr<TRegistryBoolean> RecursiveListing; // ask for the whole tree at once
 
     std::unique_ptr<TFolderList> RootList;
     const TFolderList* DisplayedList = nullptr;
@@ -92,6 +96,8 @@ public:
     void MenuUnitsClick(QAction* Sender);
     void ClusterSizeClick(QAction* Sender);
     void OptionsIncludeFolderSpaceClick();
+    void ConnectionsClick(QAction* Sender);
+    void OptionsRecursiveListingClick();
     void OptionsAllowedSpaceClick();
     void OpenEntry(const TFolderData* Data);
     void ListBoxFilesDblClick();
@@ -116,6 +122,8 @@ private:
     void UpdateUnitsMenu();
     void UpdateClusterSizeMenu();
     void UpdateIncludeFolderSpaceMenu();
+    void UpdateConnectionsMenu();
+    void UpdateRecursiveListingMenu();
     void ScanCallback(const std::string& Text, int32_t Files, int32_t Folders);
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);
@@ -129,6 +137,7 @@ private:
     std::atomic<bool> AbortScan{false};
     std::optional<QString> ScanError; // the message of a failed scan, which may be empty
     bool ScanFromOpenSite = false;
+    QString ScanNotice; // the scan uses fewer connections than asked for
     bool CloseAfterScan = false;
 };
 

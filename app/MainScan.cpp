@@ -14,6 +14,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kMaxConnections = 16;
+
+} // namespace
+
 QString GroupedNumber(double Value)
 {
     QString separator = QLocale().groupSeparator();
@@ -81,7 +89,8 @@ void TFormMain::ScanCallback(const std::string& Text, int32_t Files, int32_t Fol
 {
     SetPanel(1, "Files: " + GroupedNumber(Files));
     SetPanel(2, "Folders: " + GroupedNumber(Folders));
-    SetPanel(3, NameToDisplay(Text));
+    SetPanel(3, ScanNotice.isEmpty() ? NameToDisplay(Text)
+                                     : NameToDisplay(Text) + " (" + ScanNotice + ")");
 }
 
 // Nothing may follow the old tree once it is freed: the chart and the list let go of it
@@ -103,9 +112,19 @@ void TFormMain::StartScan(bool FromOpenSite)
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();
     RootList->Clear();
-    ScanThread.reset(QThread::create([this] {
+    ScanNotice.clear();
+    TScanOptions options;
+    options.Connections = std::clamp(Connections->Value, 1, kMaxConnections);
+    options.RecursiveListing = RecursiveListing->Value;
+    options.Abort = &AbortScan;
+    options.OnNotice = [this](const std::string& Text) {
+        QMetaObject::invokeMethod(
+            this, [this, Text] { ScanNotice = QString::fromStdString(Text); },
+            Qt::QueuedConnection);
+    };
+    ScanThread.reset(QThread::create([this, options] {
         try {
-            RootList->Scan(StopScan, &AbortScan);
+            RootList->Scan(StopScan, options);
         } catch (const std::exception& error) {
             ScanError = QString::fromStdString(error.what());
         }

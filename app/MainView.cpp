@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int32_t kClusterSizes[7] = {0, 1024, 2048, 4096, 8192, 16384, 32768};
+constexpr int32_t kConnectionCounts[4] = {1, 2, 4, 8};
 
 } // namespace
 
@@ -72,6 +73,31 @@ void TFormMain::OptionsIncludeFolderSpaceClick()
 {
     IncludeFolders->Value = !IncludeFolders->Value;
     UpdateIncludeFolderSpaceMenu();
+}
+
+// A count the menu does not offer (set in the settings file) keeps being used, unmarked.
+void TFormMain::UpdateConnectionsMenu()
+{
+    for (int i = 0; i < 4; ++i)
+        if (Connections->Value == kConnectionCounts[i]) ConnectionsItems[i]->setChecked(true);
+}
+
+void TFormMain::ConnectionsClick(QAction* Sender)
+{
+    for (int i = 0; i < 4; ++i)
+        if (ConnectionsItems[i] == Sender) Connections->Value = kConnectionCounts[i];
+    UpdateConnectionsMenu();
+}
+
+void TFormMain::UpdateRecursiveListingMenu()
+{
+    OptionsRecursiveListing->setChecked(RecursiveListing->Value);
+}
+
+void TFormMain::OptionsRecursiveListingClick()
+{
+    RecursiveListing->Value = !RecursiveListing->Value;
+    UpdateRecursiveListingMenu();
 }
 
 void TFormMain::OptionsAllowedSpaceClick()

@@ -118,13 +118,6 @@ void TFolderList::SetRoot(std::string NewPath)
     IsRoot = Path == "/";
 }
 
-void TFolderList::Scan(const std::atomic<bool>& Stop, const std::atomic<bool>* Abort)
-{
-    TScanOptions options;
-    options.Abort = Abort;
-    Scan(Stop, options);
-}
-
 void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Options)
 {
     const TFtpLogin login{Host, User, Password, Proxy, ProxyPort};

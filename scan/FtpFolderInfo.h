@@ -68,7 +68,6 @@ public:
     // every folder listed. The tree is the same either way. Stop may be set from another
     // thread. Errors pass out: the first one met in depth-first order.
     void Scan(const std::atomic<bool>& Stop, const TScanOptions& Options = {});
-    void Scan(const std::atomic<bool>& Stop, const std::atomic<bool>* Abort);
 
     size_t Count() const { return Entries.size(); }
     // Entry i's name: a file's name as listed, "/" + name for a subfolder, or "..".

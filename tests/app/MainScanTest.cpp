@@ -58,10 +58,13 @@ private:
     TFormMain& Window() { return Run->Window(); }
 
     // A new window whose start dialog is answered with a login to Site, through Proxy if given.
+    // Unless told otherwise it lists one folder at a time, as the tree is built.
     void StartScanOf(const std::string& Site, const QString& User, const QString& Password,
-                     const QString& Proxy = {}, int ProxyPort = 0)
+                     const QString& Proxy = {}, int ProxyPort = 0, int Connections = 1)
     {
         Run = std::make_unique<TWindowRun>(Store);
+        Window().Connections->Value = Connections;
+        Window().RecursiveListing->Value = Connections > 1;
         const TFormOpenFTP& dialog = Run->SiteDialog();
         Run->ShowAndAnswer([&] {
             if (!Proxy.isEmpty()) {
@@ -87,6 +90,7 @@ private slots:
     void refusedLoginShowsTheErrorAndKeepsRunning();
     void closeDuringAScanCutsTheListingShort();
     void scanThroughAProxy();
+    void connectionsMenuAndFewerConnectionsInTheStatusBar();
 };
 
 void MainScanTest::errorBoxText_data()
@@ -241,6 +245,50 @@ void MainScanTest::scanThroughAProxy()
     std::getline(in, firstUser);
     QCOMPARE(firstUser, "USER anonymous@" + server->Site());
     QCOMPARE(Window().ProxyPort->Value, proxy.Port());
+}
+
+void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()
+{
+    // The host takes two logins; the listing of /d7/ is held so the status bar can be read.
+    TempDir hold;
+    const std::string release = hold.Path() + "/release";
+    QStringList root;
+    QString folders;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QString("d%1").arg(i);
+        root << FolderLine(name.toUtf8().constData());
+        folders +=
+            QString(R"(, "/%1/": {"lines": [%2]%3})")
+                .arg(name, FileLine("f", 1024),
+                     i == 7
+                         ? QString(R"(, "hold_until": "%1")").arg(QString::fromStdString(release))
+                         : QString());
+    }
+    ScriptedServer server(QString(R"({"max_connections": 2, "folders": {"/": {"lines": [%1]}%2}})")
+                              .arg(root.join(", "), folders)
+                              .toStdString());
+    StartScanOf(server.Site(), kAnonymous, "x", {}, 0, 4);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Panel(Window(), 3).endsWith("(Using 2 connections: the server refused more)"), kScanWaitMs);
+    std::ofstream(release).close();
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 8"));
+
+    // The menu marks follow the setting; a count the menu lacks is kept and marks nothing.
+    const auto marked = [this] {
+        QStringList captions;
+        for (const QAction* item : Window().ConnectionsItems)
+            if (item->isChecked()) captions << item->text();
+        return captions;
+    };
+    QCOMPARE(marked(), QStringList({"&4"}));
+    Window().ConnectionsItems[3]->trigger();
+    QCOMPARE(Window().Connections->Value, 8);
+    QCOMPARE(marked(), QStringList({"&8"}));
+    QVERIFY(Window().OptionsRecursiveListing->isChecked());
+    Window().OptionsRecursiveListing->trigger();
+    QVERIFY(!Window().RecursiveListing->Value);
+    QVERIFY(!Window().OptionsRecursiveListing->isChecked());
 }
 
 QTEST_MAIN(MainScanTest)
