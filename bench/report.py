@@ -1,0 +1,111 @@
+"""The benchmark's table: medians of each row's runs, each time as a ratio to orvanta-scan's
+defaults, peak memory, the totals check, the round-trip lower bound and the goals.
+"""
+import math
+import statistics
+
+# What one folder listing costs on a connection that is already logged in: CWD, EPSV, and
+# LIST with its 150 and 226 replies (the listing travels between those two).
+ROUND_TRIPS_PER_LISTING = 3
+
+# The goals, as (our time / their time) at most; the lower-bound goal as (our time / bound).
+GOAL_RECURSIVE_VS_RCLONE8 = 0.25
+GOAL_PER_FOLDER_VS_RCLONE = 0.8
+GOAL_VS_LFTP = 0.1
+GOAL_VS_LOWER_BOUND = 1.3
+
+
+def lower_bound_seconds(listings, connections, rtt_ms):
+    return math.ceil(listings / connections) * ROUND_TRIPS_PER_LISTING * rtt_ms / 1000.0
+
+
+class RowStats:
+    def __init__(self, row, results):
+        self.row = row
+        self.results = results
+        good = [r for r in results if r.status == "ok"]
+        self.status = "ok" if results and len(good) == len(results) else (
+            next((r.status for r in results if r.status != "ok"), "not run"))
+        self.detail = next((r.detail for r in results if r.status != "ok"), "")
+        timed = [r for r in results if r.status in ("ok", "wrong totals")]
+        self.median = statistics.median(r.seconds for r in timed) if timed else None
+        self.low = min((r.seconds for r in timed), default=None)
+        self.high = max((r.seconds for r in timed), default=None)
+        self.peak_mb = (statistics.median(r.peak_kb for r in timed) / 1024.0) if timed else None
+
+
+def _seconds(value):
+    return "%.2f" % value if value is not None else "-"
+
+
+def format_table(title, stats, lines=()):
+    reference = next((s for s in stats if s.row.reference and s.median), None)
+    out = ["", "== " + title + " ==",
+           "%-44s %4s %9s %7s %7s %7s %8s  %s" % ("tool", "runs", "median s", "min s", "max s",
+                                                 "x ours", "peak MB", "totals")]
+    for s in stats:
+        if s.status == "unsupported":
+            out.append("%-44s %4s  unsupported (orvanta-scan does not take these options yet)"
+                       % (s.row.label, "-"))
+            continue
+        compared = reference and s.median and not s.row.check_only
+        ratio = "%.2f" % (s.median / reference.median) if compared else "-"
+        check = "ok" if s.status == "ok" else "%s: %s" % (s.status.upper(), s.detail)
+        peak = "%.1f" % s.peak_mb if s.peak_mb is not None else "-"
+        out.append("%-44s %4d %9s %7s %7s %7s %8s  %s" % (
+            s.row.label, len(s.results), _seconds(s.median), _seconds(s.low), _seconds(s.high),
+            ratio, peak, check))
+    out.extend(lines)
+    return "\n".join(out)
+
+
+def _find(stats, predicate):
+    return next((s for s in stats if predicate(s.row) and s.status == "ok"), None)
+
+
+def _median(stats):
+    return stats.median if stats else None
+
+
+def _goal(name, ours, theirs, limit):
+    """One goal line: `ours` / `theirs` (seconds, None when not measured) against `limit`."""
+    if not ours or not theirs:
+        return "  %-58s n/a (a row is unsupported or failed)" % name
+    ratio = ours / theirs
+    return "  %-58s %5.2f  (goal <= %.2f: %s)" % (name, ratio, limit,
+                                                  "met" if ratio <= limit else "NOT met")
+
+
+def goal_lines(stats, server_recursive, listings, rtt_ms):
+    """The goals that apply to this server and latency, each with its measured ratio."""
+    lines = ["goals (ratios of median times):"]
+    ours = _median(_find(stats, lambda r: r.reference))
+    rclone = {n: _median(_find(stats, lambda r, n=n: r.label == "rclone size --checkers %d" % n))
+              for n in (1, 8)}
+    per_folder = {n: _median(_find(stats, lambda r, n=n: r.per_folder and r.connections == n))
+                  for n in (1, 4, 8)}
+    if server_recursive:
+        lines.append(_goal("ours (defaults, recursive listing) / rclone 8 checkers", ours,
+                           rclone[8], GOAL_RECURSIVE_VS_RCLONE8))
+    for n in (8, 1):
+        lines.append(_goal("ours per folder, %d conn. / rclone %d checker%s"
+                           % (n, n, "s" if n > 1 else ""), per_folder[n], rclone[n],
+                           GOAL_PER_FOLDER_VS_RCLONE))
+    lftp = _median(_find(stats, lambda r: r.label == "lftp du -sb"))
+    lines.append(_goal("ours (defaults) / lftp", ours, lftp, GOAL_VS_LFTP))
+    if rtt_ms:
+        for n in (1, 4, 8):
+            bound = lower_bound_seconds(listings, n, rtt_ms)
+            lines.append(_goal("ours per folder, %d conn. / round-trip bound %.2f s" % (n, bound),
+                               per_folder[n], bound, GOAL_VS_LOWER_BOUND))
+    wrong = [s.row.label for s in stats if s.status not in ("ok", "unsupported")]
+    lines.append("  %-58s %s" % ("totals identical to the truth in every run",
+                                 "yes" if not wrong else "NO: " + ", ".join(wrong)))
+    return lines
+
+
+def lower_bound_line(listings, rtt_ms):
+    bounds = ", ".join("%d conn. %.2f s" % (n, lower_bound_seconds(listings, n, rtt_ms))
+                       for n in (1, 4, 8))
+    return ("round-trip lower bound per folder (%d listings x %d round trips x %g ms / conn.): %s"
+            % (listings, ROUND_TRIPS_PER_LISTING, rtt_ms, bounds))
