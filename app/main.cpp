@@ -3,12 +3,13 @@
 #include "ProgramForms.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(":/orvanta.png"));
     TProgramForms forms(std::make_unique<TKeychainCredentialStore>());
     forms.FormMain->show();
-    const int result = QApplication::exec();
-    return result;
+    return QApplication::exec();
 }
