@@ -141,44 +141,24 @@ void TFormMain::CreateMenus()
     Exit1 = file->addAction("E&xit", this, &TFormMain::ButtonCloseClick);
 
     QMenu* options = menuBar()->addMenu("&Options");
-    QMenu* units = options->addMenu("&Units...");
-    auto* unitsGroup = new QActionGroup(this);
-    MenuUnitsBytes = units->addAction("Bytes");
-    MenuUnitsKB = units->addAction("KB");
-    MenuUnitsMB = units->addAction("MB");
-    MenuUnitsCount = units->addAction("File count");
-    for (QAction* item : {MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount}) {
-        item->setCheckable(true);
-        unitsGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { MenuUnitsClick(item); });
-    }
+    QAction* units[4];
+    AddRadioItems(options->addMenu("&Units..."), {"Bytes", "KB", "MB", "File count"}, units,
+                  &TFormMain::MenuUnitsClick);
+    MenuUnitsBytes = units[0];
+    MenuUnitsKB = units[1];
+    MenuUnitsMB = units[2];
+    MenuUnitsCount = units[3];
     OptionsAllowedSpace =
         options->addAction("&Allowed space...", this, &TFormMain::OptionsAllowedSpaceClick);
-    QMenu* clusters = options->addMenu("&Cluster size");
-    auto* clusterGroup = new QActionGroup(this);
-    const char* const clusterCaptions[7] = {"&0",    "&1024",  "&2048", "&4096",
-                                            "&8192", "1638&4", "&32768"};
-    for (int i = 0; i < 7; ++i) {
-        QAction* item = clusters->addAction(clusterCaptions[i]);
-        item->setCheckable(true);
-        clusterGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { ClusterSizeClick(item); });
-        ClusterSizeItems[i] = item;
-    }
+    AddRadioItems(options->addMenu("&Cluster size"),
+                  {"&0", "&1024", "&2048", "&4096", "&8192", "1638&4", "&32768"}, ClusterSizeItems,
+                  &TFormMain::ClusterSizeClick);
     OptionsIncludeFolderSpace = options->addAction("&Include folder space");
     OptionsIncludeFolderSpace->setCheckable(true);
     connect(OptionsIncludeFolderSpace, &QAction::triggered, this,
             &TFormMain::OptionsIncludeFolderSpaceClick);
-    QMenu* connections = options->addMenu("Co&nnections");
-    auto* connectionsGroup = new QActionGroup(this);
-    const char* const connectionsCaptions[4] = {"&1", "&2", "&4", "&8"};
-    for (int i = 0; i < 4; ++i) {
-        QAction* item = connections->addAction(connectionsCaptions[i]);
-        item->setCheckable(true);
-        connectionsGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { ConnectionsClick(item); });
-        ConnectionsItems[i] = item;
-    }
+    AddRadioItems(options->addMenu("Co&nnections"), {"&1", "&2", "&4", "&8"}, ConnectionsItems,
+                  &TFormMain::ConnectionsClick);
     OptionsRecursiveListing = options->addAction("&Recursive listing");
     OptionsRecursiveListing->setCheckable(true);
     connect(OptionsRecursiveListing, &QAction::triggered, this,
@@ -190,6 +170,20 @@ void TFormMain::CreateMenus()
 
     QMenu* help = menuBar()->addMenu("&Help");
     MenuHelpAbout = help->addAction("&About...", this, &TFormMain::MenuHelpAboutClick);
+}
+
+// One group of radio items; a click reports the item, and the handler sets the marks.
+void TFormMain::AddRadioItems(QMenu* Menu, std::initializer_list<const char*> Captions,
+                              QAction** Items, void (TFormMain::*Handler)(QAction*))
+{
+    auto* group = new QActionGroup(this);
+    for (const char* caption : Captions) {
+        QAction* item = Menu->addAction(caption);
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item, Handler] { (this->*Handler)(item); });
+        *Items++ = item;
+    }
 }
 
 void TFormMain::FormCreate(const TVersionInfoResource& VI)

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -118,6 +119,8 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
+    void AddRadioItems(QMenu* Menu, std::initializer_list<const char*> Captions, QAction** Items,
+                       void (TFormMain::*Handler)(QAction*));
     void FormCreate(const TVersionInfoResource& VI);
     void UpdateUnitsMenu();
     void UpdateClusterSizeMenu();

@@ -8,15 +8,6 @@ scripts/build.sh
 
 work=$(mktemp -d)
 trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
-/usr/bin/python3 bench/make_site.py "$work/site" --folders 60 --files 900 --seed 3 >/dev/null
-/usr/bin/python3 tests/support/pyftpd_server.py "$work/site" >"$work/port" 2>/dev/null &
-server=$!
-until [ -s "$work/port" ]; do sleep 0.1; done
-port=$(awk '{print $2}' "$work/port")
-
-mkdir -p "$work/config/Keldor"
-cat >"$work/config/Keldor/orvanta.json" <<JSON
-{"Host": "127.0.0.1:$port", "User": "anonymous", "Root": "/", "Units": 2}
-JSON
+source scripts/demo-site.sh
 echo "Demo site: 127.0.0.1:$port (anonymous login). Press \"Open site\" in the dialog."
 XDG_CONFIG_HOME="$work/config" build/app/orvanta

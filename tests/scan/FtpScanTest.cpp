@@ -23,10 +23,7 @@ class ExampleSite : public testing::Test {
 protected:
     void SetUp() override
     {
-        site.Add("a.txt", 10);
-        site.Add("b.txt", 20);
-        site.Add("x/c.txt", 5);
-        site.Add("x/y/");
+        AddExampleTree(site);
         server = StartPyftpd(site.Path());
     }
     TempDir site;

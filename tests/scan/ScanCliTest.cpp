@@ -88,10 +88,7 @@ class CliExampleSite : public testing::Test {
 protected:
     void SetUp() override
     {
-        site.Add("a.txt", 10);
-        site.Add("b.txt", 20);
-        site.Add("x/c.txt", 5);
-        site.Add("x/y/");
+        AddExampleTree(site);
         server = StartPyftpd(site.Path(), "joe", "pw");
     }
     TempDir site;

@@ -37,6 +37,14 @@ void TempDir::Add(const std::string& relative, long long size) const
     fs::resize_file(target, static_cast<uintmax_t>(size));
 }
 
+void AddExampleTree(const TempDir& site)
+{
+    site.Add("a.txt", 10);
+    site.Add("b.txt", 20);
+    site.Add("x/c.txt", 5);
+    site.Add("x/y/");
+}
+
 std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::string& user,
                                            const std::string& password)
 {

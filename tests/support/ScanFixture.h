@@ -22,7 +22,10 @@ private:
     std::string path_;
 };
 
-// pyftpdlib serving `root` to anonymous users.
+// a.txt (10 bytes), b.txt (20), x/c.txt (5) and the empty folder x/y.
+void AddExampleTree(const TempDir& site);
+
+// pyftpdlib serving `root` to anonymous users, or to `user` alone.
 std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::string& user = "",
                                            const std::string& password = "");
 
