@@ -179,8 +179,8 @@ def bench_memory(args, workdir, out, password):
     out("== memory: %d entries (%d files, %d folders), pure-ftpd on loopback ==" % (
         entries, truth["files"], truth["folders"]))
     out("baseline: orvanta-scan of an empty site peaks at %.1f MB" % (base.peak_kb / 1024.0))
-    out("%-44s %8s %10s %16s  %s" % ("row", "peak MB", "B/entry", "B/entry - base",
-                                     "totals"))
+    out("%-44s %9s %8s %8s %15s  %s" % ("row", "median s", "peak MB", "B/entry",
+                                         "B/entry - base", "totals"))
     for s in stats:
         if s.status == "unsupported" or s.peak_mb is None:
             out("%-44s %s" % (s.row.label, s.status))
@@ -188,7 +188,8 @@ def bench_memory(args, workdir, out, password):
         per_entry = s.peak_mb * 2**20 / entries
         net = (s.peak_mb * 1024 - base.peak_kb) * 1024 / entries
         check = "ok" if s.status == "ok" else "%s: %s" % (s.status.upper(), s.detail)
-        out("%-44s %8.1f %10.0f %16.0f  %s" % (s.row.label, s.peak_mb, per_entry, net, check))
+        out("%-44s %9.2f %8.1f %8.0f %15.0f  %s" % (s.row.label, s.median, s.peak_mb,
+                                                     per_entry, net, check))
     out("goal: at most 150 bytes per entry (peak memory / entries)")
 
 

@@ -13,20 +13,24 @@ PYTHON = "/usr/bin/python3"
 SERVER_ADDR = "198.18.0.1"
 CLIENT_ADDR = "198.18.0.2"
 
-# Waits in the client's network until HOST:PORT accepts a connection; prints the connect time.
+# Waits in the client's network until HOST:PORT accepts a connection; then prints the median
+# time of five TCP connects, in milliseconds: the round trip as the clients see it.
 PROBE = """
-import socket, sys, time
+import socket, statistics, sys, time
 deadline = time.monotonic() + float(sys.argv[3])
-while True:
+def connect_ms():
     start = time.monotonic()
+    socket.create_connection((sys.argv[1], int(sys.argv[2])), timeout=2).close()
+    return (time.monotonic() - start) * 1000
+while True:
     try:
-        socket.create_connection((sys.argv[1], int(sys.argv[2])), timeout=2).close()
-        print("%.2f" % ((time.monotonic() - start) * 1000))
+        connect_ms()
         break
     except OSError:
         if time.monotonic() > deadline:
             sys.exit("nothing listens on %s:%s" % (sys.argv[1], sys.argv[2]))
         time.sleep(0.05)
+print("%.2f" % statistics.median(connect_ms() for _ in range(5)))
 """
 
 
@@ -48,7 +52,7 @@ class Loopback:
             return probe.getsockname()[1]
 
     def wait_for_port(self, port, timeout=20):
-        """Returns the time one TCP connect took, in milliseconds."""
+        """Returns the median time of a TCP connect, in milliseconds."""
         result = subprocess.run(self.client_argv([PYTHON, "-c", PROBE, self.server_host,
                                                   str(port), str(timeout)]),
                                 capture_output=True, text=True, timeout=timeout + 10)

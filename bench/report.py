@@ -72,8 +72,8 @@ def _goal(name, ours, theirs, limit):
     if not ours or not theirs:
         return "  %-58s n/a (a row is unsupported or failed)" % name
     ratio = ours / theirs
-    return "  %-58s %5.2f  (goal <= %.2f: %s)" % (name, ratio, limit,
-                                                  "met" if ratio <= limit else "NOT met")
+    return "  %-58s %6.3f  (goal <= %.2f: %s)" % (name, ratio, limit,
+                                                   "met" if ratio <= limit else "NOT met")
 
 
 def goal_lines(stats, server_recursive, listings, rtt_ms):
