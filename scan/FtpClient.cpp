@@ -10,6 +10,12 @@
 namespace {
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using CurlMultiHandle = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
+
+// The longest a transfer sleeps between two looks at its sockets. curl sometimes sets no
+// timer after a passive-mode reply and would sleep a whole second before opening the data
+// connection, once per folder.
+constexpr int kMaxSleepMs = 10;
 
 void InitCurlOnce()
 {
@@ -137,6 +143,8 @@ struct TFtpClient::Impl {
     TFtpLogin login;
     TFtpTimeouts timeouts;
     const std::atomic<bool>* abort = nullptr;
+    // The multi handle holds the connection between transfers; it goes after the easy one.
+    CurlMultiHandle multi{nullptr, curl_multi_cleanup};
     CurlHandle curl{nullptr, curl_easy_cleanup};
     std::string baseUrl;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -160,6 +168,7 @@ struct TFtpClient::Impl {
 
     void Setup();
     CURLcode Perform(const std::string& folder);
+    CURLcode RunTransfer();
     [[noreturn]] void Fail(CURLcode code, long response);
 };
 
@@ -223,8 +232,9 @@ int TFtpClient::Impl::OnDebug(CURL*, curl_infotype type, char* data, size_t size
 void TFtpClient::Impl::Setup()
 {
     InitCurlOnce();
+    multi.reset(curl_multi_init());
     curl.reset(curl_easy_init());
-    if (!curl) throw EFtpError("Could not start the FTP client");
+    if (!curl || !multi) throw EFtpError("Could not start the FTP client");
 
     CheckCommandText("The host", login.Host);
     CheckCommandText("The user name", login.User);
@@ -282,7 +292,26 @@ CURLcode TFtpClient::Impl::Perform(const std::string& folder)
     partialLine.clear();
     listedBytes = 0;
     callbackError = nullptr;
-    return curl_easy_perform(c);
+    return RunTransfer();
+}
+
+CURLcode TFtpClient::Impl::RunTransfer()
+{
+    CURL* c = curl.get();
+    if (curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
+    int running = 1;
+    while (running && curl_multi_perform(multi.get(), &running) == CURLM_OK && running) {
+        long timeout = -1;
+        curl_multi_timeout(multi.get(), &timeout);
+        const int sleep = timeout < 0 || timeout > kMaxSleepMs ? kMaxSleepMs : int(timeout);
+        curl_multi_poll(multi.get(), nullptr, 0, sleep, nullptr);
+    }
+    CURLcode result = CURLE_OK;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+    curl_multi_remove_handle(multi.get(), c);
+    return result;
 }
 
 void TFtpClient::Impl::Fail(CURLcode code, long response)

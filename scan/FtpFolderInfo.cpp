@@ -69,6 +69,8 @@ TFolderData::TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
 {
 }
 
+static_assert(sizeof(TFolderData) == 32, "an entry of the tree stays at 32 bytes");
+
 TFolderData::~TFolderData() = default;
 TFolderData::TFolderData(TFolderData&&) noexcept = default;
 TFolderData& TFolderData::operator=(TFolderData&&) noexcept = default;
@@ -92,9 +94,9 @@ TFolderList::~TFolderList() = default;
 
 void TFolderList::Append(std::string_view Prefix, std::string_view Name, TFolderData Data)
 {
-    const auto start = static_cast<uint32_t>(Names.size());
+    Data.NameStart = static_cast<uint32_t>(Names.size());
     Names.append(Prefix).append(Name);
-    Entries.push_back({std::move(Data), start, static_cast<uint32_t>(Names.size() - start)});
+    Entries.push_back(std::move(Data));
 }
 
 void TFolderList::AddFile(std::string_view Name, double Size)

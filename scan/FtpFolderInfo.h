@@ -39,6 +39,14 @@ public:
 
     double Size;
     int32_t FileCount;
+
+private:
+    friend class TFolderList;
+    // Where the entry's name starts in its list's text of names. It fills what would be
+    // padding after FileCount, so that an entry takes 32 bytes.
+    uint32_t NameStart = 0;
+
+public:
     TFolderList* OwnerList;
     std::unique_ptr<TFolderList> ChildList;
 };
@@ -73,10 +81,12 @@ public:
     // Entry i's name: a file's name as listed, "/" + name for a subfolder, or "..".
     std::string_view Strings(size_t i) const
     {
-        return std::string_view(Names).substr(Entries[i].NameStart, Entries[i].NameLength);
+        const uint32_t end =
+            i + 1 < Entries.size() ? Entries[i + 1].NameStart : static_cast<uint32_t>(Names.size());
+        return std::string_view(Names).substr(Entries[i].NameStart, end - Entries[i].NameStart);
     }
-    TFolderData* Objects(size_t i) { return &Entries[i].Data; }
-    const TFolderData* Objects(size_t i) const { return &Entries[i].Data; }
+    TFolderData* Objects(size_t i) { return &Entries[i]; }
+    const TFolderData* Objects(size_t i) const { return &Entries[i]; }
 
     bool IsRoot = false;
     double Total = 0;
@@ -97,14 +107,9 @@ private:
     void AddSubfolder(TFolderSource& Source, const std::string& Name,
                       const std::atomic<bool>& Stop);
 
-    // The names of all entries lie end to end in one text: a scanned site holds millions of
-    // short names, and a heap block for each would cost more than the name.
-    struct TEntry {
-        TFolderData Data;
-        uint32_t NameStart;
-        uint32_t NameLength;
-    };
+    // The names of all entries lie end to end in one text, in entry order: a scanned site
+    // holds millions of short names, and a heap block for each would cost more than the name.
     void Append(std::string_view Prefix, std::string_view Name, TFolderData Data);
-    std::vector<TEntry> Entries;
+    std::vector<TFolderData> Entries;
     std::string Names;
 };
