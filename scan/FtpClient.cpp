@@ -82,24 +82,6 @@ bool IsRefusal(long code) { return code >= 301 && code <= 599; }
 
 } // namespace
 
-bool IsPlainAbsoluteFolder(std::string_view folder)
-{
-    if (folder.size() < 2 || folder.front() != '/' || folder.back() != '/') return folder == "/";
-    bool nameStart = true;
-    for (char c : folder.substr(1)) {
-        if (c == '/') {
-            if (nameStart) return false; // an empty name
-            nameStart = true;
-            continue;
-        }
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-        if (!plain || (nameStart && c == '-')) return false;
-        nameStart = false;
-    }
-    return true;
-}
-
 void CheckCommandText(std::string_view what, std::string_view text)
 {
     if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
@@ -259,6 +241,7 @@ void TFtpClient::Impl::Setup()
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, login.Password.c_str());
+    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeouts.Connect);
@@ -370,26 +353,16 @@ bool TFtpClient::ListRecursive(const std::string& folder,
     return ListWith("LIST -R", folder, onLine);
 }
 
-bool TFtpClient::ListByPath(const std::string& folder,
-                            const std::function<void(std::string_view)>& onLine)
-{
-    if (!IsPlainAbsoluteFolder(folder)) throw EFtpError("Not a plain folder path: " + folder);
-    return ListWith(nullptr, folder, onLine, false);
-}
-
 bool TFtpClient::HasLoggedIn() const { return impl_->loggedIn; }
 
 bool TFtpClient::ListWith(const char* command, const std::string& folder,
-                          const std::function<void(std::string_view)>& onLine, bool changeFolder)
+                          const std::function<void(std::string_view)>& onLine)
 {
     CheckCommandText("A folder path", folder);
     Impl& impl = *impl_;
     impl.onLine = &onLine;
     CURL* c = impl.curl.get();
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, command);
-    curl_easy_setopt(
-        c, CURLOPT_FTP_FILEMETHOD,
-        static_cast<long>(changeFolder ? CURLFTPMETHOD_SINGLECWD : CURLFTPMETHOD_NOCWD));
 
     CURLcode code = impl.Perform(folder);
     long response = 0;

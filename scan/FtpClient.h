@@ -44,10 +44,6 @@ struct TSiteAddress {
 // Splits "host", "host:port", "[v6]" or "[v6]:port"; throws EFtpError on a bad port.
 TSiteAddress ParseSiteAddress(std::string_view site);
 
-// True for "/" followed by names of letters, digits, ".", "_" and "-" (none starting with "-"),
-// each ending in "/": a path no server can read as an option or a pattern.
-bool IsPlainAbsoluteFolder(std::string_view folder);
-
 // Throws EFtpError when a text that goes into a command holds CR, LF or NUL.
 void CheckCommandText(std::string_view what, std::string_view text);
 
@@ -69,10 +65,6 @@ public:
     // As List, but asks for the whole tree below the folder in one answer ("LIST -R").
     bool ListRecursive(const std::string& folder,
                        const std::function<void(std::string_view)>& onLine);
-    // As List, but names the folder in the LIST command instead of changing to it first,
-    // which saves a round trip. Only for an absolute folder whose every name is plain (see
-    // IsPlainAbsoluteFolder): servers read options and patterns in that argument.
-    bool ListByPath(const std::string& folder, const std::function<void(std::string_view)>& onLine);
     // True once a login on this client has succeeded.
     bool HasLoggedIn() const;
 
@@ -80,7 +72,7 @@ public:
 
 private:
     bool ListWith(const char* command, const std::string& folder,
-                  const std::function<void(std::string_view)>& onLine, bool changeFolder = true);
+                  const std::function<void(std::string_view)>& onLine);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -126,16 +126,8 @@ TListingPool::TOutcome TListingPool::ListFolder(TFtpClient& Ftp, const std::stri
     TOutcome outcome;
     try {
         TFtpSearch search;
-        const auto collect = [&](std::string_view line) { search.Lines.emplace_back(line); };
-        // Naming a plain folder in the LIST command saves the change of folder. A refusal is
-        // asked again the usual way, so that it means what it means there: a folder that
-        // cannot be entered ends the scan, one that cannot be listed is empty.
-        bool listed = IsPlainAbsoluteFolder(Folder) && Ftp.ListByPath(Folder, collect);
-        if (!listed) {
-            search.Lines.clear();
-            listed = Ftp.List(Folder, collect);
-        }
-        if (listed) search.ParseListing(outcome.Entries);
+        if (Ftp.List(Folder, [&](std::string_view line) { search.Lines.emplace_back(line); }))
+            search.ParseListing(outcome.Entries);
         outcome.Entries.Sort();
     } catch (...) {
         outcome.Error = std::current_exception();

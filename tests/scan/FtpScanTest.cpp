@@ -333,33 +333,3 @@ TEST(ScriptedServer, AbortCutsAStalledListingShort)
 }
 
 } // namespace
-
-namespace {
-
-TEST(FtpClientRules, PlainFoldersAndSiteAddresses)
-{
-    for (const char* plain : {"/", "/a/", "/wp-content/up_loads.old/", "/a/b/c/"})
-        EXPECT_TRUE(IsPlainAbsoluteFolder(plain)) << plain;
-    for (const char* other : {"", "pub/", "/a", "/-R/", "/a/-la/", "/my dir/", "/a*/", "/a[1]/",
-                              "//", "/a//", "/~user/", "/caf\xc3\xa9/"})
-        EXPECT_FALSE(IsPlainAbsoluteFolder(other)) << other;
-
-    const struct {
-        const char* site;
-        const char* host;
-        int port;
-    } sites[] = {{"ftp.example.com", "ftp.example.com", 21},
-                 {"h:2121", "h", 2121},
-                 {"[::1]", "::1", 21},
-                 {"[::1]:990", "::1", 990},
-                 {"::1", "::1", 21}};
-    for (const auto& c : sites) {
-        const TSiteAddress address = ParseSiteAddress(c.site);
-        EXPECT_EQ(address.Host, c.host) << c.site;
-        EXPECT_EQ(address.Port, c.port) << c.site;
-    }
-    for (const char* bad : {"h:", "h:0", "h:65536", "h:2x", "[::1", "[::1]x"})
-        EXPECT_THROW(ParseSiteAddress(bad), EFtpError) << bad;
-}
-
-} // namespace

@@ -133,22 +133,6 @@ TEST(ParallelScan, AServerThatIgnoresTheOptionIsListedFolderByFolder)
     EXPECT_NE(ignoring.CommandLog().find("CWD /my dir/sub/"), std::string::npos);
 }
 
-// Several connections name plain folders in the LIST command and change into the others; a
-// refusal is asked again the usual way, so it means the same as one folder at a time.
-TEST(ParallelScan, PlainFoldersAreNamedInTheListCommand)
-{
-    ScriptedServer reference(std::string("{") + kTreeScript + "}");
-    const std::string tree = ScanIn(kFolderAtATime, reference.Site()).tree;
-    ScriptedServer server(std::string("{") + kTreeScript + "}");
-    EXPECT_EQ(ScanIn({"four", 4, false}, server.Site()).tree, tree);
-    const std::string log = server.CommandLog();
-    for (const char* expected :
-         {"LIST /\n", "LIST /empty/\n", "CWD /empty/\n", "CWD /-R/\n", "CWD /my dir/\n"})
-        EXPECT_NE(log.find(expected), std::string::npos) << expected << " in\n" << log;
-    EXPECT_EQ(log.find("LIST /-R"), std::string::npos);
-    EXPECT_EQ(log.find("LIST /my dir"), std::string::npos);
-}
-
 // A host that allows two logins: the scan goes on with two connections and says so.
 TEST(ParallelScan, RefusedExtraConnectionsLowerTheCount)
 {

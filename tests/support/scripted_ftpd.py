@@ -156,14 +156,6 @@ class Session(socketserver.StreamRequestHandler):
                     self.list_folder({"lines": script["recursive"]}, passive)
                 else:
                     self.reply("501 Options not supported")
-            elif verb == "LIST" and arg:
-                spec = folders.get(join(cwd, arg))
-                if spec is None:
-                    self.reply("550 No such folder")
-                elif "cwd" in spec:
-                    self.reply(spec["cwd"])
-                else:
-                    self.list_folder(spec, passive)
             elif verb == "LIST":
                 self.list_folder(folders.get(cwd, {}), passive)
                 passive = None
