@@ -42,36 +42,44 @@ std::string DropFields(std::string_view line, int count)
 
 } // namespace
 
-void TPendingList::Add(std::string name, int64_t value)
+void TPendingList::Add(std::string_view name, int64_t value)
 {
-    items_.push_back({std::move(name), value});
+    slots_.push_back(
+        {static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()), value});
+    names_.append(name);
     sorted_ = false;
 }
 
-size_t TPendingList::Count() const { return items_.size() - next_; }
+size_t TPendingList::Count() const { return slots_.size() - next_; }
 
 bool TPendingList::Empty() const { return Count() == 0; }
+
+TPendingList::ItemView TPendingList::At(size_t index) const
+{
+    const Slot& slot = slots_[index];
+    return {std::string_view(names_).substr(slot.Start, slot.Length), slot.Value};
+}
 
 // Sorting the whole listing once gives the same order as inserting every item in front of
 // the first item not less than it: ascending, and equal names in reverse arrival order.
 void TPendingList::Sort()
 {
     if (sorted_) return;
-    std::reverse(items_.begin() + static_cast<ptrdiff_t>(next_), items_.end());
+    std::reverse(slots_.begin() + static_cast<ptrdiff_t>(next_), slots_.end());
     std::vector<QString> keys;
-    keys.reserve(items_.size() - next_);
-    for (size_t i = next_; i < items_.size(); ++i)
-        keys.push_back(NameToDisplay(items_[i].Name));
+    keys.reserve(slots_.size() - next_);
+    for (size_t i = next_; i < slots_.size(); ++i)
+        keys.push_back(NameToDisplay(At(i).Name));
     std::vector<size_t> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     const QCollator& collator = NameCollator();
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return collator.compare(keys[a], keys[b]) < 0; });
-    std::vector<Item> sorted;
+    std::vector<Slot> sorted;
     sorted.reserve(order.size());
     for (size_t i : order)
-        sorted.push_back(std::move(items_[next_ + i]));
-    items_ = std::move(sorted);
+        sorted.push_back(slots_[next_ + i]);
+    slots_ = std::move(sorted);
     next_ = 0;
     sorted_ = true;
 }
@@ -79,9 +87,11 @@ void TPendingList::Sort()
 TPendingList::Item TPendingList::TakeFirst()
 {
     Sort();
-    Item item = std::move(items_[next_++]);
-    if (next_ == items_.size()) {
-        items_.clear();
+    const ItemView view = At(next_++);
+    Item item{std::string(view.Name), view.Value};
+    if (next_ == slots_.size()) {
+        slots_.clear();
+        names_.clear();
         next_ = 0;
     }
     return item;
@@ -140,16 +150,16 @@ void TFtpSearch::ParseListing(TPendingList& Pending)
             std::string name = DropFields(line, 3); // date, time, size or <DIR>
             if (tokens.size() < 3) continue;
             if (tokens[2].find("<DIR>") != std::string::npos)
-                Pending.Add(std::move(name), -1);
+                Pending.Add(name, -1);
             else
-                Pending.Add(std::move(name), StrToInt64(TrimText(tokens[2])));
+                Pending.Add(name, StrToInt64(TrimText(tokens[2])));
         } else {
             // permissions, links, owner, group, size, month, day, time or year
             std::string name = DropFields(line, 8);
             if (tokens[0].find('d') != std::string::npos)
-                Pending.Add(std::move(name), -1);
+                Pending.Add(name, -1);
             else if (tokens.size() >= 5)
-                Pending.Add(std::move(name), StrToInt64(TrimText(tokens[4])));
+                Pending.Add(name, StrToInt64(TrimText(tokens[4])));
         }
     }
     Done = kParsed;

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The entries of one listing not yet handed back: a name with its size, or -1 for a folder.
@@ -19,18 +21,51 @@ public:
         std::string Name;
         int64_t Value;
     };
-    void Add(std::string name, int64_t value);
+    struct ItemView {
+        std::string_view Name;
+        int64_t Value;
+    };
+    void Add(std::string_view name, int64_t value);
     bool Empty() const;
     Item TakeFirst();
     size_t Count() const;
     // Puts the items not yet taken in the order TakeFirst hands them back.
     void Sort();
+
     // The items not yet taken; in order once sorted.
-    std::vector<Item>::const_iterator begin() const { return items_.begin() + ptrdiff_t(next_); }
-    std::vector<Item>::const_iterator end() const { return items_.end(); }
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ItemView;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ItemView;
+        const_iterator(const TPendingList& list, size_t index) : list_(&list), index_(index) {}
+        ItemView operator*() const { return list_->At(index_); }
+        const_iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const TPendingList* list_;
+        size_t index_;
+    };
+    const_iterator begin() const { return {*this, next_}; }
+    const_iterator end() const { return {*this, slots_.size()}; }
 
 private:
-    std::vector<Item> items_; // arrival order until sorted
+    // A listing can hold millions of names: they lie end to end in one text.
+    struct Slot {
+        uint32_t Start;
+        uint32_t Length;
+        int64_t Value;
+    };
+    ItemView At(size_t index) const;
+    std::string names_;
+    std::vector<Slot> slots_; // arrival order until sorted
     size_t next_ = 0;
     bool sorted_ = true;
 };

@@ -10,10 +10,10 @@ namespace {
 // How often a waiting thread looks at the stop flag, which nobody signals.
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
-bool IsListedFolder(const TPendingList::Item& item)
+bool IsListedFolder(const TPendingList::ItemView& item)
 {
     return item.Value < 0 && item.Name != "." && item.Name != ".." &&
-           !IsUnsafeFolderName(item.Name);
+           !IsUnsafeFolderName(std::string(item.Name));
 }
 
 bool SameEntries(const TPendingList& a, const TPendingList& b)
@@ -141,30 +141,16 @@ std::optional<std::map<std::string, TListingPool::TOutcome>>
 TListingPool::ListRecursive(TFtpClient& Ftp, const std::string& StartPath,
                             const TPendingList& Plain, std::map<std::string, int>& Requests)
 {
-    std::vector<std::string> lines;
+    TRecursiveListingReader reader(StartPath);
     try {
-        if (!Ftp.ListRecursive(StartPath, [&](std::string_view line) { lines.emplace_back(line); }))
+        if (!Ftp.ListRecursive(StartPath, [&](std::string_view line) { reader.Line(line); }))
             return std::nullopt;
     } catch (const EFtpError&) {
         return std::nullopt;
     }
-    std::optional<TRecursiveSections> sections = SplitRecursiveListing(lines, StartPath);
-    lines.clear();
-    if (!sections) return std::nullopt;
-
-    std::map<std::string, TOutcome> parsed;
-    for (auto& [relative, sectionLines] : *sections) {
-        TFtpSearch search;
-        search.Lines = std::move(sectionLines);
-        TOutcome& outcome = parsed[StartPath + relative];
-        try {
-            search.ParseListing(outcome.Entries);
-            outcome.Entries.Sort();
-        } catch (...) {
-            outcome.Error = std::current_exception();
-        }
-    }
-    const TOutcome& top = parsed[StartPath];
+    auto parsed = reader.Finish();
+    if (!parsed) return std::nullopt;
+    const TRecursiveListingReader::TSection& top = (*parsed)[StartPath];
     if (top.Error || !SameEntries(top.Entries, Plain)) return std::nullopt;
 
     std::map<std::string, TOutcome> tree;
@@ -172,16 +158,16 @@ TListingPool::ListRecursive(TFtpClient& Ftp, const std::string& StartPath,
     while (!pending.empty()) {
         const std::string folder = std::move(pending.back());
         pending.pop_back();
-        auto found = parsed.find(folder);
-        if (found == parsed.end()) return std::nullopt; // a folder without its section
+        auto found = parsed->find(folder);
+        if (found == parsed->end()) return std::nullopt; // a folder without its section
         if (!found->second.Error)
-            for (const TPendingList::Item& item : found->second.Entries)
+            for (const TPendingList::ItemView item : found->second.Entries)
                 if (IsListedFolder(item)) {
-                    const std::string child = folder + item.Name + "/";
+                    const std::string child = folder + std::string(item.Name) + "/";
                     if (Requests[child]++ == 0) pending.push_back(child);
                 }
-        tree.emplace(folder, std::move(found->second));
-        parsed.erase(found);
+        tree.emplace(folder, TOutcome{std::move(found->second.Entries), found->second.Error});
+        parsed->erase(found);
     }
     return tree;
 }
@@ -194,11 +180,11 @@ void TListingPool::Store(const TKey& Key, const std::string& Folder, TOutcome Ou
     result.Error = Outcome.Error;
     if (result.Error || Stop) return;
     uint32_t index = 0;
-    for (const TPendingList::Item& item : result.Entries) {
+    for (const TPendingList::ItemView item : result.Entries) {
         if (IsListedFolder(item)) {
             TKey child = Key;
             child.push_back(index);
-            Request(child, Folder + item.Name + "/");
+            Request(child, Folder + std::string(item.Name) + "/");
         }
         ++index;
     }

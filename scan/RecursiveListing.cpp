@@ -1,57 +1,73 @@
-// Splitting a recursive listing into sections; see RecursiveListing.h.
+// Reading a recursive listing; see RecursiveListing.h.
 #include "RecursiveListing.h"
 
 #include "TextRules.h"
 
-namespace {
-
-bool IsBlank(const std::string& line) { return TrimText(line).empty(); }
-
-// A header names a folder as "./x/y", "x/y", "." or, from some servers, by its full path.
-std::optional<std::string> RelativeFolder(std::string header, const std::string& startPath)
+TRecursiveListingReader::TRecursiveListingReader(std::string StartPath)
+    : StartPath(std::move(StartPath))
 {
-    if (header == ".") return std::string();
-    if (header.rfind("./", 0) == 0) {
-        header.erase(0, 2);
-    } else if (!header.empty() && header[0] == '/') {
-        std::string start = startPath;
-        if (start.size() > 1 && start.back() == '/') start.pop_back();
-        if (header == start) return std::string();
-        const std::string prefix = start == "/" ? start : start + "/";
-        if (start.empty() || start[0] != '/' || header.rfind(prefix, 0) != 0) return std::nullopt;
-        header.erase(0, prefix.size());
-    }
-    while (!header.empty() && header.back() == '/')
-        header.pop_back();
-    if (header.empty()) return std::nullopt;
-    return header + "/";
 }
 
-} // namespace
-
-std::optional<TRecursiveSections> SplitRecursiveListing(const std::vector<std::string>& Lines,
-                                                        const std::string& StartPath)
+// A header names a folder as "./x/y", "x/y", "." or, from some servers, by its full path.
+std::optional<std::string> TRecursiveListingReader::RelativeFolder(std::string Header) const
 {
-    TRecursiveSections sections;
-    std::vector<std::string>* current = &sections[""];
-    bool afterBlank = true; // the very first line may be a header too
-    bool first = true;
-    for (const std::string& line : Lines) {
-        if (IsBlank(line)) {
-            afterBlank = true;
-            continue;
-        }
-        if (afterBlank && line.size() > 1 && line.back() == ':') {
-            const auto folder = RelativeFolder(line.substr(0, line.size() - 1), StartPath);
-            if (!folder) return std::nullopt;
-            if (folder->empty() && !first) return std::nullopt;
-            if (!folder->empty() && sections.count(*folder)) return std::nullopt;
-            current = &sections[*folder];
-        } else {
-            current->push_back(line);
-        }
-        afterBlank = false;
-        first = false;
+    if (Header == ".") return std::string();
+    if (Header.rfind("./", 0) == 0) {
+        Header.erase(0, 2);
+    } else if (!Header.empty() && Header[0] == '/') {
+        std::string start = StartPath;
+        if (start.size() > 1 && start.back() == '/') start.pop_back();
+        if (Header == start) return std::string();
+        const std::string prefix = start == "/" ? start : start + "/";
+        if (start.empty() || start[0] != '/' || Header.rfind(prefix, 0) != 0) return std::nullopt;
+        Header.erase(0, prefix.size());
     }
-    return sections;
+    while (!Header.empty() && Header.back() == '/')
+        Header.pop_back();
+    if (Header.empty()) return std::nullopt;
+    return Header + "/";
+}
+
+void TRecursiveListingReader::Line(std::string_view Line)
+{
+    if (Broken) return;
+    if (TrimText(Line).empty()) {
+        AfterBlank = true;
+        return;
+    }
+    if (AfterBlank && Line.size() > 1 && Line.back() == ':') {
+        const auto folder = RelativeFolder(std::string(Line.substr(0, Line.size() - 1)));
+        const bool duplicate = folder && !folder->empty() &&
+                               (*folder == Current || Sections.count(StartPath + *folder));
+        if (!folder || (folder->empty() && !First) || duplicate) {
+            Broken = true;
+            return;
+        }
+        if (!First) EndSection();
+        Current = *folder;
+    } else {
+        Search.Lines.emplace_back(Line);
+    }
+    AfterBlank = false;
+    First = false;
+}
+
+void TRecursiveListingReader::EndSection()
+{
+    TSection& section = Sections[StartPath + Current];
+    try {
+        Search.ParseListing(section.Entries);
+        section.Entries.Sort();
+    } catch (...) {
+        section.Error = std::current_exception();
+    }
+    std::vector<std::string>().swap(Search.Lines);
+}
+
+std::optional<std::map<std::string, TRecursiveListingReader::TSection>>
+TRecursiveListingReader::Finish()
+{
+    if (Broken) return std::nullopt;
+    EndSection();
+    return std::move(Sections);
 }

@@ -2,14 +2,39 @@
 // below it, each headed by the folder's path and a colon after a blank line.
 #pragma once
 
+#include "FtpUtils.h"
+
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
-// The raw lines of each section, keyed by the folder's path relative to the start folder:
-// "" for the start folder itself, "x/" and "x/y/" below it. Nothing when the answer does not
-// have that layout (two sections for one folder, or a header naming a folder elsewhere).
-using TRecursiveSections = std::map<std::string, std::vector<std::string>>;
-std::optional<TRecursiveSections> SplitRecursiveListing(const std::vector<std::string>& Lines,
-                                                        const std::string& StartPath);
+// Takes the answer line by line and parses each folder's section as soon as it ends, so that
+// the raw lines of no more than one folder are held at a time.
+class TRecursiveListingReader {
+public:
+    struct TSection {
+        TPendingList Entries; // sorted
+        std::exception_ptr Error;
+    };
+
+    explicit TRecursiveListingReader(std::string StartPath);
+    void Line(std::string_view Line);
+    // Every section by the full path of its folder (the start folder's path, then "x/y/"
+    // below it); nothing when the answer does not have that layout (two sections for one
+    // folder, or a header naming a folder elsewhere).
+    std::optional<std::map<std::string, TSection>> Finish();
+
+private:
+    void EndSection();
+    std::optional<std::string> RelativeFolder(std::string Header) const;
+
+    const std::string StartPath;
+    std::map<std::string, TSection> Sections;
+    std::string Current;    // the section being read, relative to the start folder
+    TFtpSearch Search;      // holds its raw lines
+    bool AfterBlank = true; // the very first line may be a header too
+    bool First = true;
+    bool Broken = false;
+};
