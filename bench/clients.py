@@ -101,6 +101,14 @@ def make_rows(scan_binary, server, home, password, connections=(1, 4, 8)):
     return rows
 
 
+def end_group(process):
+    """Kills the process group of a run, which may have ended on its own just now."""
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
 def run_once(row, network, truth, timeout):
     """Runs the row's command once in the client's network and checks its totals."""
     with tempfile.NamedTemporaryFile("r", prefix="peak-", suffix=".txt") as peak:
@@ -112,11 +120,11 @@ def run_once(row, network, truth, timeout):
         try:
             stdout, stderr = process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
+            end_group(process)
             process.communicate()
             return Result("timed out", timeout, detail="more than %d s" % timeout)
         except BaseException:
-            os.killpg(process.pid, signal.SIGKILL)
+            end_group(process)
             process.wait()
             raise
         seconds = time.monotonic() - start

@@ -52,14 +52,16 @@ class Server:
             self.log = None
         if not self.process:
             return
-        try:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            self.process.wait(timeout=10)
-        except ProcessLookupError:
-            pass
-        except subprocess.TimeoutExpired:
-            os.killpg(self.process.pid, signal.SIGKILL)
-            self.process.wait()
+        for number in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(self.process.pid, number)
+                self.process.wait(timeout=10)
+                break
+            except ProcessLookupError:  # the whole group has already gone
+                self.process.wait()
+                break
+            except subprocess.TimeoutExpired:
+                continue
         self.process = None
 
     def __enter__(self):
