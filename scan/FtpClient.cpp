@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 
 namespace {
@@ -62,6 +63,7 @@ std::string UrlPath(CURL* curl, const std::string& folder)
         if (slash == std::string::npos) slash = folder.size();
         const std::string segment = folder.substr(start, slash - start);
         char* escaped = curl_easy_escape(curl, segment.data(), static_cast<int>(segment.size()));
+        if (!escaped) throw std::bad_alloc();
         for (const char* p = escaped; *p; ++p) {
             if (*p == '.')
                 url += "%2E";
@@ -289,7 +291,7 @@ CURLcode TFtpClient::Impl::RunTransfer()
         const int sleep = timeout < 0 || timeout > kMaxSleepMs ? kMaxSleepMs : int(timeout);
         curl_multi_poll(multi.get(), nullptr, 0, sleep, nullptr);
     }
-    CURLcode result = CURLE_OK;
+    CURLcode result = CURLE_FAILED_INIT; // unless curl says how the transfer ended
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
         if (message->msg == CURLMSG_DONE) result = message->data.result;

@@ -53,15 +53,18 @@ void TListingPool::Start(const std::string& StartPath)
         clients.push_back(std::make_unique<TFtpClient>(Login, Timeouts, Abort));
     std::lock_guard<std::mutex> held(Lock);
     StartFolder = StartPath;
-    Request({}, StartPath);
+    Request({}, StartPath, 1);
     Live = Connections;
     for (auto& client : clients)
         Workers.emplace_back([this, ftp = std::shared_ptr<TFtpClient>(std::move(client))] {
             try {
                 Work(*ftp);
             } catch (...) {
+                // Only running out of memory gets here; it fails the scan rather than leave
+                // the walk waiting for a listing that will never come.
                 std::lock_guard<std::mutex> held(Lock);
-                if (--Live == 0) Fatal = std::current_exception();
+                --Live;
+                Fatal = std::current_exception();
                 Changed.notify_all();
             }
         });
@@ -90,7 +93,7 @@ void TListingPool::Work(TFtpClient& Ftp)
         TOutcome outcome = ListFolder(Ftp, folder);
         std::optional<std::map<std::string, TOutcome>> tree;
         std::map<std::string, int> requests;
-        if (!outcome.Error && Recursive && key.empty())
+        if (!outcome.Error && Recursive && key.empty() && !Stop)
             tree = ListRecursive(Ftp, folder, outcome.Entries, requests);
 
         held.lock();
@@ -145,8 +148,8 @@ TListingPool::ListRecursive(TFtpClient& Ftp, const std::string& StartPath,
     try {
         if (!Ftp.ListRecursive(StartPath, [&](std::string_view line) { reader.Line(line); }))
             return std::nullopt;
-    } catch (const EFtpError&) {
-        return std::nullopt;
+    } catch (...) {
+        return std::nullopt; // listed folder by folder instead
     }
     auto parsed = reader.Finish();
     if (!parsed) return std::nullopt;
@@ -160,11 +163,14 @@ TListingPool::ListRecursive(TFtpClient& Ftp, const std::string& StartPath,
         pending.pop_back();
         auto found = parsed->find(folder);
         if (found == parsed->end()) return std::nullopt; // a folder without its section
+        const int walks = folder == StartPath ? 1 : Requests[folder];
         if (!found->second.Error)
             for (const TPendingList::ItemView item : found->second.Entries)
                 if (IsListedFolder(item)) {
                     const std::string child = folder + std::string(item.Name) + "/";
-                    if (Requests[child]++ == 0) pending.push_back(child);
+                    const bool first = Requests[child] == 0;
+                    Requests[child] += walks;
+                    if (first) pending.push_back(child);
                 }
         tree.emplace(folder, TOutcome{std::move(found->second.Entries), found->second.Error});
         parsed->erase(found);
@@ -179,21 +185,25 @@ void TListingPool::Store(const TKey& Key, const std::string& Folder, TOutcome Ou
     result.Entries = std::move(Outcome.Entries);
     result.Error = Outcome.Error;
     if (result.Error || Stop) return;
+    // A folder named twice is walked twice, and so is everything below it.
+    const int walks = result.Requests;
     uint32_t index = 0;
     for (const TPendingList::ItemView item : result.Entries) {
         if (IsListedFolder(item)) {
             TKey child = Key;
             child.push_back(index);
-            Request(child, Folder + std::string(item.Name) + "/");
+            Request(child, Folder + std::string(item.Name) + "/", walks);
         }
         ++index;
     }
 }
 
-void TListingPool::Request(const TKey& Key, const std::string& Folder)
+void TListingPool::Request(const TKey& Key, const std::string& Folder, int Walks)
 {
     TResult& result = Results[Folder];
-    if (result.Requests++ == 0) {
+    const bool first = result.Requests == 0;
+    result.Requests += Walks;
+    if (first) {
         result.Key = Key;
         Queue.emplace(Key, Folder);
     }

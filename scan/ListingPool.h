@@ -68,7 +68,8 @@ private:
     ListRecursive(TFtpClient& Ftp, const std::string& StartPath, const TPendingList& Plain,
                   std::map<std::string, int>& Requests);
     void Store(const TKey& Key, const std::string& Folder, TOutcome Outcome); // under Lock
-    void Request(const TKey& Key, const std::string& Folder);                 // under Lock
+    // Walks: how many times the walk will take Folder.
+    void Request(const TKey& Key, const std::string& Folder, int Walks); // under Lock
     void PassOn(std::unique_lock<std::mutex>& Held, const TEvents& Events);
 
     const TFtpLogin Login;
@@ -88,6 +89,6 @@ private:
     int Live = 0;
     bool AnyLoggedIn = false;
     bool ShuttingDown = false;
-    std::exception_ptr Fatal; // set when no connection is left
+    std::exception_ptr Fatal; // a worker failed outside any listing
     std::vector<std::thread> Workers;
 };

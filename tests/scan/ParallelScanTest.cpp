@@ -231,3 +231,24 @@ TEST(RecursiveListingReader, OnlyAnAnswerWithOneSectionPerFolderIsRead)
 }
 
 } // namespace
+
+namespace {
+
+// A folder named twice is walked twice, with everything below it, however it was listed.
+TEST(ParallelScan, AFolderNamedTwiceKeepsItsSubfoldersBothTimes)
+{
+    const std::string script = R"("folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 a"]},
+        "/a/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 b"]},
+        "/a/b/": {"lines": ["-rw-r--r-- 1 o g 5 Jan 1 2000 f"]}})";
+    const std::string recursive = R"("recursive": [
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 a", "",
+        "./a:", "drwxr-xr-x 2 o g 0 Jan 1 2000 b", "", "./a/b:", "-rw-r--r-- 1 o g 5 Jan 1 2000 f"])";
+    ScriptedServer server("{" + script + ", " + recursive + "}");
+    const Outcome reference = ScanIn(kFolderAtATime, server.Site());
+    EXPECT_EQ(reference.total, 10);
+    for (const Mode& mode : kModes)
+        EXPECT_EQ(ScanIn(mode, server.Site()).tree, reference.tree);
+}
+
+} // namespace
