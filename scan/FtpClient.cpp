@@ -11,12 +11,6 @@
 namespace {
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using CurlMultiHandle = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
-
-// The longest a transfer sleeps between two looks at its sockets. curl sometimes sets no
-// timer after a passive-mode reply and would sleep a whole second before opening the data
-// connection, once per folder.
-constexpr int kMaxSleepMs = 10;
 
 void InitCurlOnce()
 {
@@ -127,8 +121,6 @@ struct TFtpClient::Impl {
     TFtpLogin login;
     TFtpTimeouts timeouts;
     const std::atomic<bool>* abort = nullptr;
-    // The multi handle holds the connection between transfers; it goes after the easy one.
-    CurlMultiHandle multi{nullptr, curl_multi_cleanup};
     CurlHandle curl{nullptr, curl_easy_cleanup};
     std::string baseUrl;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -152,7 +144,6 @@ struct TFtpClient::Impl {
 
     void Setup();
     CURLcode Perform(const std::string& folder);
-    CURLcode RunTransfer();
     [[noreturn]] void Fail(CURLcode code, long response);
 };
 
@@ -216,9 +207,8 @@ int TFtpClient::Impl::OnDebug(CURL*, curl_infotype type, char* data, size_t size
 void TFtpClient::Impl::Setup()
 {
     InitCurlOnce();
-    multi.reset(curl_multi_init());
     curl.reset(curl_easy_init());
-    if (!curl || !multi) throw EFtpError("Could not start the FTP client");
+    if (!curl) throw EFtpError("Could not start the FTP client");
 
     CheckCommandText("The host", login.Host);
     CheckCommandText("The user name", login.User);
@@ -277,26 +267,7 @@ CURLcode TFtpClient::Impl::Perform(const std::string& folder)
     partialLine.clear();
     listedBytes = 0;
     callbackError = nullptr;
-    return RunTransfer();
-}
-
-CURLcode TFtpClient::Impl::RunTransfer()
-{
-    CURL* c = curl.get();
-    if (curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
-    int running = 1;
-    while (running && curl_multi_perform(multi.get(), &running) == CURLM_OK && running) {
-        long timeout = -1;
-        curl_multi_timeout(multi.get(), &timeout);
-        const int sleep = timeout < 0 || timeout > kMaxSleepMs ? kMaxSleepMs : int(timeout);
-        curl_multi_poll(multi.get(), nullptr, 0, sleep, nullptr);
-    }
-    CURLcode result = CURLE_FAILED_INIT; // unless curl says how the transfer ended
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
-        if (message->msg == CURLMSG_DONE) result = message->data.result;
-    curl_multi_remove_handle(multi.get(), c);
-    return result;
+    return curl_easy_perform(c);
 }
 
 void TFtpClient::Impl::Fail(CURLcode code, long response)
