@@ -8,6 +8,7 @@ Run it through run.sh, which installs what it needs and builds orvanta-scan firs
 """
 import argparse
 import datetime
+import fcntl
 import json
 import os
 import platform
@@ -36,6 +37,8 @@ SITES = {
 SLOW_RUN_SECONDS = 20
 # Any single run that takes longer than this is ended and reported as timed out.
 RUN_TIMEOUT_SECONDS = 1200
+# Held for the whole run: a second run at the same time stops at once instead of skewing it.
+LOCK_FILE = "/run/orvanta-bench.lock"
 
 
 def parse_arguments():
@@ -140,9 +143,9 @@ def bench_speed(args, workdir, out, password):
             root, truth = make_site(workdir, site)
             listings = truth["folders"] + 1  # the start folder is listed too
             for rtt in (int(value) for value in args.rtt.split(",")):
-                if rtt and rtt not in links:
-                    links[rtt] = network.DelayedLink(rtt)
-                link = links[rtt] if rtt else network.Loopback()
+                if rtt not in links:
+                    links[rtt] = network.DelayedLink(rtt) if rtt else network.Loopback()
+                link = links[rtt]
                 for server_name in args.servers.split(","):
                     with SERVERS[server_name](root, link, workdir, password) as server:
                         rows = clients.make_rows(args.scan_binary, server, home, password)
@@ -162,8 +165,15 @@ def bench_speed(args, workdir, out, password):
 
 def bench_memory(args, workdir, out, password):
     """Peak memory of orvanta-scan over the number of entries of a large site."""
-    home = os.path.join(workdir, "home")
     link = network.Loopback()
+    try:
+        memory_table(args, workdir, out, password, link)
+    finally:
+        link.close()
+
+
+def memory_table(args, workdir, out, password, link):
+    home = os.path.join(workdir, "home")
     empty = os.path.join(workdir, "site-empty")
     os.makedirs(empty)
     with PureFtpd(empty, link, workdir, password) as server:
@@ -195,13 +205,16 @@ def bench_memory(args, workdir, out, password):
 
 def main():
     args = parse_arguments()
-    if os.geteuid() != 0:
-        sys.exit("bench.py needs root: it runs pure-ftpd and builds network namespaces")
     needs_link = not args.memory and any(int(v) for v in args.rtt.split(","))
-    if needs_link:
-        problem = network.check_latency_support()
-        if problem:
-            sys.exit("cannot build the delayed link: " + problem)
+    problem = network.check_support(needs_link)
+    if problem:
+        sys.exit("bench.py cannot run here: " + problem)
+    lock = open(LOCK_FILE, "a")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        sys.exit("another benchmark run is under way (it holds %s): two at once would time "
+                 "each other's load; try again when it is done" % LOCK_FILE)
     # SIGTERM and SIGHUP unwind like Ctrl-C, so that every server and namespace is removed.
     for number in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, signal.default_int_handler)

@@ -36,7 +36,7 @@ class Server:
         return self.network.server_host
 
     def start(self):
-        self.port = self.network.free_port()
+        self.port = self.network.server_port
         self.log = open(os.path.join(self.workdir, self.name + ".log"), "ab")
         self.process = self.launch()
         try:
