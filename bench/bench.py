@@ -104,12 +104,12 @@ def machine_lines(scan_binary):
     ]
 
 
-def make_site(workdir, name, odd_names=True):
+def make_site(workdir, name):
     spec = SITES[name]
     root = os.path.join(workdir, "site-" + name)
     argv = [network.PYTHON, os.path.join(HERE, "make_site.py"), root,
             "--folders", str(spec["folders"]), "--files", str(spec["files"]),
-            "--seed", str(spec["seed"])] + (["--odd-names"] if odd_names else [])
+            "--seed", str(spec["seed"]), "--odd-names"]
     truth = json.loads(subprocess.run(argv, capture_output=True, text=True,
                                       check=True).stdout)
     return root, truth
@@ -188,7 +188,9 @@ def memory_table(args, workdir, out, password, link):
     out("")
     out("== memory: %d entries (%d files, %d folders), pure-ftpd on loopback ==" % (
         entries, truth["files"], truth["folders"]))
-    out("baseline: orvanta-scan of an empty site peaks at %.1f MB" % (base.peak_kb / 1024.0))
+    out("baseline: orvanta-scan of an empty site peaks at %.1f MB%s" % (
+        base.peak_kb / 1024.0, "" if base.status == "ok" else " (%s: %s)" % (base.status,
+                                                                               base.detail)))
     out("%-44s %9s %8s %8s %15s  %s" % ("row", "median s", "peak MB", "B/entry",
                                          "B/entry - base", "totals"))
     for s in stats:
