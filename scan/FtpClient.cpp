@@ -1,11 +1,15 @@
-// TFtpClient over one libcurl easy handle; see FtpClient.h.
+// TFtpClient: libcurl connects and logs in; the listing exchange on that connection is our own,
+// so that commands can go out together instead of one round trip each.
 #include "FtpClient.h"
 
-#include <curl/curl.h>
+#include "FtpReplies.h"
+#include "FtpSocket.h"
 
-#include <exception>
+#include <curl/curl.h>
+#include <sys/socket.h>
+
+#include <cstring>
 #include <mutex>
-#include <new>
 #include <optional>
 
 namespace {
@@ -40,38 +44,6 @@ std::string UrlHost(const std::string& host)
     }
     if (host.empty()) throw EFtpError("Host Lookup Failed");
     return v6 ? "[" + host + "]" : host;
-}
-
-// Escapes every segment of a folder path so that curl sends it unchanged: blanks, "#", "?",
-// ";" and "%" are escaped, and "." is too, so that "." and ".." segments are not folded away.
-std::string UrlPath(CURL* curl, const std::string& folder)
-{
-    std::string url;
-    size_t start = 0;
-    if (!folder.empty() && folder[0] == '/') {
-        url = "%2F"; // an absolute path: curl's CWD then starts at "/"
-        start = 1;
-    }
-    while (start <= folder.size()) {
-        size_t slash = folder.find('/', start);
-        if (slash == std::string::npos) slash = folder.size();
-        const std::string segment = folder.substr(start, slash - start);
-        char* escaped = curl_easy_escape(curl, segment.data(), static_cast<int>(segment.size()));
-        if (!escaped) throw std::bad_alloc();
-        for (const char* p = escaped; *p; ++p) {
-            if (*p == '.')
-                url += "%2E";
-            else
-                url += *p;
-        }
-        curl_free(escaped);
-        if (slash == folder.size()) break;
-        url += '/';
-        start = slash + 1;
-    }
-    // The folder passed always ends in "/"; one more makes curl CWD to the whole folder text
-    // and then send LIST without an argument.
-    return url + "/";
 }
 
 bool IsRefusal(long code) { return code >= 301 && code <= 599; }
@@ -117,61 +89,57 @@ TSiteAddress ParseSiteAddress(std::string_view site)
     return address;
 }
 
+
+namespace {
+
+// The connection went away while it sat idle between two listings.
+struct TDropped {};
+
+std::string Seconds(long seconds) { return " (" + std::to_string(seconds) + " s)"; }
+
+} // namespace
+
 struct TFtpClient::Impl {
     TFtpLogin login;
     TFtpTimeouts timeouts;
     const std::atomic<bool>* abort = nullptr;
-    CurlHandle curl{nullptr, curl_easy_cleanup};
     std::string baseUrl;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string curlUser;
 
-    // What the last exchange looked like, to tell failures apart.
+    // The login, done by curl.
+    CurlHandle curl{nullptr, curl_easy_cleanup};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string lastReply;
     std::string lastCommand;
     bool loggedIn = false;
-    bool dataArrived = false;
 
-    // The listing in progress.
-    const std::function<void(std::string_view)>* onLine = nullptr;
-    std::string partialLine;
-    size_t listedBytes = 0;
-    std::exception_ptr callbackError;
+    // The logged-in control connection, once curl has handed it over.
+    curl_socket_t control = CURL_SOCKET_BAD;
+    sockaddr_storage peer{};
+    socklen_t peerLength = 0;
+    std::string entryPath; // the login folder, where relative paths start
+    bool typeSet = false;
+    bool epsvRefused = false; // the server wants PASV: ask for it first from then on
+    TFtpReplyReader replies;
+    bool anyReplyThisListing = false;
 
-    static size_t OnData(char* data, size_t size, size_t count, void* self);
     static size_t OnReply(char* data, size_t size, size_t count, void* self);
     static int OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
 
     void Setup();
-    CURLcode Perform(const std::string& folder);
+    void Connect();
+    void Disconnect();
     [[noreturn]] void Fail(CURLcode code, long response);
-};
 
-size_t TFtpClient::Impl::OnData(char* data, size_t size, size_t count, void* self)
-{
-    auto* impl = static_cast<Impl*>(self);
-    const size_t bytes = size * count;
-    impl->dataArrived = true;
-    impl->listedBytes += bytes;
-    try {
-        if (impl->listedBytes > kMaxListingBytes)
-            throw EFtpError("The folder listing is larger than 256 MiB");
-        std::string_view chunk(data, bytes);
-        size_t start = 0;
-        for (size_t lf = chunk.find('\n'); lf != std::string_view::npos;
-             lf = chunk.find('\n', start)) {
-            impl->partialLine.append(chunk.substr(start, lf - start));
-            (*impl->onLine)(impl->partialLine);
-            impl->partialLine.clear();
-            start = lf + 1;
-        }
-        impl->partialLine.append(chunk.substr(start));
-    } catch (...) {
-        impl->callbackError = std::current_exception();
-        return 0; // makes curl end the transfer
-    }
-    return bytes;
-}
+    bool Exchange(const char* command, const std::string& folder,
+                  const std::function<void(std::string_view)>& onLine);
+    void Send(const std::string& commands);
+    TFtpReply ReadReply(const char* command);
+    bool ReceiveControl(); // false at the end of the connection
+    bool TransferListing(const char* command, int port,
+                         const std::function<void(std::string_view)>& onLine);
+};
 
 size_t TFtpClient::Impl::OnReply(char* data, size_t size, size_t count, void* self)
 {
@@ -206,43 +174,41 @@ int TFtpClient::Impl::OnDebug(CURL*, curl_infotype type, char* data, size_t size
 
 void TFtpClient::Impl::Setup()
 {
-    InitCurlOnce();
-    curl.reset(curl_easy_init());
-    if (!curl) throw EFtpError("Could not start the FTP client");
-
     CheckCommandText("The host", login.Host);
     CheckCommandText("The user name", login.User);
     CheckCommandText("The password", login.Password);
     CheckCommandText("The proxy", login.Proxy);
 
     const TSiteAddress site = ParseSiteAddress(login.Host);
-    std::string user = login.User;
+    curlUser = login.User;
     std::string host = UrlHost(site.Host);
     long port = site.Port;
     if (!login.Proxy.empty()) {
-        user += "@" + login.Host;
+        curlUser += "@" + login.Host;
         host = UrlHost(login.Proxy);
         port = login.ProxyPort;
         if (port < 1 || port > 65535)
             throw EFtpError("Invalid proxy port: " + std::to_string(port));
     }
     baseUrl = "ftp://" + host + ":" + std::to_string(port) + "/";
+}
 
+// Lets curl connect and log in (greeting, USER, PASS, PWD), then takes over its connection.
+void TFtpClient::Impl::Connect()
+{
+    InitCurlOnce();
+    curl.reset(curl_easy_init());
+    if (!curl) throw EFtpError("Could not start the FTP client");
     CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, baseUrl.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
+    curl_easy_setopt(c, CURLOPT_USERNAME, curlUser.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, login.Password.c_str());
-    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeouts.Connect);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeouts.Reply);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeouts.Stall);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Impl::OnData);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Impl::OnReply);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Impl::OnDebug);
@@ -253,26 +219,41 @@ void TFtpClient::Impl::Setup()
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     }
-}
-
-CURLcode TFtpClient::Impl::Perform(const std::string& folder)
-{
-    CURL* c = curl.get();
-    const std::string url = baseUrl + UrlPath(c, folder);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     errorBuffer[0] = '\0';
     lastReply.clear();
     lastCommand.clear();
-    dataArrived = false;
-    partialLine.clear();
-    listedBytes = 0;
-    callbackError = nullptr;
-    return curl_easy_perform(c);
+    const CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) {
+        long response = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
+        Fail(code, response);
+    }
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    const char* entry = nullptr;
+    curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket);
+    curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
+    peerLength = sizeof peer;
+    if (socket == CURL_SOCKET_BAD ||
+        getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+        throw EFtpError("Connection Failed");
+    control = socket;
+    entryPath = entry ? entry : "";
+    if (entryPath.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+        entryPath.clear(); // never sent: relative paths then start wherever the login left us
+    typeSet = false;
+    replies.Clear();
+}
+
+// Closes the control connection without the goodbye, for a connection in an unknown state.
+void TFtpClient::Impl::Disconnect()
+{
+    if (control != CURL_SOCKET_BAD) shutdown(control, SHUT_RDWR); // curl's QUIT then fails at once
+    control = CURL_SOCKET_BAD;
+    curl.reset();
 }
 
 void TFtpClient::Impl::Fail(CURLcode code, long response)
 {
-    if (callbackError) std::rethrow_exception(callbackError);
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -280,27 +261,171 @@ void TFtpClient::Impl::Fail(CURLcode code, long response)
     case CURLE_ABORTED_BY_CALLBACK:
         throw EFtpError("The scan was aborted");
     case CURLE_COULDNT_CONNECT:
-        throw EFtpError(lastReply.empty() ? "Connection Failed" : "Data Connection Failed");
+        throw EFtpError("Connection Failed");
     case CURLE_LOGIN_DENIED:
     case CURLE_REMOTE_ACCESS_DENIED:
         if (!lastReply.empty()) throw EFtpError(lastReply);
         break;
     case CURLE_OPERATION_TIMEDOUT:
         if (IsRefusal(response) && !lastReply.empty()) throw EFtpError(lastReply);
-        if (lastReply.empty() || !loggedIn)
-            throw EFtpError("Timed out connecting to the server and logging in (" +
-                            std::to_string(timeouts.Connect) + " s)");
-        if (dataArrived || lastCommand == "LIST")
-            throw EFtpError("The folder listing stalled (no data for " +
-                            std::to_string(timeouts.Stall) + " s)");
-        throw EFtpError("Timed out waiting for the server's reply" +
-                        (lastCommand.empty() ? std::string() : " to " + lastCommand) + " (" +
-                        std::to_string(timeouts.Reply) + " s)");
+        throw EFtpError("Timed out connecting to the server and logging in" +
+                        Seconds(timeouts.Connect));
     default:
         break;
     }
     if (IsRefusal(response) && !lastReply.empty()) throw EFtpError(lastReply);
     throw EFtpError(errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(code));
+}
+
+void TFtpClient::Impl::Send(const std::string& commands)
+{
+    const auto deadline = TClock::now() + std::chrono::seconds(timeouts.Reply);
+    if (!SendAll(control, commands, deadline, abort)) {
+        if (!anyReplyThisListing) throw TDropped{};
+        throw EFtpError("The server closed the connection");
+    }
+}
+
+// Reads more of the control connection; false when the server has closed it.
+bool TFtpClient::Impl::ReceiveControl()
+{
+    char buffer[4096];
+    while (true) {
+        const ssize_t got = recv(control, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0) {
+            replies.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        return false;
+    }
+}
+
+TFtpReply TFtpClient::Impl::ReadReply(const char* command)
+{
+    const auto deadline = TClock::now() + std::chrono::seconds(timeouts.Reply);
+    while (true) {
+        if (std::optional<TFtpReply> reply = replies.Next()) {
+            // A server that dropped an idle connection may say so with 421 first.
+            if (reply->Code == 421 && !anyReplyThisListing) throw TDropped{};
+            anyReplyThisListing = true;
+            return *reply;
+        }
+        pollfd fd{control, POLLIN, 0};
+        if (!WaitReady(&fd, 1, deadline, abort))
+            throw EFtpError(std::string("Timed out waiting for the server's reply to ") + command +
+                            Seconds(timeouts.Reply));
+        if (!ReceiveControl()) {
+            if (!anyReplyThisListing) throw TDropped{};
+            throw EFtpError("The server closed the connection");
+        }
+    }
+}
+
+// Changes folder and asks for a data port in one go, then opens the data connection and asks
+// for the listing at the same time: two round trips a folder.
+bool TFtpClient::Impl::Exchange(const char* command, const std::string& folder,
+                                const std::function<void(std::string_view)>& onLine)
+{
+    anyReplyThisListing = false;
+    std::string commands;
+    if (!typeSet) commands += "TYPE A\r\n";
+    const bool viaEntry = folder.front() != '/' && !entryPath.empty();
+    if (viaEntry) commands += "CWD " + entryPath + "\r\n";
+    commands += "CWD " + folder + "\r\n";
+    commands += epsvRefused ? "PASV\r\n" : "EPSV\r\n";
+    Send(commands);
+
+    if (!typeSet) {
+        const TFtpReply type = ReadReply("TYPE");
+        if (type.Code / 100 != 2) throw EFtpError(type.Line);
+        typeSet = true;
+    }
+    for (int i = viaEntry ? 0 : 1; i < 2; ++i) {
+        const TFtpReply cwd = ReadReply("CWD");
+        if (cwd.Code / 100 != 2) throw EFtpError(cwd.Line);
+    }
+    TFtpReply passive = ReadReply(epsvRefused ? "PASV" : "EPSV");
+    if (passive.Code != 229 && passive.Code != 227 && !epsvRefused) {
+        Send("PASV\r\n");
+        passive = ReadReply("PASV");
+        if (passive.Code == 227) epsvRefused = true;
+    }
+    if (IsRefusal(passive.Code)) return false; // no data connection: the folder counts as empty
+    const std::optional<int> port = PassivePort(passive);
+    if (!port) throw EFtpError("Unexpected reply to a passive-mode request: " + passive.Line);
+    return TransferListing(command, *port, onLine);
+}
+
+// Sends the listing command while the data connection opens, and reads the listing and the
+// replies as they come.
+bool TFtpClient::Impl::TransferListing(const char* command, int port,
+                                       const std::function<void(std::string_view)>& onLine)
+{
+    TDataConnection data(peer, peerLength, port);
+    Send(std::string(command) + "\r\n");
+
+    const auto stallLimit = std::chrono::seconds(timeouts.Stall);
+    auto lastActivity = TClock::now();
+    bool started = false; // the server said the listing is on its way (1xx)
+    std::optional<TFtpReply> final;
+    bool dataEnded = false;
+    std::string partialLine;
+    size_t listedBytes = 0;
+    char buffer[65536];
+
+    while (!(final && dataEnded)) {
+        pollfd fds[2] = {{control, POLLIN, 0}, {data.Socket(), 0, 0}};
+        const size_t count = dataEnded ? 1 : 2;
+        fds[1].events = data.Connected() ? POLLIN : POLLOUT;
+        if (!WaitReady(fds, count, lastActivity + stallLimit, abort))
+            throw EFtpError("The folder listing stalled (no data for" + Seconds(timeouts.Stall));
+        lastActivity = TClock::now();
+
+        if (fds[0].revents) {
+            if (!ReceiveControl()) throw EFtpError("The server closed the connection");
+            while (std::optional<TFtpReply> reply = replies.Next()) {
+                if (reply->Code / 100 == 1) {
+                    started = true;
+                    continue;
+                }
+                final = reply;
+                // Refused before it started (450, 550, 425 ...): the folder counts as empty.
+                if (!started && IsRefusal(reply->Code)) return false;
+                if (IsRefusal(reply->Code)) throw EFtpError(reply->Line);
+            }
+        }
+        if (count == 2 && fds[1].revents) {
+            if (!data.Connected()) {
+                data.FinishConnect();
+                continue;
+            }
+            const ssize_t got = data.Read(buffer, sizeof buffer);
+            if (got == 0) {
+                dataEnded = true;
+                data.Close();
+            } else if (got > 0) {
+                listedBytes += static_cast<size_t>(got);
+                if (listedBytes > kMaxListingBytes)
+                    throw EFtpError("The folder listing is larger than 256 MiB");
+                std::string_view chunk(buffer, static_cast<size_t>(got));
+                size_t start = 0;
+                for (size_t lf = chunk.find('\n'); lf != std::string_view::npos;
+                     lf = chunk.find('\n', start)) {
+                    partialLine.append(chunk.substr(start, lf - start));
+                    // Text mode: a line ends with CR LF or a bare LF; neither is handed on.
+                    if (!partialLine.empty() && partialLine.back() == '\r') partialLine.pop_back();
+                    onLine(partialLine);
+                    partialLine.clear();
+                    start = lf + 1;
+                }
+                partialLine.append(chunk.substr(start));
+            }
+        }
+    }
+    if (!partialLine.empty()) onLine(partialLine);
+    return true;
 }
 
 TFtpClient::TFtpClient(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* Abort)
@@ -317,7 +442,7 @@ TFtpClient::~TFtpClient() = default;
 bool TFtpClient::List(const std::string& folder,
                       const std::function<void(std::string_view)>& onLine)
 {
-    return ListWith(nullptr, folder, onLine);
+    return ListWith("LIST", folder, onLine);
 }
 
 bool TFtpClient::ListRecursive(const std::string& folder,
@@ -332,37 +457,22 @@ bool TFtpClient::ListWith(const char* command, const std::string& folder,
                           const std::function<void(std::string_view)>& onLine)
 {
     CheckCommandText("A folder path", folder);
+    if (folder.empty()) throw EFtpError("A folder path must not be empty");
     Impl& impl = *impl_;
-    impl.onLine = &onLine;
-    CURL* c = impl.curl.get();
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, command);
-
-    CURLcode code = impl.Perform(folder);
-    long response = 0;
-    long connects = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
-    curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);
-    // A server may drop a connection that sat idle between two folders: reconnect once,
-    // provided nothing of this listing has been handed on yet.
-    const bool dropped = code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR ||
-                         code == CURLE_GOT_NOTHING || code == CURLE_FTP_WEIRD_SERVER_REPLY ||
-                         response == 421;
-    if (code != CURLE_OK && dropped && connects == 0 && !impl.dataArrived && !impl.callbackError) {
-        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
-        code = impl.Perform(folder);
-        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 0L);
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
+    bool reused = impl.control != CURL_SOCKET_BAD;
+    while (true) {
+        if (impl.control == CURL_SOCKET_BAD) impl.Connect();
+        try {
+            return impl.Exchange(command, folder, onLine);
+        } catch (const TDropped&) {
+            impl.Disconnect();
+            // A server may drop a connection that sat idle between two folders: log in again
+            // once, since nothing of this listing has been handed on yet.
+            if (!reused) throw EFtpError("The server closed the connection");
+            reused = false;
+        } catch (...) {
+            impl.Disconnect(); // mid-exchange: the connection's state is unknown
+            throw;
+        }
     }
-
-    if (code == CURLE_OK) {
-        if (IsRefusal(response)) return false; // e.g. 450: curl reports success without data
-        if (!impl.partialLine.empty()) onLine(impl.partialLine);
-        return true;
-    }
-    // The listing or its data connection refused with a reply code: the folder is empty.
-    const bool listingRefused = code == CURLE_FTP_COULDNT_RETR_FILE ||
-                                code == CURLE_FTP_WEIRD_PASV_REPLY ||
-                                code == CURLE_FTP_PORT_FAILED || code == CURLE_FTP_CANT_GET_HOST;
-    if (listingRefused && IsRefusal(response) && !impl.callbackError) return false;
-    impl.Fail(code, response);
 }

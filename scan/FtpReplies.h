@@ -1,0 +1,32 @@
+// Reading FTP control-connection replies: cutting the byte stream into complete replies
+// (single or multi-line) and reading the port out of a passive-mode reply.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct TFtpReply {
+    int Code = 0;
+    std::string Line; // the reply's last line, without its line end
+};
+
+// Collects bytes as they arrive and hands out one complete reply at a time.
+class TFtpReplyReader {
+public:
+    void Feed(std::string_view Bytes) { Pending.append(Bytes); }
+    // The next complete reply, or nothing while its last line has not arrived yet. A line
+    // that does not start with a reply code outside a multi-line reply is skipped.
+    std::optional<TFtpReply> Next();
+    // True when bytes of a reply have arrived but not the whole reply.
+    bool HasPartial() const { return !Pending.empty(); }
+    void Clear() { Pending.clear(); }
+
+private:
+    std::string Pending;
+};
+
+// The data port of a "229 ... (|||port|)" or "227 ... (h1,h2,h3,h4,p1,p2)" reply. The address
+// a 227 reply names is ignored: data connections go to the host of the control connection,
+// so that a server cannot point the client at another machine.
+std::optional<int> PassivePort(const TFtpReply& Reply);
