@@ -4,6 +4,7 @@ on loopback and over a link with a real round-trip time, and measures its memory
 
 Usage: bench.py SCAN_BINARY [--quick] [--memory] [--sites small,medium] [--rtt 0,20]
                 [--servers pure-ftpd,pyftpdlib] [--runs N] [--slow-runs N] [--out FILE]
+                [--rows TEXT,TEXT]
 Run it through run.sh, which installs what it needs and builds orvanta-scan first.
 """
 import argparse
@@ -54,6 +55,8 @@ def parse_arguments():
     parser.add_argument("--runs", type=int, default=5, help="runs of a fast row")
     parser.add_argument("--slow-runs", type=int, default=3, help="runs of a slow row")
     parser.add_argument("--out", help="also write the report to this file")
+    parser.add_argument("--rows", help="time only the rows whose label holds one of these "
+                        "comma-separated texts (the defaults row is always timed)")
     args = parser.parse_args()
     if args.quick:
         args.sites, args.runs, args.slow_runs = "small", 3, 1
@@ -149,6 +152,10 @@ def bench_speed(args, workdir, out, password):
                 for server_name in args.servers.split(","):
                     with SERVERS[server_name](root, link, workdir, password) as server:
                         rows = clients.make_rows(args.scan_binary, server, home, password)
+                        if args.rows:
+                            wanted = args.rows.split(",")
+                            rows = [r for r in rows
+                                    if r.reference or any(w in r.label for w in wanted)]
                         stats = measure(rows, link, truth, args.runs, args.slow_runs)
                     where = ("loopback, RTT 0" if not rtt else "RTT %d ms (TCP connect %.1f ms)"
                              % (rtt, server.connect_ms))
