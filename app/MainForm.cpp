@@ -79,6 +79,7 @@ TFormMain::~TFormMain()
     ProxyPort.reset();
     Connections.reset();
     RecursiveListing.reset();
+    StatListing.reset();
 }
 
 void TFormMain::CreateControls()
@@ -163,6 +164,9 @@ void TFormMain::CreateMenus()
     OptionsRecursiveListing->setCheckable(true);
     connect(OptionsRecursiveListing, &QAction::triggered, this,
             &TFormMain::OptionsRecursiveListingClick);
+    OptionsStatListing = options->addAction("List on the &control connection (STAT)");
+    OptionsStatListing->setCheckable(true);
+    connect(OptionsStatListing, &QAction::triggered, this, &TFormMain::OptionsStatListingClick);
 
     QMenu* view = menuBar()->addMenu("&View");
     MenuViewRefresh = view->addAction("&Refresh", this, &TFormMain::MenuViewRefreshClick);
@@ -209,6 +213,8 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     UpdateConnectionsMenu();
     RecursiveListing = std::make_unique<TRegistryBoolean>("RecursiveListing", true);
     UpdateRecursiveListingMenu();
+    StatListing = std::make_unique<TRegistryBoolean>("StatListing", true);
+    UpdateStatListingMenu();
     TitlePrefix = "Keldor's Orvanta - ";
     setWindowTitle(TitlePrefix + VI.FileVersion());
 }

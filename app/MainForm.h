@@ -61,6 +61,7 @@ public:
     QAction* OptionsIncludeFolderSpace = nullptr;
     QAction* ConnectionsItems[4] = {}; // Connections1 ... Connections8
     QAction* OptionsRecursiveListing = nullptr;
+    QAction* OptionsStatListing = nullptr;
     QAction* MenuViewRefresh = nullptr;
     QAction* MenuHelpAbout = nullptr;
     QTimer* TimerRun = nullptr;
@@ -79,6 +80,7 @@ public:
     std::unique_ptr<TRegistryInteger> ProxyPort;
     std::unique_ptr<TRegistryInteger> Connections;      // folders listed at once, 1 to 16
     std::unique_ptr<TRegistryBoolean> RecursiveListing; // ask for the whole tree at once
+    std::unique_ptr<TRegistryBoolean> StatListing; // list on the control connection if it can
 
     std::unique_ptr<TFolderList> RootList;
     const TFolderList* DisplayedList = nullptr;
@@ -99,6 +101,7 @@ public:
     void OptionsIncludeFolderSpaceClick();
     void ConnectionsClick(QAction* Sender);
     void OptionsRecursiveListingClick();
+    void OptionsStatListingClick();
     void OptionsAllowedSpaceClick();
     void OpenEntry(const TFolderData* Data);
     void ListBoxFilesDblClick();
@@ -127,6 +130,7 @@ private:
     void UpdateIncludeFolderSpaceMenu();
     void UpdateConnectionsMenu();
     void UpdateRecursiveListingMenu();
+    void UpdateStatListingMenu();
     void ScanCallback(const std::string& Text, int32_t Files, int32_t Folders);
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);

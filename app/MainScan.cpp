@@ -116,6 +116,7 @@ void TFormMain::StartScan(bool FromOpenSite)
     TScanOptions options;
     options.Connections = std::clamp(Connections->Value, 1, kMaxConnections);
     options.RecursiveListing = RecursiveListing->Value;
+    options.StatListing = StatListing->Value;
     options.Abort = &AbortScan;
     options.OnNotice = [this](const std::string& Text) {
         QMetaObject::invokeMethod(

@@ -100,6 +100,14 @@ void TFormMain::OptionsRecursiveListingClick()
     UpdateRecursiveListingMenu();
 }
 
+void TFormMain::UpdateStatListingMenu() { OptionsStatListing->setChecked(StatListing->Value); }
+
+void TFormMain::OptionsStatListingClick()
+{
+    StatListing->Value = !StatListing->Value;
+    UpdateStatListingMenu();
+}
+
 void TFormMain::OptionsAllowedSpaceClick()
 {
     FormSpace->Allowance = BytesAllowed->Value;

@@ -122,6 +122,9 @@ struct TFtpClient::Impl {
     bool epsvRefused = false; // the server wants PASV: ask for it first from then on
     TFtpReplyReader replies;
     bool anyReplyThisListing = false;
+    // Whether "STAT ." answers with the same lines as LIST here: it then lists a folder in one
+    // round trip on the control connection, without a data connection.
+    enum class TStatListing { Untried, Trusted, Refused } statListing = TStatListing::Refused;
 
     static size_t OnReply(char* data, size_t size, size_t count, void* self);
     static int OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
@@ -139,6 +142,13 @@ struct TFtpClient::Impl {
     bool ReceiveControl(); // false at the end of the connection
     bool TransferListing(const char* command, int port,
                          const std::function<void(std::string_view)>& onLine);
+    std::string ChangeFolderCommands(const std::string& folder);
+    void ReadChangeFolderReplies(const std::string& folder);
+    std::optional<bool> StatExchange(const std::string& folder,
+                                     const std::function<void(std::string_view)>& onLine);
+    std::string_view ReadStatLine();
+    bool ListAndTryStat(const std::string& folder,
+                        const std::function<void(std::string_view)>& onLine);
 };
 
 size_t TFtpClient::Impl::OnReply(char* data, size_t size, size_t count, void* self)
@@ -289,7 +299,7 @@ void TFtpClient::Impl::Send(const std::string& commands)
 // Reads more of the control connection; false when the server has closed it.
 bool TFtpClient::Impl::ReceiveControl()
 {
-    char buffer[4096];
+    char buffer[65536];
     while (true) {
         const ssize_t got = recv(control, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got > 0) {
@@ -323,17 +333,31 @@ TFtpReply TFtpClient::Impl::ReadReply(const char* command)
     }
 }
 
+// The commands that change to folder: relative paths start at the login folder.
+std::string TFtpClient::Impl::ChangeFolderCommands(const std::string& folder)
+{
+    std::string commands;
+    if (folder.front() != '/' && !entryPath.empty()) commands += "CWD " + entryPath + "\r\n";
+    return commands + "CWD " + folder + "\r\n";
+}
+
+void TFtpClient::Impl::ReadChangeFolderReplies(const std::string& folder)
+{
+    for (int i = folder.front() != '/' && !entryPath.empty() ? 0 : 1; i < 2; ++i) {
+        const TFtpReply cwd = ReadReply("CWD");
+        if (cwd.Code / 100 != 2) throw EFtpError(cwd.Line);
+    }
+}
+
 // Changes folder and asks for a data port in one go, then opens the data connection and asks
-// for the listing at the same time: two round trips a folder.
+// for the listing at the same time.
 bool TFtpClient::Impl::Exchange(const char* command, const std::string& folder,
                                 const std::function<void(std::string_view)>& onLine)
 {
     anyReplyThisListing = false;
     std::string commands;
     if (!typeSet) commands += "TYPE A\r\n";
-    const bool viaEntry = folder.front() != '/' && !entryPath.empty();
-    if (viaEntry) commands += "CWD " + entryPath + "\r\n";
-    commands += "CWD " + folder + "\r\n";
+    commands += ChangeFolderCommands(folder);
     commands += epsvRefused ? "PASV\r\n" : "EPSV\r\n";
     Send(commands);
 
@@ -342,10 +366,7 @@ bool TFtpClient::Impl::Exchange(const char* command, const std::string& folder,
         if (type.Code / 100 != 2) throw EFtpError(type.Line);
         typeSet = true;
     }
-    for (int i = viaEntry ? 0 : 1; i < 2; ++i) {
-        const TFtpReply cwd = ReadReply("CWD");
-        if (cwd.Code / 100 != 2) throw EFtpError(cwd.Line);
-    }
+    ReadChangeFolderReplies(folder);
     TFtpReply passive = ReadReply(epsvRefused ? "PASV" : "EPSV");
     if (passive.Code != 229 && passive.Code != 227 && !epsvRefused) {
         Send("PASV\r\n");
@@ -356,6 +377,80 @@ bool TFtpClient::Impl::Exchange(const char* command, const std::string& folder,
     const std::optional<int> port = PassivePort(passive);
     if (!port) throw EFtpError("Unexpected reply to a passive-mode request: " + passive.Line);
     return TransferListing(command, *port, onLine);
+}
+
+// One line of a STAT reply, waiting at most the stall bound for more of it.
+std::string_view TFtpClient::Impl::ReadStatLine()
+{
+    while (true) {
+        if (std::optional<std::string_view> line = replies.NextLine()) return *line;
+        pollfd fd{control, POLLIN, 0};
+        if (!WaitReady(&fd, 1, TClock::now() + std::chrono::seconds(timeouts.Stall), abort))
+            throw EFtpError("The folder listing stalled (no data for" + Seconds(timeouts.Stall));
+        if (!ReceiveControl()) throw EFtpError("The server closed the connection");
+    }
+}
+
+// Lists folder with "STAT ." on the control connection: the listing's lines come between the
+// reply's first and last line. Nothing when the server refused it (then LIST decides).
+std::optional<bool> TFtpClient::Impl::StatExchange(
+    const std::string& folder, const std::function<void(std::string_view)>& onLine)
+{
+    anyReplyThisListing = false;
+    Send(ChangeFolderCommands(folder) + "STAT .\r\n");
+    ReadChangeFolderReplies(folder);
+
+    bool continues = false;
+    const std::string first(ReadStatLine());
+    const std::optional<int> code = ReplyCode(first, continues);
+    if (!code) throw EFtpError("Unexpected reply to STAT: " + first);
+    size_t listedBytes = 0;
+    while (continues) {
+        const std::string_view line = ReadStatLine();
+        bool more = false;
+        if (ReplyCode(line, more) == code && !more) break;
+        if (*code / 100 != 2) continue; // the lines of a refusal
+        listedBytes += line.size() + 2;
+        if (listedBytes > kMaxListingBytes)
+            throw EFtpError("The folder listing is larger than 256 MiB");
+        onLine(line);
+    }
+    if (*code / 100 != 2) return std::nullopt;
+    return true;
+}
+
+// Lists folder with LIST and then tries "STAT ." on it: a server whose answer is line for line
+// the same is trusted to list the following folders with STAT.
+bool TFtpClient::Impl::ListAndTryStat(const std::string& folder,
+                                      const std::function<void(std::string_view)>& onLine)
+{
+    constexpr size_t kComparedBytes = size_t(1) << 20;
+    std::vector<std::string> listed;
+    size_t listedBytes = 0;
+    const bool ok = Exchange("LIST", folder, [&](std::string_view line) {
+        listedBytes += line.size();
+        if (listedBytes <= kComparedBytes) listed.emplace_back(line);
+        onLine(line);
+    });
+    // An empty or unreadable folder proves nothing: the next one is tried instead.
+    if (!ok || listed.empty() || listedBytes > kComparedBytes) return ok;
+    std::vector<std::string> stated;
+    try {
+        const std::optional<bool> answered =
+            StatExchange(folder, [&](std::string_view line) {
+                if (stated.size() > listed.size()) throw EFtpError("longer than the listing");
+                stated.emplace_back(line);
+            });
+        statListing = answered && stated == listed ? TStatListing::Trusted : TStatListing::Refused;
+    } catch (const EFtpError&) {
+        if (abort && abort->load()) throw;
+        statListing = TStatListing::Refused;
+        Disconnect();
+    } catch (const TDropped&) {
+        statListing = TStatListing::Refused;
+        Disconnect();
+    }
+    return ok;
 }
 
 // Sends the listing command while the data connection opens, and reads the listing and the
@@ -376,9 +471,11 @@ bool TFtpClient::Impl::TransferListing(const char* command, int port,
     char buffer[65536];
 
     while (!(final && dataEnded)) {
-        pollfd fds[2] = {{control, POLLIN, 0}, {data.Socket(), 0, 0}};
+        // Once the final reply is in, the server may close the control connection (an idle
+        // drop, seen at the next listing): only the data connection is watched then.
+        pollfd fds[2] = {{final ? -1 : control, POLLIN, 0}, {data.Socket(), POLLIN, 0}};
+        if (!data.Connected()) fds[1].events = POLLOUT;
         const size_t count = dataEnded ? 1 : 2;
-        fds[1].events = data.Connected() ? POLLIN : POLLOUT;
         if (!WaitReady(fds, count, lastActivity + stallLimit, abort))
             throw EFtpError("The folder listing stalled (no data for" + Seconds(timeouts.Stall));
         lastActivity = TClock::now();
@@ -428,10 +525,12 @@ bool TFtpClient::Impl::TransferListing(const char* command, int port,
     return true;
 }
 
-TFtpClient::TFtpClient(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* Abort)
+TFtpClient::TFtpClient(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* Abort,
+                       bool StatListing)
     : impl_(std::make_unique<Impl>())
 {
     impl_->abort = Abort;
+    if (StatListing) impl_->statListing = Impl::TStatListing::Untried;
     impl_->login = std::move(login);
     impl_->timeouts = timeouts;
     impl_->Setup();
@@ -463,6 +562,13 @@ bool TFtpClient::ListWith(const char* command, const std::string& folder,
     while (true) {
         if (impl.control == CURL_SOCKET_BAD) impl.Connect();
         try {
+            const bool plain = std::string_view(command) == "LIST";
+            using TStat = Impl::TStatListing;
+            if (plain && impl.statListing == TStat::Trusted)
+                if (const std::optional<bool> listed = impl.StatExchange(folder, onLine))
+                    return *listed;
+            if (plain && impl.statListing == TStat::Untried)
+                return impl.ListAndTryStat(folder, onLine);
             return impl.Exchange(command, folder, onLine);
         } catch (const TDropped&) {
             impl.Disconnect();

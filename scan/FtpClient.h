@@ -1,5 +1,6 @@
 // A small read-only FTP client over libcurl: logs in once, then lists folders on the same
-// control connection. It only ever sends USER, PASS, PWD, CWD, TYPE, EPSV/PASV, LIST and QUIT.
+// control connection. It only ever sends USER, PASS, PWD, CWD, TYPE, EPSV/PASV, LIST, STAT and
+// QUIT.
 #pragma once
 
 #include <atomic>
@@ -50,8 +51,10 @@ void CheckCommandText(std::string_view what, std::string_view text);
 class TFtpClient {
 public:
     // When Abort is given and becomes true, the exchange under way ends at once with an error.
+    // With StatListing, a server that answers "STAT ." with exactly the lines of LIST has its
+    // folders listed that way, on the control connection (one round trip, no data connection).
     explicit TFtpClient(TFtpLogin login, TFtpTimeouts timeouts = {},
-                        const std::atomic<bool>* Abort = nullptr);
+                        const std::atomic<bool>* Abort = nullptr, bool StatListing = false);
     ~TFtpClient();
     TFtpClient(const TFtpClient&) = delete;
     TFtpClient& operator=(const TFtpClient&) = delete;

@@ -124,13 +124,13 @@ void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Option
 {
     const TFtpLogin login{Host, User, Password, Proxy, ProxyPort};
     if (Options.Connections <= 1 && !Options.RecursiveListing) {
-        TFtpClient ftp(login, Options.Timeouts, Options.Abort);
+        TFtpClient ftp(login, Options.Timeouts, Options.Abort, Options.StatListing);
         TSequentialSource source(ftp);
         ScanWith(source, Stop);
         return;
     }
-    TListingPool pool(login, Options.Timeouts, Options.Connections, Options.RecursiveListing, Stop,
-                      Options.Abort);
+    TListingPool pool(login, Options.Timeouts, Options.Connections, Options.RecursiveListing,
+                      Options.StatListing, Stop, Options.Abort);
     pool.Start(Path);
     TPoolSource source(pool, *this, Options.OnNotice);
     ScanWith(source, Stop);

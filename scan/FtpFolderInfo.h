@@ -21,6 +21,7 @@ struct TScanOptions {
     TFtpTimeouts Timeouts;                                 // bounds on every wait
     int Connections = 1;                                   // folders listed at once
     bool RecursiveListing = false;                         // try one "LIST -R" for the tree
+    bool StatListing = false; // list with "STAT ." where it answers as LIST does
     std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use
     const std::atomic<bool>* Abort = nullptr; // when set, cuts the listings under way short
 };

@@ -6,16 +6,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "ddd " or "ddd-" at the start of a line: the reply code, and whether more lines follow.
-std::optional<int> CodeOf(std::string_view line, bool& continues)
-{
-    if (line.size() < 3 || !IsDigit(line[0]) || !IsDigit(line[1]) || !IsDigit(line[2]))
-        return std::nullopt;
-    if (line.size() > 3 && line[3] != ' ' && line[3] != '-') return std::nullopt;
-    continues = line.size() > 3 && line[3] == '-';
-    return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
-}
-
 // The numbers of a text, in order; nothing when one overflows a port's range.
 std::vector<int> NumbersIn(std::string_view text)
 {
@@ -35,9 +25,41 @@ std::vector<int> NumbersIn(std::string_view text)
 
 } // namespace
 
+std::optional<int> ReplyCode(std::string_view Line, bool& Continues)
+{
+    if (Line.size() < 3 || !IsDigit(Line[0]) || !IsDigit(Line[1]) || !IsDigit(Line[2]))
+        return std::nullopt;
+    if (Line.size() > 3 && Line[3] != ' ' && Line[3] != '-') return std::nullopt;
+    Continues = Line.size() > 3 && Line[3] == '-';
+    return (Line[0] - '0') * 100 + (Line[1] - '0') * 10 + (Line[2] - '0');
+}
+
+void TFtpReplyReader::Feed(std::string_view Bytes)
+{
+    Pending.erase(0, Start); // lines handed out by NextLine are given up only now
+    Start = 0;
+    Pending.append(Bytes);
+}
+
+void TFtpReplyReader::Clear()
+{
+    Pending.clear();
+    Start = 0;
+}
+
+std::optional<std::string_view> TFtpReplyReader::NextLine()
+{
+    const size_t lf = Pending.find('\n', Start);
+    if (lf == std::string::npos) return std::nullopt;
+    std::string_view line(Pending.data() + Start, lf - Start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Start = lf + 1;
+    return line;
+}
+
 std::optional<TFtpReply> TFtpReplyReader::Next()
 {
-    size_t start = 0;
+    size_t start = Start;
     std::optional<int> open; // the code of a multi-line reply under way
     while (true) {
         const size_t lf = Pending.find('\n', start);
@@ -46,22 +68,14 @@ std::optional<TFtpReply> TFtpReplyReader::Next()
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const size_t next = lf + 1;
         bool continues = false;
-        const std::optional<int> code = CodeOf(line, continues);
-        if (!open) {
-            if (code && continues) {
-                open = code;
-            } else if (code) {
-                TFtpReply reply{*code, std::string(line)};
-                Pending.erase(0, next);
-                return reply;
-            } else {
-                Pending.erase(0, next); // stray text between replies
-                start = 0;
-                continue;
-            }
-        } else if (code && *code == *open && !continues) {
+        const std::optional<int> code = ReplyCode(line, continues);
+        if (!open && !code) {
+            Start = next; // stray text between replies
+        } else if (!open && continues) {
+            open = code;
+        } else if (!open || (code && *code == *open && !continues)) {
             TFtpReply reply{*code, std::string(line)};
-            Pending.erase(0, next);
+            Start = next;
             return reply;
         }
         start = next;

@@ -14,17 +14,24 @@ struct TFtpReply {
 // Collects bytes as they arrive and hands out one complete reply at a time.
 class TFtpReplyReader {
 public:
-    void Feed(std::string_view Bytes) { Pending.append(Bytes); }
+    void Feed(std::string_view Bytes);
     // The next complete reply, or nothing while its last line has not arrived yet. A line
     // that does not start with a reply code outside a multi-line reply is skipped.
     std::optional<TFtpReply> Next();
+    // The next complete line as it stands, without its line end: for a reply whose lines are
+    // read one by one as they arrive. It stays valid until the next Feed.
+    std::optional<std::string_view> NextLine();
     // True when bytes of a reply have arrived but not the whole reply.
-    bool HasPartial() const { return !Pending.empty(); }
-    void Clear() { Pending.clear(); }
+    bool HasPartial() const { return Start < Pending.size(); }
+    void Clear();
 
 private:
     std::string Pending;
+    size_t Start = 0; // what lies before has been handed out
 };
+
+// The code at the start of a reply line ("ddd " or "ddd-"), and whether more lines follow.
+std::optional<int> ReplyCode(std::string_view Line, bool& Continues);
 
 // The data port of a "229 ... (|||port|)" or "227 ... (h1,h2,h3,h4,p1,p2)" reply. The address
 // a 227 reply names is ignored: data connections go to the host of the control connection,

@@ -28,9 +28,10 @@ std::string ScanningText(const std::string& folder) { return "Scanning " + folde
 } // namespace
 
 TListingPool::TListingPool(TFtpLogin Login, TFtpTimeouts Timeouts, int Connections, bool Recursive,
-                           const std::atomic<bool>& Stop, const std::atomic<bool>* Abort)
+                           bool StatListing, const std::atomic<bool>& Stop,
+                           const std::atomic<bool>* Abort)
     : Login(std::move(Login)), Timeouts(Timeouts), Connections(std::max(1, Connections)),
-      Recursive(Recursive), Stop(Stop), Abort(Abort)
+      Recursive(Recursive), StatListing(StatListing), Stop(Stop), Abort(Abort)
 {
 }
 
@@ -50,7 +51,7 @@ void TListingPool::Start(const std::string& StartPath)
     // Made here, so that a host or login that can never work fails the scan at once.
     std::vector<std::unique_ptr<TFtpClient>> clients;
     for (int i = 0; i < Connections; ++i)
-        clients.push_back(std::make_unique<TFtpClient>(Login, Timeouts, Abort));
+        clients.push_back(std::make_unique<TFtpClient>(Login, Timeouts, Abort, StatListing));
     std::lock_guard<std::mutex> held(Lock);
     StartFolder = StartPath;
     Request({}, StartPath, 1);

@@ -30,7 +30,7 @@ public:
     // Connections: how many logins at most. Stop ends the starting of listings; Abort (when
     // given) also cuts short those under way.
     TListingPool(TFtpLogin Login, TFtpTimeouts Timeouts, int Connections, bool Recursive,
-                 const std::atomic<bool>& Stop, const std::atomic<bool>* Abort);
+                 bool StatListing, const std::atomic<bool>& Stop, const std::atomic<bool>* Abort);
     // Lets the listings under way finish, then logs every connection out.
     ~TListingPool();
     TListingPool(const TListingPool&) = delete;
@@ -76,6 +76,7 @@ private:
     const TFtpTimeouts Timeouts;
     const int Connections;
     const bool Recursive;
+    const bool StatListing;
     const std::atomic<bool>& Stop;
     const std::atomic<bool>* const Abort;
 

@@ -30,10 +30,11 @@ extern "C" void OnInterrupt(int)
 
 const char kUsage[] =
     "usage: orvanta-scan [--user NAME] [--dir START_DIR] [--proxy HOST[:PORT]]\n"
-    "                    [--connections N] [--no-recursive] [--json] SITE\n"
+    "                    [--connections N] [--no-recursive] [--no-stat] [--json] SITE\n"
     "  SITE is host or host:port (an IPv6 address in brackets); port 21 by default.\n"
     "  --connections N  list up to N folders at once (1 to 16, default 4).\n"
     "  --no-recursive   never ask the server for the whole tree in one listing (LIST -R).\n"
+    "  --no-stat        never list a folder on the control connection (STAT).\n"
     "  The password is read from ORVANTA_PASSWORD, else asked for on a terminal.\n"
     "  Without --user, logs in anonymously. A proxy port defaults to 21.\n";
 
@@ -46,6 +47,7 @@ struct Options {
     int proxyPort = 21;
     int connections = 4;
     bool recursive = true;
+    bool stat = true;
     bool json = false;
 };
 
@@ -78,6 +80,8 @@ bool ParseArguments(int argc, char** argv, Options& options)
                 return false;
         } else if (arg == "--no-recursive") {
             options.recursive = false;
+        } else if (arg == "--no-stat") {
+            options.stat = false;
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -137,6 +141,7 @@ int main(int argc, char** argv)
     TScanOptions scanOptions;
     scanOptions.Connections = options.connections;
     scanOptions.RecursiveListing = options.recursive;
+    scanOptions.StatListing = options.stat;
     scanOptions.OnNotice = [](const std::string& text) { std::cerr << text << "\n"; };
 
     std::signal(SIGINT, OnInterrupt);

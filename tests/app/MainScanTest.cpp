@@ -289,6 +289,10 @@ void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()
     Window().OptionsRecursiveListing->trigger();
     QVERIFY(!Window().RecursiveListing->Value);
     QVERIFY(!Window().OptionsRecursiveListing->isChecked());
+    QVERIFY(Window().OptionsStatListing->isChecked());
+    Window().OptionsStatListing->trigger();
+    QVERIFY(!Window().StatListing->Value);
+    QVERIFY(!Window().OptionsStatListing->isChecked());
 }
 
 QTEST_MAIN(MainScanTest)

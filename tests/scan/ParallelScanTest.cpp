@@ -14,13 +14,16 @@ struct Mode {
     const char* name;
     int connections;
     bool recursive;
+    bool stat = false;
 };
 
 constexpr Mode kFolderAtATime{"one folder at a time", 1, false};
 constexpr Mode kModes[] = {kFolderAtATime,
                            {"four connections", 4, false},
                            {"recursive, one connection", 1, true},
-                           {"recursive, four connections", 4, true}};
+                           {"recursive, four connections", 4, true},
+                           {"STAT, one connection", 1, false, true},
+                           {"STAT, four connections", 4, false, true}};
 
 struct Outcome {
     std::string tree;
@@ -35,6 +38,7 @@ Outcome ScanIn(const Mode& mode, const std::string& site)
     ScanRun run(site);
     run.options.Connections = mode.connections;
     run.options.RecursiveListing = mode.recursive;
+    run.options.StatListing = mode.stat;
     Outcome outcome;
     run.options.OnNotice = [&](const std::string& text) { outcome.notices.push_back(text); };
     try {
@@ -132,6 +136,35 @@ TEST(ParallelScan, AServerThatIgnoresTheOptionIsListedFolderByFolder)
     ScriptedServer ignoring(std::string("{") + kTreeScript + R"(, "recursive": "plain"})");
     EXPECT_EQ(ScanIn({"recursive", 4, true}, ignoring.Site()).tree, reference);
     EXPECT_NE(ignoring.CommandLog().find("CWD /my dir/sub/"), std::string::npos);
+}
+
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// "STAT ." lists a folder on the control connection only where it answered as LIST did; a
+// folder whose STAT is refused is listed with LIST, so refusals mean what they always meant.
+TEST(ParallelScan, StatListsFoldersOnlyWhereItAnswersAsList)
+{
+    ScriptedServer plain(std::string("{") + kTreeScript + "}");
+    const std::string reference = ScanIn(kFolderAtATime, plain.Site()).tree;
+    constexpr Mode kStat{"STAT", 1, false, true};
+
+    ScriptedServer same(std::string("{") + kTreeScript + R"(, "stat": "same"})");
+    EXPECT_EQ(ScanIn(kStat, same.Site()).tree, reference);
+    // LIST for the start folder, which STAT is checked against, and for the refused "/empty/";
+    // STAT for every folder.
+    EXPECT_EQ(Occurrences(same.CommandLog(), "LIST\n"), 2u) << same.CommandLog();
+    EXPECT_EQ(Occurrences(same.CommandLog(), "STAT .\n"), 5u);
+
+    ScriptedServer status(std::string("{") + kTreeScript + R"(, "stat": "status"})");
+    EXPECT_EQ(ScanIn(kStat, status.Site()).tree, reference);
+    EXPECT_EQ(Occurrences(status.CommandLog(), "LIST\n"), 5u) << "every folder with LIST";
+    EXPECT_EQ(Occurrences(status.CommandLog(), "STAT .\n"), 1u) << "tried once";
 }
 
 // A host that allows two logins: the scan goes on with two connections and says so.

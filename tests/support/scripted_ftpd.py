@@ -13,6 +13,9 @@ The script (all keys optional):
   pasv_host     the address named in a PASV reply, default "127,0,0,1"
   max_connections  connections beyond this many get "421 Too many connections"
   drop_after_lists close the control connection after this many listings
+  stat          the answer to "STAT .": "same" for the folder's listing lines inside a 213
+                reply (a refused listing refuses it too), "status" for the server's status
+                whatever the folder; without it STAT is not implemented
   recursive     the answer to "LIST -R" in any folder: a list of lines, or "plain" to answer
                 with the folder's own listing (a server that ignores the option); without
                 it "LIST -R" is refused with "501 Options not supported"
@@ -162,8 +165,21 @@ class Session(socketserver.StreamRequestHandler):
                 listings += 1
                 if listings == script.get("drop_after_lists"):
                     return
+            elif verb == "STAT" and script.get("stat") == "same" and arg == ".":
+                self.stat_folder(folders.get(cwd, {}), cwd)
+            elif verb == "STAT" and script.get("stat") == "status":
+                self.wfile.write(b"211-Scripted server status\r\n Logged in\r\n")
+                self.reply("211 End of status")
             else:
                 self.reply("502 Command not implemented")
+
+    def stat_folder(self, spec, cwd):
+        if "list" in spec:
+            self.reply(spec["list"])
+            return
+        lines = b"".join(encode(l) + b"\r\n" for l in spec.get("lines", []))
+        self.wfile.write(encode('213-Status of "%s":' % cwd) + b"\r\n" + lines)
+        self.reply("213 End of status.")
 
     def list_folder(self, spec, passive):
         for refusal in ("list", "data"):
