@@ -77,6 +77,13 @@ def make_rows(scan_binary, server, home, password, connections=(1, 4, 8)):
             rows.append(Row("orvanta-scan --connections %d --no-recursive" % n,
                             scan + ["--connections", str(n), "--no-recursive", site], ours_env,
                             parse_orvanta, n, ours=True, per_folder=True, option_row=True))
+    # Folder by folder with LIST and a data connection each time, as on a server whose STAT
+    # does not list: shown beside the rest, not judged by the goals.
+    n = max(connections)
+    no_stat = ["--connections", str(n)] + (["--no-recursive"] if server.recursive else [])
+    rows.append(Row("orvanta-scan %s --no-stat" % " ".join(no_stat),
+                    scan + no_stat + ["--no-stat", site], ours_env, parse_orvanta, n, ours=True,
+                    option_row=True))
     # The retry settings bound lftp's own retrying of a failed connection, which is endless by
     # default; they change nothing while the server answers. "du -sb" gives no file count, and a
     # second "du -sF" in the same session costs a round trip per folder, so the count is
