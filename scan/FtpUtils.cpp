@@ -34,10 +34,9 @@ bool IsDosStyle(const std::string& first)
 
 std::string DropFields(std::string_view line, int count)
 {
-    std::string rest(line);
     for (int i = 0; i < count; ++i)
-        rest = DropField(rest);
-    return rest;
+        line = DropFieldView(line);
+    return std::string(line);
 }
 
 } // namespace
@@ -143,8 +142,9 @@ void TFtpSearch::HandleListItem(std::string_view Listing) { Lines.emplace_back(L
 
 void TFtpSearch::ParseListing(TPendingList& Pending)
 {
+    std::vector<std::string> tokens;
     for (const std::string& line : Lines) {
-        const std::vector<std::string> tokens = SplitListText(line);
+        SplitListText(line, tokens);
         if (tokens.empty()) continue;
         if (IsDosStyle(tokens[0])) {
             std::string name = DropFields(line, 3); // date, time, size or <DIR>

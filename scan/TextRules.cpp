@@ -91,9 +91,23 @@ std::string TrimText(std::string_view s)
 
 std::vector<std::string> SplitListText(std::string_view s)
 {
+    std::vector<std::string> items;
+    SplitListText(s, items);
+    return items;
+}
+
+void SplitListText(std::string_view s, std::vector<std::string>& items)
+{
     // A NUL ends the text.
     s = s.substr(0, s.find('\0'));
-    std::vector<std::string> items;
+    size_t count = 0;
+    // The next item, reusing a string of an earlier split where there is one.
+    auto nextItem = [&]() -> std::string& {
+        if (count == items.size()) items.emplace_back();
+        std::string& item = items[count++];
+        item.clear();
+        return item;
+    };
     size_t i = 0;
     auto skipBlanks = [&] {
         while (i < s.size() && IsBlankOrControl(static_cast<unsigned char>(s[i])))
@@ -102,7 +116,7 @@ std::vector<std::string> SplitListText(std::string_view s)
 
     skipBlanks();
     while (i < s.size()) {
-        std::string item;
+        std::string& item = nextItem();
         if (s[i] == '"') {
             ++i;
             bool closed = false;
@@ -122,7 +136,6 @@ std::vector<std::string> SplitListText(std::string_view s)
             if (!closed) {
                 // An unclosed quote takes the rest of the text, less its last character.
                 if (!item.empty()) item.pop_back();
-                items.push_back(std::move(item));
                 break;
             }
         } else {
@@ -131,14 +144,13 @@ std::vector<std::string> SplitListText(std::string_view s)
                 ++i;
             item.assign(s.substr(start, i - start));
         }
-        items.push_back(std::move(item));
         skipBlanks();
         if (i < s.size() && s[i] == ',') {
             ++i;
             skipBlanks();
         }
     }
-    return items;
+    items.resize(count);
 }
 
 bool TryStrToInt(std::string_view s, int32_t& value)
@@ -165,13 +177,16 @@ int64_t StrToInt64(std::string_view s)
     return value;
 }
 
-std::string DropField(std::string_view s)
+std::string DropField(std::string_view s) { return std::string(DropFieldView(s)); }
+
+std::string_view DropFieldView(std::string_view s)
 {
     const size_t blank = s.find(' ');
     std::string_view rest = blank == std::string_view::npos ? s : s.substr(blank);
     // The limit counts characters: UTF-8 continuation bytes ride along with their lead byte.
+    // A text of no more bytes than that holds no more characters either.
     size_t characters = 0;
-    size_t end = 0;
+    size_t end = rest.size() <= kDropFieldLimit ? rest.size() : 0;
     while (end < rest.size()) {
         if ((static_cast<unsigned char>(rest[end]) & 0xC0) != 0x80) {
             if (characters == kDropFieldLimit) break;
@@ -179,7 +194,12 @@ std::string DropField(std::string_view s)
         }
         ++end;
     }
-    return TrimText(rest.substr(0, end));
+    rest = rest.substr(0, end);
+    while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= 32)
+        rest.remove_prefix(1);
+    while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= 32)
+        rest.remove_suffix(1);
+    return rest;
 }
 
 std::string FormatValueText(double value, int decimals)

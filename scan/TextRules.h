@@ -21,6 +21,8 @@ std::string TrimText(std::string_view s);
 // (two commas enclose an empty item), a double-quoted item may hold blanks and commas
 // (a doubled quote inside stands for one), and a NUL ends the text.
 std::vector<std::string> SplitListText(std::string_view s);
+// The same into Items, reusing its strings: for splitting many lines one after another.
+void SplitListText(std::string_view s, std::vector<std::string>& Items);
 
 // The integer rule: optional leading blanks, then a decimal number with an optional sign or a
 // hexadecimal one ("$", "x", "X", "0x" or "0X" prefix), and nothing after it. Hexadecimal
@@ -33,6 +35,8 @@ int64_t StrToInt64(std::string_view s);
 
 // Returns S without its first blank-separated field, trimmed; at most 999 characters of it.
 std::string DropField(std::string_view s);
+// The same, as a part of S: for dropping several fields of a long listing without copies.
+std::string_view DropFieldView(std::string_view s);
 
 // A number in fixed-point notation: rounded to `decimals` places with halves away from zero,
 // "." as the decimal point whatever the locale, no grouping, padded with blanks to 3 characters.
