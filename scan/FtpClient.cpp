@@ -97,6 +97,9 @@ struct TDropped {};
 
 std::string Seconds(long seconds) { return " (" + std::to_string(seconds) + " s)"; }
 
+// How long the end of a scan waits for the server to answer QUIT.
+constexpr auto kGoodbyeWait = std::chrono::seconds(2);
+
 } // namespace
 
 struct TFtpClient::Impl {
@@ -536,7 +539,24 @@ TFtpClient::TFtpClient(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic
     impl_->Setup();
 }
 
-TFtpClient::~TFtpClient() = default;
+// Says goodbye on a connection that is in step, waiting a moment for the answer.
+TFtpClient::~TFtpClient()
+{
+    Impl& impl = *impl_;
+    if (impl.control == CURL_SOCKET_BAD || (impl.abort && impl.abort->load())) return;
+    const auto deadline = TClock::now() + kGoodbyeWait;
+    try {
+        if (SendAll(impl.control, "QUIT\r\n", deadline, impl.abort)) {
+            pollfd fd{impl.control, POLLIN, 0};
+            while (!impl.replies.Next() && WaitReady(&fd, 1, deadline, impl.abort) &&
+                   impl.ReceiveControl()) {
+            }
+        }
+    } catch (const EFtpError&) {
+        // aborted meanwhile: leave at once
+    }
+    impl.Disconnect();
+}
 
 bool TFtpClient::List(const std::string& folder,
                       const std::function<void(std::string_view)>& onLine)

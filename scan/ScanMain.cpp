@@ -137,7 +137,8 @@ int main(int argc, char** argv)
     root.Proxy = options.proxy;
     root.ProxyPort = options.proxyPort;
     root.SetRoot(options.dir);
-    root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text << "\n"; };
+    // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
+    root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text + "\n"; };
     TScanOptions scanOptions;
     scanOptions.Connections = options.connections;
     scanOptions.RecursiveListing = options.recursive;

@@ -162,9 +162,10 @@ TEST(ScriptedServer, RelativeStartFolder)
     EXPECT_EQ(TreeText(run.root), "/sub=4/1[..=0/0 low=4/1] top=9/1");
     EXPECT_EQ(run.progress, (std::vector<std::string>{"Scanning pub/...", "Scanning pub/sub/..."}));
     EXPECT_NE(server.CommandLog().find("CWD pub/sub/\n"), std::string::npos);
-    // One login for the whole scan.
+    // One login for the whole scan, and a goodbye at its end.
     const std::string log = server.CommandLog();
     EXPECT_EQ(log.find("USER"), log.rfind("USER"));
+    EXPECT_EQ(log.substr(log.size() - 5), "QUIT\n");
 }
 
 struct FailureCase {
