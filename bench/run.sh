@@ -16,27 +16,11 @@ for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
         missing+=("$pkg")
 done
+# pure-ftpd comes with the test packages (scripts/install-deps.sh), kept from starting a service.
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing for the benchmark: ${missing[*]}"
-    # The benchmark starts its own pure-ftpd on loopback; the packaged service must not start
-    # and listen on every address. policy-rc.d is Debian's switch for that during an install.
-    policy=/usr/sbin/policy-rc.d
-    made_policy=""
-    if [ ! -e "$policy" ]; then
-        printf '#!/bin/sh\nexit 101\n' >"$policy"
-        chmod 755 "$policy"
-        made_policy=yes
-        trap 'rm -f "$policy"' EXIT
-    fi
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-    if [ -n "$made_policy" ]; then
-        rm -f "$policy"
-        trap - EXIT
-    fi
-    if [[ " ${missing[*]} " == *" pure-ftpd "* ]] && [ -d /run/systemd/system ]; then
-        systemctl disable --now pure-ftpd >/dev/null 2>&1 || true
-    fi
 fi
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null

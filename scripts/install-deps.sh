@@ -9,6 +9,17 @@ for pkg in "${wanted[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
+    # The tests start FTP servers of their own on loopback: a packaged server (pure-ftpd) must
+    # not start a service listening on every address. policy-rc.d is Debian's switch for that.
+    policy=/usr/sbin/policy-rc.d
+    if [ ! -e "$policy" ]; then
+        printf '#!/bin/sh\nexit 101\n' >"$policy"
+        chmod 755 "$policy"
+        trap 'rm -f "$policy"' EXIT
+    fi
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    if [[ " ${missing[*]} " == *" pure-ftpd "* ]] && [ -d /run/systemd/system ]; then
+        systemctl disable --now pure-ftpd >/dev/null 2>&1 || true
+    fi
 fi

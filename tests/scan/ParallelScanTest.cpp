@@ -1,4 +1,5 @@
 // Parallel and recursive listing build exactly the tree that listing one folder at a time does.
+#include "AnonymousLogin.h"
 #include "RecursiveListing.h"
 #include "ScanFixture.h"
 
@@ -33,9 +34,16 @@ struct Outcome {
     double total = 0;
 };
 
-Outcome ScanIn(const Mode& mode, const std::string& site)
+struct Login {
+    std::string user = kAnonymousUser;
+    std::string password = kAnonymousPassword;
+};
+
+Outcome ScanIn(const Mode& mode, const std::string& site, const Login& login = {})
 {
     ScanRun run(site);
+    run.root.User = login.user;
+    run.root.Password = login.password;
     run.options.Connections = mode.connections;
     run.options.RecursiveListing = mode.recursive;
     run.options.StatListing = mode.stat;
@@ -62,11 +70,10 @@ std::vector<std::string> Sorted(std::vector<std::string> texts)
     return texts;
 }
 
-// Real server: names with blanks and URL characters, a folder named like an option, an empty
-// folder, links to a folder and to a file, and some depth.
-TEST(ParallelScan, RealServerGivesTheSameTreeInEveryMode)
+// Names with blanks and URL characters, a folder named like an option, an empty folder, links
+// to a folder and to a file, and some depth.
+void AddAwkwardSite(TempDir& site)
 {
-    TempDir site;
     site.Add("my files/a b#c.txt", 3);
     site.Add("-R/inner/deep.txt", 40);
     site.Add("-R/x.txt", 4);
@@ -76,17 +83,37 @@ TEST(ParallelScan, RealServerGivesTheSameTreeInEveryMode)
     site.Add("top.bin", 1000);
     std::filesystem::create_symlink("many", site.Path() + "/link to many");
     std::filesystem::create_symlink("top.bin", site.Path() + "/link to top");
-    auto server = StartPyftpd(site.Path());
+}
 
-    const Outcome reference = ScanIn(kFolderAtATime, server->Site());
+void ExpectTheSameTreeInEveryMode(const std::string& site, const Login& login = {})
+{
+    const Outcome reference = ScanIn(kFolderAtATime, site, login);
     EXPECT_EQ(reference.error, "");
     EXPECT_NE(reference.tree.find("/-R=44/2[..=0/0 /inner=40/1"), std::string::npos);
     for (const Mode& mode : kModes) {
-        const Outcome outcome = ScanIn(mode, server->Site());
+        const Outcome outcome = ScanIn(mode, site, login);
         EXPECT_EQ(outcome.error, "") << mode.name;
         EXPECT_EQ(outcome.tree, reference.tree) << mode.name;
         EXPECT_EQ(Sorted(outcome.progress), Sorted(reference.progress)) << mode.name;
     }
+}
+
+TEST(ParallelScan, RealServerGivesTheSameTreeInEveryMode)
+{
+    TempDir site;
+    AddAwkwardSite(site);
+    auto server = StartPyftpd(site.Path());
+    ExpectTheSameTreeInEveryMode(server->Site());
+}
+
+// A C server that answers LIST -R and STAT, and reads commands sent ahead of their replies.
+TEST(ParallelScan, PureFtpdGivesTheSameTreeInEveryMode)
+{
+    TempDir site;
+    AddAwkwardSite(site);
+    auto server = StartPureFtpd(site.Path(), "tester", "pure secret");
+    if (!server) GTEST_SKIP() << "pure-ftpd runs only as root, with pure-ftpd installed";
+    ExpectTheSameTreeInEveryMode(server->Site(), {"tester", "pure secret"});
 }
 
 // A scripted server whose "LIST -R" answers with the whole tree in ls -R layout.

@@ -53,6 +53,14 @@ std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::s
     return std::make_unique<ServerProcess>(argv);
 }
 
+std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std::string& user,
+                                             const std::string& password)
+{
+    if (geteuid() != 0 || !fs::exists("/usr/sbin/pure-ftpd")) return nullptr;
+    return std::make_unique<ServerProcess>(std::vector<std::string>{
+        SystemPython(), SupportScript("pureftpd_server.py"), root, user, password});
+}
+
 ScriptedServer::ScriptedServer(const std::string& scriptJson)
 {
     const std::string script = dir_.Path() + "/script.json";

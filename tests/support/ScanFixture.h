@@ -29,6 +29,10 @@ void AddExampleTree(const TempDir& site);
 std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::string& user = "",
                                            const std::string& password = "");
 
+// pure-ftpd serving `root` to `user`, or nothing where it cannot run here (it needs root).
+std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std::string& user,
+                                             const std::string& password);
+
 // The scripted server running `scriptJson`; its received commands go to CommandLog().
 class ScriptedServer {
 public:
