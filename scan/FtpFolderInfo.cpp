@@ -20,10 +20,13 @@ namespace {
 // One folder at a time, listed as the walk reaches it.
 class TSequentialSource : public TFolderSource {
 public:
-    explicit TSequentialSource(TFtpClient& Ftp) : Ftp(Ftp) {}
+    TSequentialSource(TFtpClient& Ftp, const TFolderList::TProgressEvent& OnProgress)
+        : Ftp(Ftp), OnProgress(OnProgress)
+    {
+    }
     bool Fill(TFolderList& List, TFtpSearch& Search, TFtpSearchRec& F) override
     {
-        if (List.OnProgress) List.OnProgress(List, "Scanning " + List.Path + "...");
+        if (OnProgress) OnProgress(List, "Scanning " + List.Path + "...");
         Search.ListInto(Ftp, List.Path, F);
         return true;
     }
@@ -31,13 +34,14 @@ public:
 
 private:
     TFtpClient& Ftp;
+    const TFolderList::TProgressEvent& OnProgress;
 };
 
 // Listings made ahead of the walk by a pool of connections.
 class TPoolSource : public TFolderSource {
 public:
     TPoolSource(TListingPool& Pool, TFolderList& Root, TListingPool::TTextEvent OnNotice)
-        : Pool(Pool), Root(Root), OnNotice(std::move(OnNotice))
+        : Pool(Pool), Root(Root), OnProgress(Root.OnProgress), OnNotice(std::move(OnNotice))
     {
     }
     bool Fill(TFolderList& List, TFtpSearch&, TFtpSearchRec& F) override
@@ -51,13 +55,14 @@ public:
 private:
     TListingPool::TEvents Events(TFolderList& List)
     {
-        return {[&List](const std::string& text) {
-                    if (List.OnProgress) List.OnProgress(List, text);
+        return {[this, &List](const std::string& text) {
+                    if (OnProgress) OnProgress(List, text);
                 },
                 OnNotice};
     }
     TListingPool& Pool;
     TFolderList& Root;
+    const TFolderList::TProgressEvent& OnProgress;
     TListingPool::TTextEvent OnNotice;
 };
 
@@ -80,14 +85,6 @@ TFolderList* TFolderData::ParentList() const { return OwnerList ? OwnerList->Par
 TFolderList::TFolderList(TFolderList* Parent, std::string Path)
     : Path(std::move(Path)), Parent(Parent)
 {
-    if (Parent) {
-        Host = Parent->Host;
-        User = Parent->User;
-        Password = Parent->Password;
-        Proxy = Parent->Proxy;
-        ProxyPort = Parent->ProxyPort;
-        OnProgress = Parent->OnProgress;
-    }
 }
 
 TFolderList::~TFolderList() = default;
@@ -125,7 +122,7 @@ void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Option
     const TFtpLogin login{Host, User, Password, Proxy, ProxyPort};
     if (Options.Connections <= 1 && !Options.RecursiveListing) {
         TFtpClient ftp(login, Options.Timeouts, Options.Abort);
-        TSequentialSource source(ftp);
+        TSequentialSource source(ftp, OnProgress);
         ScanWith(source, Stop);
         return;
     }
@@ -152,6 +149,7 @@ bool TFolderList::ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop)
     } closer{search, F};
 
     if (!Source.Fill(*this, search, F)) return false;
+    if (F.Pending) Reserve(*F.Pending);
     if (search.FindNext(F)) {
         do {
             if (!(F.Attr & TFtpSearchRec::faDirectory))
@@ -160,17 +158,32 @@ bool TFolderList::ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop)
                 AddSubfolder(Source, F.Name, Stop);
         } while (search.FindNext(F) && !(Source.StopEndsFolders() && Stop.load()));
     }
-    // The list is complete: give back what its growth left over.
+    // The list is complete: give back the room kept for entries that were left out.
     Entries.shrink_to_fit();
     Names.shrink_to_fit();
     return true;
+}
+
+void TFolderList::Reserve(const TPendingList& Pending)
+{
+    size_t count = 0;
+    size_t nameBytes = 0;
+    for (const TPendingList::ItemView item : Pending) {
+        count += 1;
+        nameBytes += item.Name.size() + (item.Value < 0 ? 1 : 0); // "/" before a folder's name
+    }
+    Entries.reserve(Entries.size() + count);
+    Names.reserve(Names.size() + nameBytes);
 }
 
 void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
                                const std::atomic<bool>& Stop)
 {
     FolderCount += 1;
-    auto child = std::make_unique<TFolderList>(this, Path + Name + "/");
+    std::string childPath;
+    childPath.reserve(Path.size() + Name.size() + 1); // a path is kept for the life of the tree
+    childPath.append(Path).append(Name).push_back('/');
+    auto child = std::make_unique<TFolderList>(this, std::move(childPath));
     TFolderList& list = *child;
     list.Append("", "..", TFolderData(0, 0, &list));
     TFolderData data(0, 0, this, std::move(child));

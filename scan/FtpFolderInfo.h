@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FtpClient.h"
+#include "RootSetting.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 class TFolderList;
 class TFolderSource;
+class TPendingList;
 
 // How a scan goes about it. The defaults list one folder at a time on one connection.
 struct TScanOptions {
@@ -57,7 +59,6 @@ public:
     // the thread that runs the scan, which is also the only thread that changes the tree.
     using TProgressEvent = std::function<void(TFolderList& List, const std::string& Text)>;
 
-    // A child list copies the connection details and the progress callback of its parent.
     TFolderList(TFolderList* Parent, std::string Path);
     ~TFolderList();
     TFolderList(const TFolderList&) = delete;
@@ -94,16 +95,20 @@ public:
     int32_t FolderCount = 0;
     std::string Path;
     TFolderList* Parent;
-    std::string Host;
-    std::string User;
-    std::string Password;
-    std::string Proxy;
+    // How to log in and whom to tell of progress: read from the list a scan is started on
+    // only, and left unset in the lists the scan adds below it.
+    TRootSetting<std::string> Host;
+    TRootSetting<std::string> User;
+    TRootSetting<std::string> Password;
+    TRootSetting<std::string> Proxy;
     int32_t ProxyPort = 0;
-    TProgressEvent OnProgress;
+    TRootSetting<TProgressEvent> OnProgress;
 
 private:
     // Returns false when the folder was never listed (a stopped scan).
     bool ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop);
+    // Makes room for the entries still pending in F, so that a finished list holds no spare.
+    void Reserve(const TPendingList& Pending);
     void AddSubfolder(TFolderSource& Source, const std::string& Name,
                       const std::atomic<bool>& Stop);
 

@@ -101,24 +101,6 @@ TEST(FolderList, SetRootNormalisesThePath)
     }
 }
 
-TEST(FolderList, ChildCopiesTheConnectionDetailsAtCreation)
-{
-    TFolderList parent(nullptr, "/");
-    parent.Host = "h";
-    parent.User = "u";
-    parent.Password = "p";
-    parent.Proxy = "px";
-    parent.ProxyPort = 3128;
-    TFolderList child(&parent, "/c/");
-    parent.Proxy = "changed";
-    EXPECT_EQ(child.Host, "h");
-    EXPECT_EQ(child.User, "u");
-    EXPECT_EQ(child.Password, "p");
-    EXPECT_EQ(child.Proxy, "px");
-    EXPECT_EQ(child.ProxyPort, 3128);
-    EXPECT_EQ(child.Parent, &parent);
-}
-
 // Names that break URLs or look like options still reach the server exactly as listed.
 TEST(RealServer, AwkwardNamesAreListedExactly)
 {
@@ -136,18 +118,26 @@ TEST(RealServer, AwkwardNamesAreListedExactly)
     EXPECT_EQ(InvariantViolation(run.root), "");
 }
 
+// The login is read from the root alone: no list below it keeps a copy of the password.
 TEST(RealServer, LogsInWithTheGivenUser)
 {
     TempDir site;
-    site.Add("f", 1);
+    site.Add("d/f", 1);
     auto server = StartPyftpd(site.Path(), "joe", "s3cret");
     ScanRun run(server->Site());
     run.root.User = "joe";
     run.root.Password = "wrong";
     EXPECT_EQ(ScanError(run), "530 Authentication failed.");
     run.root.Password = "s3cret";
-    run.Scan();
-    EXPECT_EQ(TreeText(run.root), "f=1/1");
+    for (const int connections : {1, 2}) {
+        run.root.SetRoot("/");
+        run.options.Connections = connections;
+        run.Scan();
+        EXPECT_EQ(TreeText(run.root), "/d=1/1[..=0/0 f=1/1]") << connections;
+        const TFolderList& d = *run.root.Objects(0)->ChildList;
+        EXPECT_EQ(d.Host.Value() + d.User.Value() + d.Password.Value(), "") << connections;
+    }
+    EXPECT_EQ(run.root.Password.Value(), "s3cret");
 }
 
 // A relative start folder is resolved from the login folder for every folder listed.
