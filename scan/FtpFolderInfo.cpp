@@ -89,25 +89,14 @@ TFolderList::TFolderList(TFolderList* Parent, std::string Path)
 
 TFolderList::~TFolderList() = default;
 
-void TFolderList::Append(std::string_view Prefix, std::string_view Name, TFolderData Data)
-{
-    Data.NameStart = static_cast<uint32_t>(Names.size());
-    Names.append(Prefix).append(Name);
-    Entries.push_back(std::move(Data));
-}
-
 void TFolderList::AddFile(std::string_view Name, double Size)
 {
-    Append("", Name, TFolderData(Size, 1, this));
+    Entries.Append("", Name, TFolderData(Size, 1, this));
     Total += Size;
     FileCount += 1;
 }
 
-void TFolderList::Clear()
-{
-    Entries.clear();
-    Names.clear();
-}
+void TFolderList::Clear() { Entries.Clear(); }
 
 void TFolderList::SetRoot(std::string NewPath)
 {
@@ -159,8 +148,7 @@ bool TFolderList::ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop)
         } while (search.FindNext(F) && !(Source.StopEndsFolders() && Stop.load()));
     }
     // The list is complete: give back the room kept for entries that were left out.
-    Entries.shrink_to_fit();
-    Names.shrink_to_fit();
+    Entries.ShrinkToFit();
     return true;
 }
 
@@ -172,8 +160,7 @@ void TFolderList::Reserve(const TPendingList& Pending)
         count += 1;
         nameBytes += item.Name.size() + (item.Value < 0 ? 1 : 0); // "/" before a folder's name
     }
-    Entries.reserve(Entries.size() + count);
-    Names.reserve(Names.size() + nameBytes);
+    Entries.Reserve(count, nameBytes);
 }
 
 void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
@@ -185,7 +172,7 @@ void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
     childPath.append(Path).append(Name).push_back('/');
     auto child = std::make_unique<TFolderList>(this, std::move(childPath));
     TFolderList& list = *child;
-    list.Append("", "..", TFolderData(0, 0, &list));
+    list.Entries.Append("", "..", TFolderData(0, 0, &list));
     TFolderData data(0, 0, this, std::move(child));
     if (!IsUnsafeFolderName(Name) && !list.ScanWith(Source, Stop)) {
         FolderCount -= 1; // never listed: left out of the tree altogether
@@ -193,7 +180,7 @@ void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
     }
     data.Size = list.Total;
     data.FileCount = list.FileCount;
-    Append("/", Name, std::move(data));
+    Entries.Append("/", Name, std::move(data));
     Total += list.Total;
     FolderCount += list.FolderCount;
     FileCount += list.FileCount;

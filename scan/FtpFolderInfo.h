@@ -3,6 +3,7 @@
 // clearing the root list frees the whole tree. Parent and OwnerList are back links only.
 #pragma once
 
+#include "FolderEntries.h"
 #include "FtpClient.h"
 #include "RootSetting.h"
 
@@ -12,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class TFolderList;
 class TFolderSource;
@@ -25,32 +25,6 @@ struct TScanOptions {
     bool RecursiveListing = false;                         // try one "LIST -R" for the tree
     std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use
     const std::atomic<bool>* Abort = nullptr; // when set, cuts the listings under way short
-};
-
-// One entry's data: a file, a subfolder (owning its list) or the ".." entry of a child list.
-class TFolderData {
-public:
-    TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
-                std::unique_ptr<TFolderList> ChildList = nullptr);
-    ~TFolderData();
-    TFolderData(TFolderData&&) noexcept;
-    TFolderData& operator=(TFolderData&&) noexcept;
-
-    // The list one level above the list holding this entry; none at the root.
-    TFolderList* ParentList() const;
-
-    double Size;
-    int32_t FileCount;
-
-private:
-    friend class TFolderList;
-    // Where the entry's name starts in its list's text of names. It fills what would be
-    // padding after FileCount, so that an entry takes 32 bytes.
-    uint32_t NameStart = 0;
-
-public:
-    TFolderList* OwnerList;
-    std::unique_ptr<TFolderList> ChildList;
 };
 
 class TFolderList {
@@ -78,14 +52,9 @@ public:
     // thread. Errors pass out: the first one met in depth-first order.
     void Scan(const std::atomic<bool>& Stop, const TScanOptions& Options = {});
 
-    size_t Count() const { return Entries.size(); }
+    size_t Count() const { return Entries.Count(); }
     // Entry i's name: a file's name as listed, "/" + name for a subfolder, or "..".
-    std::string_view Strings(size_t i) const
-    {
-        const uint32_t end =
-            i + 1 < Entries.size() ? Entries[i + 1].NameStart : static_cast<uint32_t>(Names.size());
-        return std::string_view(Names).substr(Entries[i].NameStart, end - Entries[i].NameStart);
-    }
+    std::string_view Strings(size_t i) const { return Entries.Name(i); }
     TFolderData* Objects(size_t i) { return &Entries[i]; }
     const TFolderData* Objects(size_t i) const { return &Entries[i]; }
 
@@ -112,9 +81,5 @@ private:
     void AddSubfolder(TFolderSource& Source, const std::string& Name,
                       const std::atomic<bool>& Stop);
 
-    // The names of all entries lie end to end in one text, in entry order: a scanned site
-    // holds millions of short names, and a heap block for each would cost more than the name.
-    void Append(std::string_view Prefix, std::string_view Name, TFolderData Data);
-    std::vector<TFolderData> Entries;
-    std::string Names;
+    TFolderEntries Entries;
 };

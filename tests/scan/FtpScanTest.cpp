@@ -101,6 +101,25 @@ TEST(FolderList, SetRootNormalisesThePath)
     }
 }
 
+// Entries added one at a time keep their names and data while the list's storage grows.
+TEST(FolderList, KeepsEntriesAddedOneAtATime)
+{
+    TFolderList list(nullptr, "/");
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i)
+        names.push_back(std::string(i % 7 * 5, 'n') + std::to_string(i)); // lengths vary
+    for (int i = 0; i < 100; ++i)
+        list.AddFile(names[i], i);
+    ASSERT_EQ(list.Count(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(list.Strings(i), names[i]);
+        EXPECT_EQ(list.Objects(i)->Size, i);
+        EXPECT_EQ(list.Objects(i)->OwnerList, &list);
+    }
+    EXPECT_EQ(list.Total, 4950);
+    EXPECT_EQ(list.FileCount, 100);
+}
+
 // Names that break URLs or look like options still reach the server exactly as listed.
 TEST(RealServer, AwkwardNamesAreListedExactly)
 {
