@@ -21,6 +21,13 @@ void TFolderEntries::Append(std::string_view Prefix, std::string_view Name, TFol
     ++EntryCount;
 }
 
+void TFolderEntries::PopBack()
+{
+    --EntryCount;
+    NameBytes = Block[EntryCount].NameStart;
+    Block[EntryCount].~TFolderData();
+}
+
 void TFolderEntries::Reserve(size_t More, size_t MoreNameBytes)
 {
     const auto entries = static_cast<uint32_t>(EntryCount + More);

@@ -55,6 +55,8 @@ public:
 
     // The entry's name is Prefix followed by Name.
     void Append(std::string_view Prefix, std::string_view Name, TFolderData Data);
+    // Removes the last entry.
+    void PopBack();
     // Makes room for More entries with MoreNameBytes of names in all.
     void Reserve(size_t More, size_t MoreNameBytes);
     // Gives back the room that no entry uses.

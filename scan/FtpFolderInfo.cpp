@@ -26,8 +26,9 @@ public:
     }
     bool Fill(TFolderList& List, TFtpSearch& Search, TFtpSearchRec& F) override
     {
-        if (OnProgress) OnProgress(List, "Scanning " + List.Path + "...");
-        Search.ListInto(Ftp, List.Path, F);
+        const std::string path = List.Path();
+        if (OnProgress) OnProgress(List, "Scanning " + path + "...");
+        Search.ListInto(Ftp, path, F);
         return true;
     }
     bool StopEndsFolders() const override { return true; }
@@ -47,7 +48,7 @@ public:
     bool Fill(TFolderList& List, TFtpSearch&, TFtpSearchRec& F) override
     {
         F.Pending = std::make_unique<TPendingList>();
-        return Pool.Take(List.Path, *F.Pending, Events(List));
+        return Pool.Take(List.Path(), *F.Pending, Events(List));
     }
     bool StopEndsFolders() const override { return false; }
     void Flush() { Pool.Flush(Events(Root)); }
@@ -75,6 +76,7 @@ TFolderData::TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
 }
 
 static_assert(sizeof(TFolderData) == 32, "an entry of the tree stays at 32 bytes");
+static_assert(sizeof(TFolderList) <= 112, "a folder list stays within a 128-byte heap block");
 
 TFolderData::~TFolderData() = default;
 TFolderData::TFolderData(TFolderData&&) noexcept = default;
@@ -82,9 +84,17 @@ TFolderData& TFolderData::operator=(TFolderData&&) noexcept = default;
 
 TFolderList* TFolderData::ParentList() const { return OwnerList ? OwnerList->Parent : nullptr; }
 
-TFolderList::TFolderList(TFolderList* Parent, std::string Path)
-    : Path(std::move(Path)), Parent(Parent)
+TFolderList::TFolderList(TFolderList* Parent, std::string Path) : Parent(Parent)
 {
+    if (!Parent) RootPath = std::move(Path);
+}
+
+std::string TFolderList::Path() const
+{
+    if (!Parent) return RootPath;
+    std::string path = Parent->Path();
+    path.append(Parent->Strings(EntryInParent).substr(1)).push_back('/'); // after its "/"
+    return path;
 }
 
 TFolderList::~TFolderList() = default;
@@ -101,9 +111,9 @@ void TFolderList::Clear() { Entries.Clear(); }
 void TFolderList::SetRoot(std::string NewPath)
 {
     Clear();
-    Path = std::move(NewPath);
-    if (Path.empty() || Path.back() != '/') Path.push_back('/');
-    IsRoot = Path == "/";
+    if (NewPath.empty() || NewPath.back() != '/') NewPath.push_back('/');
+    IsRoot = NewPath == "/";
+    RootPath = std::move(NewPath);
 }
 
 void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Options)
@@ -117,7 +127,7 @@ void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Option
     }
     TListingPool pool(login, Options.Timeouts, Options.Connections, Options.RecursiveListing, Stop,
                       Options.Abort);
-    pool.Start(Path);
+    pool.Start(Path());
     TPoolSource source(pool, *this, Options.OnNotice);
     ScanWith(source, Stop);
     source.Flush();
@@ -167,20 +177,27 @@ void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
                                const std::atomic<bool>& Stop)
 {
     FolderCount += 1;
-    std::string childPath;
-    childPath.reserve(Path.size() + Name.size() + 1); // a path is kept for the life of the tree
-    childPath.append(Path).append(Name).push_back('/');
-    auto child = std::make_unique<TFolderList>(this, std::move(childPath));
+    // The entry comes first: the subfolder's path is read from it while it is scanned.
+    auto child = std::make_unique<TFolderList>(this, std::string());
     TFolderList& list = *child;
+    list.EntryInParent = static_cast<uint32_t>(Count());
+    Entries.Append("/", Name, TFolderData(0, 0, this, std::move(child)));
     list.Entries.Append("", "..", TFolderData(0, 0, &list));
-    TFolderData data(0, 0, this, std::move(child));
-    if (!IsUnsafeFolderName(Name) && !list.ScanWith(Source, Stop)) {
+    bool listed = true;
+    try {
+        listed = IsUnsafeFolderName(Name) || list.ScanWith(Source, Stop);
+    } catch (...) {
+        Entries.PopBack(); // a failed folder stays out of the tree
+        throw;
+    }
+    if (!listed) {
         FolderCount -= 1; // never listed: left out of the tree altogether
+        Entries.PopBack();
         return;
     }
+    TFolderData& data = Entries[list.EntryInParent];
     data.Size = list.Total;
     data.FileCount = list.FileCount;
-    Entries.Append("/", Name, std::move(data));
     Total += list.Total;
     FolderCount += list.FolderCount;
     FileCount += list.FileCount;

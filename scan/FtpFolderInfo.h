@@ -33,6 +33,8 @@ public:
     // the thread that runs the scan, which is also the only thread that changes the tree.
     using TProgressEvent = std::function<void(TFolderList& List, const std::string& Text)>;
 
+    // Path is the folder's path when Parent is none; the lists below a root are made by the
+    // scan, each with its entry in Parent.
     TFolderList(TFolderList* Parent, std::string Path);
     ~TFolderList();
     TFolderList(const TFolderList&) = delete;
@@ -58,22 +60,28 @@ public:
     TFolderData* Objects(size_t i) { return &Entries[i]; }
     const TFolderData* Objects(size_t i) const { return &Entries[i]; }
 
+    // The folder's path, ending in "/": the root's as set, and below it the parent's path, the
+    // folder's name and "/". Worked out when asked, since a copy in every list of a large
+    // tree would cost more than the list's other fields together.
+    std::string Path() const;
+
     bool IsRoot = false;
     double Total = 0;
     int32_t FileCount = 0;
     int32_t FolderCount = 0;
-    std::string Path;
     TFolderList* Parent;
-    // How to log in and whom to tell of progress: read from the list a scan is started on
+    // Whom to tell of progress and how to log in: read from the list a scan is started on
     // only, and left unset in the lists the scan adds below it.
+    TRootSetting<TProgressEvent> OnProgress;
     TRootSetting<std::string> Host;
     TRootSetting<std::string> User;
     TRootSetting<std::string> Password;
     TRootSetting<std::string> Proxy;
     int32_t ProxyPort = 0;
-    TRootSetting<TProgressEvent> OnProgress;
 
 private:
+    uint32_t EntryInParent = 0; // this folder's entry in Parent; fills what follows ProxyPort
+
     // Returns false when the folder was never listed (a stopped scan).
     bool ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop);
     // Makes room for the entries still pending in F, so that a finished list holds no spare.
@@ -81,5 +89,6 @@ private:
     void AddSubfolder(TFolderSource& Source, const std::string& Name,
                       const std::atomic<bool>& Stop);
 
+    TRootSetting<std::string> RootPath;
     TFolderEntries Entries;
 };

@@ -46,7 +46,7 @@ TEST_F(ExampleSite, ScansTheTreeDepthFirst)
               (std::vector<std::string>{"Scanning /...", "Scanning /x/...", "Scanning /x/y/..."}));
 
     const TFolderList& x = *run.root.Objects(2)->ChildList;
-    EXPECT_EQ(x.Path, "/x/");
+    EXPECT_EQ(x.Path(), "/x/");
     EXPECT_EQ(x.Objects(0)->OwnerList, &x);
     EXPECT_EQ(x.Objects(0)->ParentList(), &run.root);
     EXPECT_EQ(run.root.Objects(2)->ParentList(), nullptr);
@@ -76,7 +76,7 @@ TEST_F(ExampleSite, ScansTheSameThroughAProxy)
 TEST_F(ExampleSite, StartFolderBelowTheRootIsNotTheRoot)
 {
     ScanRun run(server->Site(), "/x");
-    EXPECT_EQ(run.root.Path, "/x/");
+    EXPECT_EQ(run.root.Path(), "/x/");
     EXPECT_FALSE(run.root.IsRoot);
     run.Scan();
     EXPECT_EQ(TreeText(run.root), "c.txt=5/1 /y=0/0[..=0/0]");
@@ -96,7 +96,7 @@ TEST(FolderList, SetRootNormalisesThePath)
     for (const auto& c : cases) {
         TFolderList list(nullptr, "old");
         list.SetRoot(c.given);
-        EXPECT_EQ(list.Path, c.path);
+        EXPECT_EQ(list.Path(), c.path);
         EXPECT_EQ(list.IsRoot, c.isRoot) << c.given;
     }
 }
