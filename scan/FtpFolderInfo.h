@@ -84,7 +84,7 @@ private:
 
     // Returns false when the folder was never listed (a stopped scan).
     bool ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop);
-    // Makes room for the entries still pending in F, so that a finished list holds no spare.
+    // Makes room for the entries of Pending, so that a finished list holds no spare room.
     void Reserve(const TPendingList& Pending);
     void AddSubfolder(TFolderSource& Source, const std::string& Name,
                       const std::atomic<bool>& Stop);
