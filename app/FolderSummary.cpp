@@ -57,7 +57,7 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
         const double free = Options.BytesAllowed - summary.Sum;
         if (free > 0) summary.Lines.push_back({valueText(free) + kFreeSpaceLabel, nullptr});
     }
-    if ((List.IsRoot || List.Path == kDocumentRoot) && Options.IncludeFolders) {
+    if ((List.IsRoot || List.Path() == kDocumentRoot) && Options.IncludeFolders) {
         const double foldersSpace =
             static_cast<double>(int64_t(Options.ClusterSize) * List.FolderCount);
         summary.Lines.push_back({valueText(foldersSpace) + kFoldersSpaceLabel, nullptr});

@@ -27,7 +27,7 @@ void TFormMain::ShowFolder(const TFolderList* List)
     SetPanel(0, "Bytes: " + GroupedNumber(summary.Sum));
     SetPanel(1, "Files: " + GroupedNumber(List->FileCount));
     SetPanel(2, "Folders: " + GroupedNumber(List->FolderCount));
-    SetPanel(3, NameToDisplay(List->Path) + "....");
+    SetPanel(3, NameToDisplay(List->Path()) + "....");
     BitBtnUp->setEnabled(List->Parent != nullptr);
 }
 

@@ -20,30 +20,35 @@ namespace {
 // One folder at a time, listed as the walk reaches it.
 class TSequentialSource : public TFolderSource {
 public:
-    explicit TSequentialSource(TFtpClient& Ftp) : Ftp(Ftp) {}
+    TSequentialSource(TFtpClient& Ftp, const TFolderList::TProgressEvent& OnProgress)
+        : Ftp(Ftp), OnProgress(OnProgress)
+    {
+    }
     bool Fill(TFolderList& List, TFtpSearch& Search, TFtpSearchRec& F) override
     {
-        if (List.OnProgress) List.OnProgress(List, "Scanning " + List.Path + "...");
-        Search.ListInto(Ftp, List.Path, F);
+        const std::string path = List.Path();
+        if (OnProgress) OnProgress(List, "Scanning " + path + "...");
+        Search.ListInto(Ftp, path, F);
         return true;
     }
     bool StopEndsFolders() const override { return true; }
 
 private:
     TFtpClient& Ftp;
+    const TFolderList::TProgressEvent& OnProgress;
 };
 
 // Listings made ahead of the walk by a pool of connections.
 class TPoolSource : public TFolderSource {
 public:
     TPoolSource(TListingPool& Pool, TFolderList& Root, TListingPool::TTextEvent OnNotice)
-        : Pool(Pool), Root(Root), OnNotice(std::move(OnNotice))
+        : Pool(Pool), Root(Root), OnProgress(Root.OnProgress), OnNotice(std::move(OnNotice))
     {
     }
     bool Fill(TFolderList& List, TFtpSearch&, TFtpSearchRec& F) override
     {
         F.Pending = std::make_unique<TPendingList>();
-        return Pool.Take(List.Path, *F.Pending, Events(List));
+        return Pool.Take(List.Path(), *F.Pending, Events(List));
     }
     bool StopEndsFolders() const override { return false; }
     void Flush() { Pool.Flush(Events(Root)); }
@@ -51,13 +56,14 @@ public:
 private:
     TListingPool::TEvents Events(TFolderList& List)
     {
-        return {[&List](const std::string& text) {
-                    if (List.OnProgress) List.OnProgress(List, text);
+        return {[this, &List](const std::string& text) {
+                    if (OnProgress) OnProgress(List, text);
                 },
                 OnNotice};
     }
     TListingPool& Pool;
     TFolderList& Root;
+    const TFolderList::TProgressEvent& OnProgress;
     TListingPool::TTextEvent OnNotice;
 };
 
@@ -70,6 +76,7 @@ TFolderData::TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
 }
 
 static_assert(sizeof(TFolderData) == 32, "an entry of the tree stays at 32 bytes");
+static_assert(sizeof(TFolderList) <= 112, "a folder list stays within a 128-byte heap block");
 
 TFolderData::~TFolderData() = default;
 TFolderData::TFolderData(TFolderData&&) noexcept = default;
@@ -77,47 +84,36 @@ TFolderData& TFolderData::operator=(TFolderData&&) noexcept = default;
 
 TFolderList* TFolderData::ParentList() const { return OwnerList ? OwnerList->Parent : nullptr; }
 
-TFolderList::TFolderList(TFolderList* Parent, std::string Path)
-    : Path(std::move(Path)), Parent(Parent)
+TFolderList::TFolderList(TFolderList* Parent, std::string Path) : Parent(Parent)
 {
-    if (Parent) {
-        Host = Parent->Host;
-        User = Parent->User;
-        Password = Parent->Password;
-        Proxy = Parent->Proxy;
-        ProxyPort = Parent->ProxyPort;
-        OnProgress = Parent->OnProgress;
-    }
+    if (!Parent) RootPath = std::move(Path);
+}
+
+std::string TFolderList::Path() const
+{
+    if (!Parent) return RootPath;
+    std::string path = Parent->Path();
+    path.append(Parent->Strings(EntryInParent).substr(1)).push_back('/'); // after its "/"
+    return path;
 }
 
 TFolderList::~TFolderList() = default;
 
-void TFolderList::Append(std::string_view Prefix, std::string_view Name, TFolderData Data)
-{
-    Data.NameStart = static_cast<uint32_t>(Names.size());
-    Names.append(Prefix).append(Name);
-    Entries.push_back(std::move(Data));
-}
-
 void TFolderList::AddFile(std::string_view Name, double Size)
 {
-    Append("", Name, TFolderData(Size, 1, this));
+    Entries.Append("", Name, TFolderData(Size, 1, this));
     Total += Size;
     FileCount += 1;
 }
 
-void TFolderList::Clear()
-{
-    Entries.clear();
-    Names.clear();
-}
+void TFolderList::Clear() { Entries.Clear(); }
 
 void TFolderList::SetRoot(std::string NewPath)
 {
     Clear();
-    Path = std::move(NewPath);
-    if (Path.empty() || Path.back() != '/') Path.push_back('/');
-    IsRoot = Path == "/";
+    if (NewPath.empty() || NewPath.back() != '/') NewPath.push_back('/');
+    IsRoot = NewPath == "/";
+    RootPath = std::move(NewPath);
 }
 
 void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Options)
@@ -125,13 +121,13 @@ void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Option
     const TFtpLogin login{Host, User, Password, Proxy, ProxyPort};
     if (Options.Connections <= 1 && !Options.RecursiveListing) {
         TFtpClient ftp(login, Options.Timeouts, Options.Abort, Options.StatListing);
-        TSequentialSource source(ftp);
+        TSequentialSource source(ftp, OnProgress);
         ScanWith(source, Stop);
         return;
     }
     TListingPool pool(login, Options.Timeouts, Options.Connections, Options.RecursiveListing,
                       Options.StatListing, Stop, Options.Abort);
-    pool.Start(Path);
+    pool.Start(Path());
     TPoolSource source(pool, *this, Options.OnNotice);
     ScanWith(source, Stop);
     source.Flush();
@@ -152,6 +148,7 @@ bool TFolderList::ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop)
     } closer{search, F};
 
     if (!Source.Fill(*this, search, F)) return false;
+    if (F.Pending) Reserve(*F.Pending);
     if (search.FindNext(F)) {
         do {
             if (!(F.Attr & TFtpSearchRec::faDirectory))
@@ -160,27 +157,47 @@ bool TFolderList::ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop)
                 AddSubfolder(Source, F.Name, Stop);
         } while (search.FindNext(F) && !(Source.StopEndsFolders() && Stop.load()));
     }
-    // The list is complete: give back what its growth left over.
-    Entries.shrink_to_fit();
-    Names.shrink_to_fit();
+    // The list is complete: give back the room kept for entries that were left out.
+    Entries.ShrinkToFit();
     return true;
+}
+
+void TFolderList::Reserve(const TPendingList& Pending)
+{
+    size_t count = 0;
+    size_t nameBytes = 0;
+    for (const TPendingList::ItemView item : Pending) {
+        count += 1;
+        nameBytes += item.Name.size() + (item.Value < 0 ? 1 : 0); // "/" before a folder's name
+    }
+    Entries.Reserve(count, nameBytes);
 }
 
 void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
                                const std::atomic<bool>& Stop)
 {
     FolderCount += 1;
-    auto child = std::make_unique<TFolderList>(this, Path + Name + "/");
+    // The entry comes first: the subfolder's path is read from it while it is scanned.
+    auto child = std::make_unique<TFolderList>(this, std::string());
     TFolderList& list = *child;
-    list.Append("", "..", TFolderData(0, 0, &list));
-    TFolderData data(0, 0, this, std::move(child));
-    if (!IsUnsafeFolderName(Name) && !list.ScanWith(Source, Stop)) {
+    list.EntryInParent = static_cast<uint32_t>(Count());
+    Entries.Append("/", Name, TFolderData(0, 0, this, std::move(child)));
+    list.Entries.Append("", "..", TFolderData(0, 0, &list));
+    bool listed = true;
+    try {
+        listed = IsUnsafeFolderName(Name) || list.ScanWith(Source, Stop);
+    } catch (...) {
+        Entries.PopBack(); // a failed folder stays out of the tree
+        throw;
+    }
+    if (!listed) {
         FolderCount -= 1; // never listed: left out of the tree altogether
+        Entries.PopBack();
         return;
     }
+    TFolderData& data = Entries[list.EntryInParent];
     data.Size = list.Total;
     data.FileCount = list.FileCount;
-    Append("/", Name, std::move(data));
     Total += list.Total;
     FolderCount += list.FolderCount;
     FileCount += list.FileCount;

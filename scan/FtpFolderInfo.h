@@ -3,7 +3,9 @@
 // clearing the root list frees the whole tree. Parent and OwnerList are back links only.
 #pragma once
 
+#include "FolderEntries.h"
 #include "FtpClient.h"
+#include "RootSetting.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,10 +13,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class TFolderList;
 class TFolderSource;
+class TPendingList;
 
 // How a scan goes about it. The defaults list one folder at a time on one connection.
 struct TScanOptions {
@@ -26,39 +28,14 @@ struct TScanOptions {
     const std::atomic<bool>* Abort = nullptr; // when set, cuts the listings under way short
 };
 
-// One entry's data: a file, a subfolder (owning its list) or the ".." entry of a child list.
-class TFolderData {
-public:
-    TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
-                std::unique_ptr<TFolderList> ChildList = nullptr);
-    ~TFolderData();
-    TFolderData(TFolderData&&) noexcept;
-    TFolderData& operator=(TFolderData&&) noexcept;
-
-    // The list one level above the list holding this entry; none at the root.
-    TFolderList* ParentList() const;
-
-    double Size;
-    int32_t FileCount;
-
-private:
-    friend class TFolderList;
-    // Where the entry's name starts in its list's text of names. It fills what would be
-    // padding after FileCount, so that an entry takes 32 bytes.
-    uint32_t NameStart = 0;
-
-public:
-    TFolderList* OwnerList;
-    std::unique_ptr<TFolderList> ChildList;
-};
-
 class TFolderList {
 public:
     // Called with the list about to be listed and "Scanning <path>...". A scan calls it on
     // the thread that runs the scan, which is also the only thread that changes the tree.
     using TProgressEvent = std::function<void(TFolderList& List, const std::string& Text)>;
 
-    // A child list copies the connection details and the progress callback of its parent.
+    // Path is the folder's path when Parent is none; the lists below a root are made by the
+    // scan, each with its entry in Parent.
     TFolderList(TFolderList* Parent, std::string Path);
     ~TFolderList();
     TFolderList(const TFolderList&) = delete;
@@ -78,39 +55,41 @@ public:
     // thread. Errors pass out: the first one met in depth-first order.
     void Scan(const std::atomic<bool>& Stop, const TScanOptions& Options = {});
 
-    size_t Count() const { return Entries.size(); }
+    size_t Count() const { return Entries.Count(); }
     // Entry i's name: a file's name as listed, "/" + name for a subfolder, or "..".
-    std::string_view Strings(size_t i) const
-    {
-        const uint32_t end =
-            i + 1 < Entries.size() ? Entries[i + 1].NameStart : static_cast<uint32_t>(Names.size());
-        return std::string_view(Names).substr(Entries[i].NameStart, end - Entries[i].NameStart);
-    }
+    std::string_view Strings(size_t i) const { return Entries.Name(i); }
     TFolderData* Objects(size_t i) { return &Entries[i]; }
     const TFolderData* Objects(size_t i) const { return &Entries[i]; }
+
+    // The folder's path, ending in "/": the root's as set, and below it the parent's path, the
+    // folder's name and "/". Worked out when asked, since a copy in every list of a large
+    // tree would cost more than the list's other fields together.
+    std::string Path() const;
 
     bool IsRoot = false;
     double Total = 0;
     int32_t FileCount = 0;
     int32_t FolderCount = 0;
-    std::string Path;
     TFolderList* Parent;
-    std::string Host;
-    std::string User;
-    std::string Password;
-    std::string Proxy;
+    // Whom to tell of progress and how to log in: read from the list a scan is started on
+    // only, and left unset in the lists the scan adds below it.
+    TRootSetting<TProgressEvent> OnProgress;
+    TRootSetting<std::string> Host;
+    TRootSetting<std::string> User;
+    TRootSetting<std::string> Password;
+    TRootSetting<std::string> Proxy;
     int32_t ProxyPort = 0;
-    TProgressEvent OnProgress;
 
 private:
+    uint32_t EntryInParent = 0; // this folder's entry in Parent; fills what follows ProxyPort
+
     // Returns false when the folder was never listed (a stopped scan).
     bool ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop);
+    // Makes room for the entries of Pending, so that a finished list holds no spare room.
+    void Reserve(const TPendingList& Pending);
     void AddSubfolder(TFolderSource& Source, const std::string& Name,
                       const std::atomic<bool>& Stop);
 
-    // The names of all entries lie end to end in one text, in entry order: a scanned site
-    // holds millions of short names, and a heap block for each would cost more than the name.
-    void Append(std::string_view Prefix, std::string_view Name, TFolderData Data);
-    std::vector<TFolderData> Entries;
-    std::string Names;
+    TRootSetting<std::string> RootPath;
+    TFolderEntries Entries;
 };

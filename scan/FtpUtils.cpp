@@ -74,10 +74,21 @@ void TPendingList::Sort()
     const QCollator& collator = NameCollator();
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return collator.compare(keys[a], keys[b]) < 0; });
+    // The names are laid out anew in sorted order, in a text of exactly their size: a recursive
+    // listing holds every folder's pending entries at once.
+    size_t nameBytes = 0;
+    for (size_t i = next_; i < slots_.size(); ++i)
+        nameBytes += slots_[i].Length;
+    std::string names;
+    names.reserve(nameBytes);
     std::vector<Slot> sorted;
     sorted.reserve(order.size());
-    for (size_t i : order)
-        sorted.push_back(slots_[next_ + i]);
+    for (size_t i : order) {
+        const Slot& slot = slots_[next_ + i];
+        sorted.push_back({static_cast<uint32_t>(names.size()), slot.Length, slot.Value});
+        names.append(names_, slot.Start, slot.Length);
+    }
+    names_ = std::move(names);
     slots_ = std::move(sorted);
     next_ = 0;
     sorted_ = true;

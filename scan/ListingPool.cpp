@@ -92,10 +92,9 @@ void TListingPool::Work(TFtpClient& Ftp)
         held.unlock();
 
         TOutcome outcome = ListFolder(Ftp, folder);
-        std::optional<std::map<std::string, TOutcome>> tree;
-        std::map<std::string, int> requests;
+        std::optional<TRecursiveListingReader::TSections> tree;
         if (!outcome.Error && Recursive && key.empty() && !Stop)
-            tree = ListRecursive(Ftp, folder, outcome.Entries, requests);
+            tree = ListRecursive(Ftp, folder, outcome.Entries);
 
         held.lock();
         // A server that allows fewer logins than asked for: carry on with fewer.
@@ -110,13 +109,7 @@ void TListingPool::Work(TFtpClient& Ftp)
         }
         AnyLoggedIn = AnyLoggedIn || Ftp.HasLoggedIn();
         if (tree) {
-            for (auto& [path, listed] : *tree) {
-                TResult& stored = Results[path];
-                stored.State = TState::Done;
-                stored.Entries = std::move(listed.Entries);
-                stored.Error = listed.Error;
-                if (path != folder) stored.Requests = requests[path];
-            }
+            StoreTree(*tree);
         } else {
             Store(key, folder, std::move(outcome));
         }
@@ -141,9 +134,9 @@ TListingPool::TOutcome TListingPool::ListFolder(TFtpClient& Ftp, const std::stri
 
 // The whole tree from one "LIST -R", if the answer holds exactly what listing folder by folder
 // would: a first section equal to the plain listing, and a section for every folder in it.
-std::optional<std::map<std::string, TListingPool::TOutcome>>
+std::optional<TRecursiveListingReader::TSections>
 TListingPool::ListRecursive(TFtpClient& Ftp, const std::string& StartPath,
-                            const TPendingList& Plain, std::map<std::string, int>& Requests)
+                            const TPendingList& Plain)
 {
     TRecursiveListingReader reader(StartPath);
     try {
@@ -154,29 +147,42 @@ TListingPool::ListRecursive(TFtpClient& Ftp, const std::string& StartPath,
     }
     auto parsed = reader.Finish();
     if (!parsed) return std::nullopt;
-    const TRecursiveListingReader::TSection& top = (*parsed)[StartPath];
-    if (top.Error || !SameEntries(top.Entries, Plain)) return std::nullopt;
+    const auto top = parsed->find(StartPath);
+    if (top == parsed->end() || top->second.Error || !SameEntries(top->second.Entries, Plain))
+        return std::nullopt;
 
-    std::map<std::string, TOutcome> tree;
-    std::vector<std::string> pending = {StartPath};
+    // A folder named twice is walked twice, and so is everything below it. All names of a
+    // folder come from its parent's one section, so its count is complete when it is taken.
+    top->second.Walks = 1;
+    std::vector<TRecursiveListingReader::TSections::iterator> pending = {top};
     while (!pending.empty()) {
-        const std::string folder = std::move(pending.back());
+        const auto folder = pending.back();
         pending.pop_back();
-        auto found = parsed->find(folder);
-        if (found == parsed->end()) return std::nullopt; // a folder without its section
-        const int walks = folder == StartPath ? 1 : Requests[folder];
-        if (!found->second.Error)
-            for (const TPendingList::ItemView item : found->second.Entries)
-                if (IsListedFolder(item)) {
-                    const std::string child = folder + std::string(item.Name) + "/";
-                    const bool first = Requests[child] == 0;
-                    Requests[child] += walks;
-                    if (first) pending.push_back(child);
-                }
-        tree.emplace(folder, TOutcome{std::move(found->second.Entries), found->second.Error});
-        parsed->erase(found);
+        if (folder->second.Error) continue;
+        for (const TPendingList::ItemView item : folder->second.Entries) {
+            if (!IsListedFolder(item)) continue;
+            const auto child = parsed->find(folder->first + std::string(item.Name) + "/");
+            if (child == parsed->end()) return std::nullopt; // a folder without its section
+            if (child->second.Walks == 0) pending.push_back(child);
+            child->second.Walks += folder->second.Walks;
+        }
     }
-    return tree;
+    return parsed;
+}
+
+// Hands each section over as it goes, so that no folder's entries are held twice.
+void TListingPool::StoreTree(TRecursiveListingReader::TSections& Tree)
+{
+    while (!Tree.empty()) {
+        auto node = Tree.extract(Tree.begin());
+        TRecursiveListingReader::TSection& section = node.mapped();
+        if (section.Walks == 0) continue; // below no folder the walk reaches
+        TResult& stored = Results.try_emplace(std::move(node.key())).first->second;
+        stored.State = TState::Done;
+        stored.Requests = section.Walks;
+        stored.Entries = std::move(section.Entries);
+        stored.Error = section.Error;
+    }
 }
 
 void TListingPool::Store(const TKey& Key, const std::string& Folder, TOutcome Outcome)
@@ -204,10 +210,7 @@ void TListingPool::Request(const TKey& Key, const std::string& Folder, int Walks
     TResult& result = Results[Folder];
     const bool first = result.Requests == 0;
     result.Requests += Walks;
-    if (first) {
-        result.Key = Key;
-        Queue.emplace(Key, Folder);
-    }
+    if (first) Queue.emplace(Key, Folder);
 }
 
 bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEvents& Events)
@@ -236,7 +239,8 @@ bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEv
             return true;
         }
         if (result.State == TState::Queued && Stop) {
-            Queue.erase(result.Key);
+            // Its place in the queue stays until the pool ends: no worker takes from the
+            // queue once Stop is set.
             Results.erase(found);
             return false;
         }

@@ -5,6 +5,7 @@
 
 #include "FtpClient.h"
 #include "FtpUtils.h"
+#include "RecursiveListing.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -48,13 +49,14 @@ public:
 private:
     using TKey = std::vector<uint32_t>; // child indexes from the start folder: depth-first order
     enum class TState { Queued, Running, Done };
+    // Kept for every folder from its request until the walk has taken it for the last time:
+    // after one recursive listing, for every folder of the site at once.
     struct TResult {
         TState State = TState::Queued;
         bool Announced = false; // its "Scanning" text has been sent
         int Requests = 0;       // how many entries of the tree name this folder
         TPendingList Entries;
         std::exception_ptr Error;
-        TKey Key; // its place in the queue
     };
     struct TOutcome {
         TPendingList Entries;
@@ -63,11 +65,12 @@ private:
 
     void Work(TFtpClient& Ftp);
     TOutcome ListFolder(TFtpClient& Ftp, const std::string& Folder);
-    // The outcome of every folder by its path, and how many entries name each folder.
-    std::optional<std::map<std::string, TOutcome>>
-    ListRecursive(TFtpClient& Ftp, const std::string& StartPath, const TPendingList& Plain,
-                  std::map<std::string, int>& Requests);
+    // The section of every folder below StartPath, each with how many times the walk will
+    // take it; nothing when the answer cannot stand in for listing folder by folder.
+    std::optional<TRecursiveListingReader::TSections>
+    ListRecursive(TFtpClient& Ftp, const std::string& StartPath, const TPendingList& Plain);
     void Store(const TKey& Key, const std::string& Folder, TOutcome Outcome); // under Lock
+    void StoreTree(TRecursiveListingReader::TSections& Tree);               // under Lock
     // Walks: how many times the walk will take Folder.
     void Request(const TKey& Key, const std::string& Folder, int Walks); // under Lock
     void PassOn(std::unique_lock<std::mutex>& Held, const TEvents& Events);

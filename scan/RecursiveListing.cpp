@@ -64,8 +64,7 @@ void TRecursiveListingReader::EndSection()
     std::vector<std::string>().swap(Search.Lines);
 }
 
-std::optional<std::map<std::string, TRecursiveListingReader::TSection>>
-TRecursiveListingReader::Finish()
+std::optional<TRecursiveListingReader::TSections> TRecursiveListingReader::Finish()
 {
     if (Broken) return std::nullopt;
     EndSection();

@@ -17,21 +17,23 @@ public:
     struct TSection {
         TPendingList Entries; // sorted
         std::exception_ptr Error;
+        int Walks = 0; // for the reader's caller: how many times the walk will take the folder
     };
+    using TSections = std::map<std::string, TSection>;
 
     explicit TRecursiveListingReader(std::string StartPath);
     void Line(std::string_view Line);
     // Every section by the full path of its folder (the start folder's path, then "x/y/"
     // below it); nothing when the answer does not have that layout (two sections for one
     // folder, or a header naming a folder elsewhere).
-    std::optional<std::map<std::string, TSection>> Finish();
+    std::optional<TSections> Finish();
 
 private:
     void EndSection();
     std::optional<std::string> RelativeFolder(std::string Header) const;
 
     const std::string StartPath;
-    std::map<std::string, TSection> Sections;
+    TSections Sections;
     std::string Current;    // the section being read, relative to the start folder
     TFtpSearch Search;      // holds its raw lines
     bool AfterBlank = true; // the very first line may be a header too

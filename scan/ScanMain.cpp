@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <malloc.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -119,6 +120,15 @@ std::string ReadPassword()
 
 int main(int argc, char** argv)
 {
+    // One heap for every thread: the listing workers allocate each folder's entries and the
+    // walk on this thread frees them as it builds the tree. With glibc's arena per thread, what
+    // the walk frees could never serve the tree, and the listings of a whole site (one
+    // recursive listing holds them all at once) would stay resident beside it.
+    mallopt(M_ARENA_MAX, 1);
+    // Small freed blocks are merged with their free neighbours at once, rather than kept
+    // apart for blocks of their own size: the walk frees a great many small pending blocks
+    // and needs larger ones for the tree, which can then take their room.
+    mallopt(M_MXFAST, 0);
     Options options;
     try {
         if (!ParseArguments(argc, argv, options)) {

@@ -38,7 +38,7 @@ std::string JsonNumber(double value)
 
 void WriteJsonList(std::ostream& out, const TFolderList& list)
 {
-    out << "{\"path\": " << JsonString(list.Path) << ", \"total\": " << JsonNumber(list.Total)
+    out << "{\"path\": " << JsonString(list.Path()) << ", \"total\": " << JsonNumber(list.Total)
         << ", \"files\": " << list.FileCount << ", \"folders\": " << list.FolderCount
         << ", \"entries\": [";
     bool first = true;

@@ -46,7 +46,7 @@ TEST_F(ExampleSite, ScansTheTreeDepthFirst)
               (std::vector<std::string>{"Scanning /...", "Scanning /x/...", "Scanning /x/y/..."}));
 
     const TFolderList& x = *run.root.Objects(2)->ChildList;
-    EXPECT_EQ(x.Path, "/x/");
+    EXPECT_EQ(x.Path(), "/x/");
     EXPECT_EQ(x.Objects(0)->OwnerList, &x);
     EXPECT_EQ(x.Objects(0)->ParentList(), &run.root);
     EXPECT_EQ(run.root.Objects(2)->ParentList(), nullptr);
@@ -76,7 +76,7 @@ TEST_F(ExampleSite, ScansTheSameThroughAProxy)
 TEST_F(ExampleSite, StartFolderBelowTheRootIsNotTheRoot)
 {
     ScanRun run(server->Site(), "/x");
-    EXPECT_EQ(run.root.Path, "/x/");
+    EXPECT_EQ(run.root.Path(), "/x/");
     EXPECT_FALSE(run.root.IsRoot);
     run.Scan();
     EXPECT_EQ(TreeText(run.root), "c.txt=5/1 /y=0/0[..=0/0]");
@@ -96,27 +96,28 @@ TEST(FolderList, SetRootNormalisesThePath)
     for (const auto& c : cases) {
         TFolderList list(nullptr, "old");
         list.SetRoot(c.given);
-        EXPECT_EQ(list.Path, c.path);
+        EXPECT_EQ(list.Path(), c.path);
         EXPECT_EQ(list.IsRoot, c.isRoot) << c.given;
     }
 }
 
-TEST(FolderList, ChildCopiesTheConnectionDetailsAtCreation)
+// Entries added one at a time keep their names and data while the list's storage grows.
+TEST(FolderList, KeepsEntriesAddedOneAtATime)
 {
-    TFolderList parent(nullptr, "/");
-    parent.Host = "h";
-    parent.User = "u";
-    parent.Password = "p";
-    parent.Proxy = "px";
-    parent.ProxyPort = 3128;
-    TFolderList child(&parent, "/c/");
-    parent.Proxy = "changed";
-    EXPECT_EQ(child.Host, "h");
-    EXPECT_EQ(child.User, "u");
-    EXPECT_EQ(child.Password, "p");
-    EXPECT_EQ(child.Proxy, "px");
-    EXPECT_EQ(child.ProxyPort, 3128);
-    EXPECT_EQ(child.Parent, &parent);
+    TFolderList list(nullptr, "/");
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i)
+        names.push_back(std::string(i % 7 * 5, 'n') + std::to_string(i)); // lengths vary
+    for (int i = 0; i < 100; ++i)
+        list.AddFile(names[i], i);
+    ASSERT_EQ(list.Count(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(list.Strings(i), names[i]);
+        EXPECT_EQ(list.Objects(i)->Size, i);
+        EXPECT_EQ(list.Objects(i)->OwnerList, &list);
+    }
+    EXPECT_EQ(list.Total, 4950);
+    EXPECT_EQ(list.FileCount, 100);
 }
 
 // Names that break URLs or look like options still reach the server exactly as listed.
@@ -136,18 +137,26 @@ TEST(RealServer, AwkwardNamesAreListedExactly)
     EXPECT_EQ(InvariantViolation(run.root), "");
 }
 
+// The login is read from the root alone: no list below it keeps a copy of the password.
 TEST(RealServer, LogsInWithTheGivenUser)
 {
     TempDir site;
-    site.Add("f", 1);
+    site.Add("d/f", 1);
     auto server = StartPyftpd(site.Path(), "joe", "s3cret");
     ScanRun run(server->Site());
     run.root.User = "joe";
     run.root.Password = "wrong";
     EXPECT_EQ(ScanError(run), "530 Authentication failed.");
     run.root.Password = "s3cret";
-    run.Scan();
-    EXPECT_EQ(TreeText(run.root), "f=1/1");
+    for (const int connections : {1, 2}) {
+        run.root.SetRoot("/");
+        run.options.Connections = connections;
+        run.Scan();
+        EXPECT_EQ(TreeText(run.root), "/d=1/1[..=0/0 f=1/1]") << connections;
+        const TFolderList& d = *run.root.Objects(0)->ChildList;
+        EXPECT_EQ(d.Host.Value() + d.User.Value() + d.Password.Value(), "") << connections;
+    }
+    EXPECT_EQ(run.root.Password.Value(), "s3cret");
 }
 
 // A relative start folder is resolved from the login folder for every folder listed.

@@ -105,17 +105,17 @@ std::string InvariantViolation(const TFolderList& list)
     for (size_t i = 0; i < list.Count(); ++i) {
         const TFolderData& data = *list.Objects(i);
         if (data.OwnerList != &list)
-            return list.Path + ": wrong owner of " + std::string(list.Strings(i));
+            return list.Path() + ": wrong owner of " + std::string(list.Strings(i));
         total += data.Size;
         files += data.FileCount;
         if (data.ChildList) {
-            if (data.ChildList->Parent != &list) return list.Path + ": wrong parent below";
+            if (data.ChildList->Parent != &list) return list.Path() + ": wrong parent below";
             folders += 1 + data.ChildList->FolderCount;
             const std::string below = InvariantViolation(*data.ChildList);
             if (!below.empty()) return below;
         }
     }
     if (list.Total != total || list.FileCount != files || list.FolderCount != folders)
-        return list.Path + ": totals are not the sums of the entries";
+        return list.Path() + ": totals are not the sums of the entries";
     return "";
 }

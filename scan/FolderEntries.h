@@ -1,0 +1,75 @@
+// The entries of one folder list: each entry's data, and the names of all of them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class TFolderList;
+
+// One entry's data: a file, a subfolder (owning its list) or the ".." entry of a child list.
+class TFolderData {
+public:
+    TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
+                std::unique_ptr<TFolderList> ChildList = nullptr);
+    ~TFolderData();
+    TFolderData(TFolderData&&) noexcept;
+    TFolderData& operator=(TFolderData&&) noexcept;
+
+    // The list one level above the list holding this entry; none at the root.
+    TFolderList* ParentList() const;
+
+    double Size;
+    int32_t FileCount;
+
+private:
+    friend class TFolderEntries;
+    // Where the entry's name starts in its list's text of names. It fills what would be
+    // padding after FileCount, so that an entry takes 32 bytes.
+    uint32_t NameStart = 0;
+
+public:
+    TFolderList* OwnerList;
+    std::unique_ptr<TFolderList> ChildList;
+};
+
+// The entries' data, then the text of their names end to end in entry order, all in one heap
+// block. A scanned site holds tens of thousands of lists and millions of short names: a block
+// for each name, or even one for the data and one for the names of each list, would cost
+// more than the names themselves.
+class TFolderEntries {
+public:
+    TFolderEntries() = default;
+    ~TFolderEntries() { Clear(); }
+    TFolderEntries(const TFolderEntries&) = delete;
+    TFolderEntries& operator=(const TFolderEntries&) = delete;
+
+    size_t Count() const { return EntryCount; }
+    std::string_view Name(size_t i) const
+    {
+        const uint32_t end = i + 1 < EntryCount ? Block[i + 1].NameStart : NameBytes;
+        return {Names() + Block[i].NameStart, end - Block[i].NameStart};
+    }
+    TFolderData& operator[](size_t i) { return Block[i]; }
+    const TFolderData& operator[](size_t i) const { return Block[i]; }
+
+    // The entry's name is Prefix followed by Name.
+    void Append(std::string_view Prefix, std::string_view Name, TFolderData Data);
+    // Removes the last entry.
+    void PopBack();
+    // Makes room for More entries with MoreNameBytes of names in all.
+    void Reserve(size_t More, size_t MoreNameBytes);
+    // Gives back the room that no entry uses.
+    void ShrinkToFit() { Resize(EntryCount, NameBytes); }
+    void Clear();
+
+private:
+    char* Names() const { return reinterpret_cast<char*>(Block + EntryCapacity); }
+    void Resize(uint32_t NewEntryCapacity, uint32_t NewNameCapacity);
+
+    TFolderData* Block = nullptr;
+    uint32_t EntryCount = 0;
+    uint32_t EntryCapacity = 0;
+    uint32_t NameBytes = 0;
+    uint32_t NameCapacity = 0;
+};
