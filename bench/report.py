@@ -4,11 +4,14 @@ defaults, peak memory, the totals check, the round-trip lower bound and the goal
 import math
 import statistics
 
-# What one folder listing costs on a connection that is already logged in: CWD, EPSV, and
-# LIST with its 150 and 226 replies (the listing travels between those two).
+# What one folder listing with LIST costs on a connection that is already logged in: CWD,
+# EPSV, and LIST with its 150 and 226 replies (the listing travels between those two). A
+# listing with "STAT ." on the control connection takes one.
 ROUND_TRIPS_PER_LISTING = 3
 
 # The goals, as (our time / their time) at most; the lower-bound goal as (our time / bound).
+# They are set for a link with a round-trip time (20 ms): on loopback the same ratios are
+# printed for information only, since there the servers' own speed decides most of them.
 GOAL_RECURSIVE_VS_RCLONE8 = 0.25
 GOAL_PER_FOLDER_VS_RCLONE = 0.8
 GOAL_VS_LFTP = 0.1
@@ -67,18 +70,22 @@ def _median(stats):
     return stats.median if stats else None
 
 
-def _goal(name, ours, theirs, limit):
+def _goal(name, ours, theirs, limit, judged=True):
     """One goal line: `ours` / `theirs` (seconds, None when not measured) against `limit`."""
     if not ours or not theirs:
         return "  %-58s n/a (a row is unsupported or failed)" % name
     ratio = ours / theirs
+    if not judged:
+        return "  %-58s %6.3f  (goal at RTT > 0: <= %.2f)" % (name, ratio, limit)
     return "  %-58s %6.3f  (goal <= %.2f: %s)" % (name, ratio, limit,
                                                    "met" if ratio <= limit else "NOT met")
 
 
 def goal_lines(stats, server_recursive, listings, rtt_ms):
     """The goals that apply to this server and latency, each with its measured ratio."""
-    lines = ["goals (ratios of median times):"]
+    judged = rtt_ms > 0
+    lines = ["goals (ratios of median times):" if judged
+             else "ratios of median times (the goals are judged over a link with a round-trip time):"]
     ours = _median(_find(stats, lambda r: r.reference))
     rclone = {n: _median(_find(stats, lambda r, n=n: r.label == "rclone size --checkers %d" % n))
               for n in (1, 8)}
@@ -86,13 +93,13 @@ def goal_lines(stats, server_recursive, listings, rtt_ms):
                   for n in (1, 4, 8)}
     if server_recursive:
         lines.append(_goal("ours (defaults, recursive listing) / rclone 8 checkers", ours,
-                           rclone[8], GOAL_RECURSIVE_VS_RCLONE8))
+                           rclone[8], GOAL_RECURSIVE_VS_RCLONE8, judged))
     for n in (8, 1):
         lines.append(_goal("ours per folder, %d conn. / rclone %d checker%s"
                            % (n, n, "s" if n > 1 else ""), per_folder[n], rclone[n],
-                           GOAL_PER_FOLDER_VS_RCLONE))
+                           GOAL_PER_FOLDER_VS_RCLONE, judged))
     lftp = _median(_find(stats, lambda r: r.label == "lftp du -sb"))
-    lines.append(_goal("ours (defaults) / lftp", ours, lftp, GOAL_VS_LFTP))
+    lines.append(_goal("ours (defaults) / lftp", ours, lftp, GOAL_VS_LFTP, judged))
     if rtt_ms:
         for n in (1, 4, 8):
             bound = lower_bound_seconds(listings, n, rtt_ms)
