@@ -71,12 +71,17 @@ bool ParseInteger(std::string_view s, int bits, int64_t& value)
     return true;
 }
 
+// Built by appending: g++ 12 warns falsely (-Wrestrict) about "'" + std::string(text).
+std::string NotAnIntegerText(std::string_view text)
+{
+    std::string message = "'";
+    message.append(text).append("' is not a valid integer value");
+    return message;
+}
+
 } // namespace
 
-EConvertError::EConvertError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid integer value")
-{
-}
+EConvertError::EConvertError(std::string_view text) : std::runtime_error(NotAnIntegerText(text)) {}
 
 std::string TrimText(std::string_view s)
 {
