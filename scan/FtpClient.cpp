@@ -97,6 +97,9 @@ struct TDropped {};
 
 std::string Seconds(long seconds) { return " (" + std::to_string(seconds) + " s)"; }
 
+// The most a reply to a command, or one line of a STAT listing, may take up.
+constexpr size_t kMaxReplyBytes = size_t(1) << 20;
+
 // How long the end of a scan waits for the server to answer QUIT.
 constexpr auto kGoodbyeWait = std::chrono::seconds(2);
 
@@ -307,6 +310,9 @@ bool TFtpClient::Impl::ReceiveControl()
         const ssize_t got = recv(control, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got > 0) {
             replies.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+            // Lines are handed on as they end, so only one line or one reply collects here.
+            if (replies.Unread() > kMaxReplyBytes)
+                throw EFtpError("The server's reply is longer than 1 MiB");
             return true;
         }
         if (got < 0 && errno == EINTR) continue;

@@ -21,8 +21,8 @@ public:
     // The next complete line as it stands, without its line end: for a reply whose lines are
     // read one by one as they arrive. It stays valid until the next Feed.
     std::optional<std::string_view> NextLine();
-    // True when bytes of a reply have arrived but not the whole reply.
-    bool HasPartial() const { return Start < Pending.size(); }
+    // Bytes that have arrived and not been handed out yet.
+    size_t Unread() const { return Pending.size() - Start; }
     void Clear();
 
 private:

@@ -25,12 +25,12 @@ TEST(FtpReplyReader, CutsRepliesWhereverTheBytesBreak)
     reader.Feed("200 Type set\r\n250-First\r\n 250 not the end\r\n226 other code\r\n250 End\n");
     reader.Feed("stray\r\n150 Here");
     EXPECT_EQ(RepliesOf(reader), (std::vector<std::string>{"200|200 Type set", "250|250 End"}));
-    EXPECT_TRUE(reader.HasPartial());
+    EXPECT_EQ(reader.Unread(), 8u);
     reader.Feed(" it comes\r");
     EXPECT_EQ(RepliesOf(reader), std::vector<std::string>{});
     reader.Feed("\n");
     EXPECT_EQ(RepliesOf(reader), std::vector<std::string>{"150|150 Here it comes"});
-    EXPECT_FALSE(reader.HasPartial());
+    EXPECT_EQ(reader.Unread(), 0u);
 }
 
 TEST(PassivePort, ReadsThePortAndNothingElse)

@@ -262,6 +262,17 @@ TEST(ScriptedServer, ConnectionRefused)
     EXPECT_EQ(ScanError(run), "Connection Failed");
 }
 
+// A server cannot make the client hold a reply of any length.
+TEST(ScriptedServer, AnEndlessReplyIsCutOff)
+{
+    ScriptedServer server(std::string(R"({"folders": {)") + kRootWithSub +
+                          R"(, "/sub/": {"cwd": "550 )" + std::string(size_t(2) << 20, 'x') +
+                          R"("}}})");
+    ScanRun run(server.Site());
+    EXPECT_EQ(ScanError(run), "The server's reply is longer than 1 MiB");
+    EXPECT_EQ(TreeText(run.root), "a=1/1");
+}
+
 // Names a server sends are never turned into commands: a folder whose name holds a NUL or a
 // "/" is counted but not entered.
 TEST(ScriptedServer, UnsafeFolderNamesAreNotEntered)
