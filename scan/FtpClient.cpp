@@ -97,6 +97,10 @@ struct TDropped {};
 
 std::string Seconds(long seconds) { return " (" + std::to_string(seconds) + " s)"; }
 
+// What holding a listed line costs whoever keeps it: an empty line is not free. The bound on
+// a listing counts this, so that a listing of line ends alone cannot take up more memory.
+size_t LineCost(std::string_view line) { return line.size() + sizeof(std::string); }
+
 // The most a reply to a command, or one line of a STAT listing, may take up.
 constexpr size_t kMaxReplyBytes = size_t(1) << 20;
 
@@ -124,6 +128,7 @@ struct TFtpClient::Impl {
     sockaddr_storage peer{};
     socklen_t peerLength = 0;
     std::string entryPath; // the login folder, where relative paths start
+    bool changedFolder = false; // a CWD has taken the connection away from the login folder
     bool typeSet = false;
     bool epsvRefused = false; // the server wants PASV: ask for it first from then on
     TFtpReplyReader replies;
@@ -131,6 +136,7 @@ struct TFtpClient::Impl {
     // Whether "STAT ." answers with the same lines as LIST here: it then lists a folder in one
     // round trip on the control connection, without a data connection.
     enum class TStatListing { Untried, Trusted, Refused } statListing = TStatListing::Refused;
+    int statCode = 0; // the reply code of a trusted STAT listing
 
     static size_t OnReply(char* data, size_t size, size_t count, void* self);
     static int OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
@@ -150,8 +156,9 @@ struct TFtpClient::Impl {
                          const std::function<void(std::string_view)>& onLine);
     std::string ChangeFolderCommands(const std::string& folder);
     void ReadChangeFolderReplies(const std::string& folder);
-    std::optional<bool> StatExchange(const std::string& folder,
-                                     const std::function<void(std::string_view)>& onLine);
+    std::optional<int> StatExchange(const std::string& folder, int expectedCode,
+                                    const std::function<void(std::string_view)>& onLine);
+    void StartBatch();
     std::string_view ReadStatLine();
     bool ListAndTryStat(const std::string& folder,
                         const std::function<void(std::string_view)>& onLine);
@@ -255,8 +262,9 @@ void TFtpClient::Impl::Connect()
     control = socket;
     entryPath = entry ? entry : "";
     if (entryPath.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-        entryPath.clear(); // never sent: relative paths then start wherever the login left us
+        entryPath.clear(); // never sent: a relative path then needs a fresh login (ListWith)
     typeSet = false;
+    changedFolder = false;
     replies.Clear();
 }
 
@@ -355,7 +363,21 @@ void TFtpClient::Impl::ReadChangeFolderReplies(const std::string& folder)
     for (int i = folder.front() != '/' && !entryPath.empty() ? 0 : 1; i < 2; ++i) {
         const TFtpReply cwd = ReadReply("CWD");
         if (cwd.Code / 100 != 2) throw EFtpError(cwd.Line);
+        changedFolder = true;
     }
+}
+
+// Whatever the server sent while the connection sat idle answers none of the commands about
+// to go out: it is dropped, so that every reply read next belongs to them.
+void TFtpClient::Impl::StartBatch()
+{
+    anyReplyThisListing = false;
+    while (true) {
+        const size_t before = replies.Unread();
+        if (!ReceiveControl()) throw TDropped{};
+        if (replies.Unread() == before) break;
+    }
+    replies.Clear();
 }
 
 // Changes folder and asks for a data port in one go, then opens the data connection and asks
@@ -363,7 +385,7 @@ void TFtpClient::Impl::ReadChangeFolderReplies(const std::string& folder)
 bool TFtpClient::Impl::Exchange(const char* command, const std::string& folder,
                                 const std::function<void(std::string_view)>& onLine)
 {
-    anyReplyThisListing = false;
+    StartBatch();
     std::string commands;
     if (!typeSet) commands += "TYPE A\r\n";
     commands += ChangeFolderCommands(folder);
@@ -382,6 +404,7 @@ bool TFtpClient::Impl::Exchange(const char* command, const std::string& folder,
         passive = ReadReply("PASV");
         if (passive.Code == 227) epsvRefused = true;
     }
+    if (passive.Code == 421) throw EFtpError(passive.Line); // the server is closing
     if (IsRefusal(passive.Code)) return false; // no data connection: the folder counts as empty
     const std::optional<int> port = PassivePort(passive);
     if (!port) throw EFtpError("Unexpected reply to a passive-mode request: " + passive.Line);
@@ -401,11 +424,13 @@ std::string_view TFtpClient::Impl::ReadStatLine()
 }
 
 // Lists folder with "STAT ." on the control connection: the listing's lines come between the
-// reply's first and last line. Nothing when the server refused it (then LIST decides).
-std::optional<bool> TFtpClient::Impl::StatExchange(
-    const std::string& folder, const std::function<void(std::string_view)>& onLine)
+// first and the last line of a multi-line reply with ExpectedCode (any 2xx code when 0).
+// Returns the reply's code, or nothing when the answer was anything else (then LIST decides).
+std::optional<int> TFtpClient::Impl::StatExchange(
+    const std::string& folder, int expectedCode,
+    const std::function<void(std::string_view)>& onLine)
 {
-    anyReplyThisListing = false;
+    StartBatch();
     Send(ChangeFolderCommands(folder) + "STAT .\r\n");
     ReadChangeFolderReplies(folder);
 
@@ -413,19 +438,21 @@ std::optional<bool> TFtpClient::Impl::StatExchange(
     const std::string first(ReadStatLine());
     const std::optional<int> code = ReplyCode(first, continues);
     if (!code) throw EFtpError("Unexpected reply to STAT: " + first);
+    if (*code == 421) throw EFtpError(first); // the server is closing
+    const bool listing = continues && *code / 100 == 2 && (!expectedCode || *code == expectedCode);
     size_t listedBytes = 0;
     while (continues) {
         const std::string_view line = ReadStatLine();
         bool more = false;
         if (ReplyCode(line, more) == code && !more) break;
-        if (*code / 100 != 2) continue; // the lines of a refusal
-        listedBytes += line.size() + 2;
+        if (!listing) continue; // read to the end, so that the next reply is in step
+        listedBytes += LineCost(line);
         if (listedBytes > kMaxListingBytes)
             throw EFtpError("The folder listing is larger than 256 MiB");
         onLine(line);
     }
-    if (*code / 100 != 2) return std::nullopt;
-    return true;
+    if (!listing) return std::nullopt;
+    return code;
 }
 
 // Lists folder with LIST and then tries "STAT ." on it: a server whose answer is line for line
@@ -437,7 +464,7 @@ bool TFtpClient::Impl::ListAndTryStat(const std::string& folder,
     std::vector<std::string> listed;
     size_t listedBytes = 0;
     const bool ok = Exchange("LIST", folder, [&](std::string_view line) {
-        listedBytes += line.size();
+        listedBytes += LineCost(line);
         if (listedBytes <= kComparedBytes) listed.emplace_back(line);
         onLine(line);
     });
@@ -445,12 +472,13 @@ bool TFtpClient::Impl::ListAndTryStat(const std::string& folder,
     if (!ok || listed.empty() || listedBytes > kComparedBytes) return ok;
     std::vector<std::string> stated;
     try {
-        const std::optional<bool> answered =
-            StatExchange(folder, [&](std::string_view line) {
-                if (stated.size() > listed.size()) throw EFtpError("longer than the listing");
-                stated.emplace_back(line);
-            });
-        statListing = answered && stated == listed ? TStatListing::Trusted : TStatListing::Refused;
+        const std::optional<int> code = StatExchange(folder, 0, [&](std::string_view line) {
+            if (stated.size() > listed.size()) throw EFtpError("longer than the listing");
+            stated.emplace_back(line);
+        });
+        const bool same = code && stated == listed;
+        statListing = same ? TStatListing::Trusted : TStatListing::Refused;
+        if (same) statCode = *code;
     } catch (const EFtpError&) {
         if (abort && abort->load()) throw;
         statListing = TStatListing::Refused;
@@ -478,6 +506,14 @@ bool TFtpClient::Impl::TransferListing(const char* command, int port,
     std::string partialLine;
     size_t listedBytes = 0;
     char buffer[65536];
+    // Text mode: a line ends with CR LF or a bare LF; neither is handed on.
+    const auto handOn = [&](std::string& line) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        listedBytes += LineCost(line);
+        if (listedBytes > kMaxListingBytes)
+            throw EFtpError("The folder listing is larger than 256 MiB");
+        onLine(line);
+    };
 
     while (!(final && dataEnded)) {
         // Once the final reply is in, the server may close the control connection (an idle
@@ -497,6 +533,7 @@ bool TFtpClient::Impl::TransferListing(const char* command, int port,
                     continue;
                 }
                 final = reply;
+                if (reply->Code == 421) throw EFtpError(reply->Line); // the server is closing
                 // Refused before it started (450, 550, 425 ...): the folder counts as empty.
                 if (!started && IsRefusal(reply->Code)) return false;
                 if (IsRefusal(reply->Code)) throw EFtpError(reply->Line);
@@ -512,25 +549,22 @@ bool TFtpClient::Impl::TransferListing(const char* command, int port,
                 dataEnded = true;
                 data.Close();
             } else if (got > 0) {
-                listedBytes += static_cast<size_t>(got);
-                if (listedBytes > kMaxListingBytes)
-                    throw EFtpError("The folder listing is larger than 256 MiB");
                 std::string_view chunk(buffer, static_cast<size_t>(got));
                 size_t start = 0;
                 for (size_t lf = chunk.find('\n'); lf != std::string_view::npos;
                      lf = chunk.find('\n', start)) {
                     partialLine.append(chunk.substr(start, lf - start));
-                    // Text mode: a line ends with CR LF or a bare LF; neither is handed on.
-                    if (!partialLine.empty() && partialLine.back() == '\r') partialLine.pop_back();
-                    onLine(partialLine);
+                    handOn(partialLine);
                     partialLine.clear();
                     start = lf + 1;
                 }
                 partialLine.append(chunk.substr(start));
+                if (listedBytes + partialLine.size() > kMaxListingBytes)
+                    throw EFtpError("The folder listing is larger than 256 MiB");
             }
         }
     }
-    if (!partialLine.empty()) onLine(partialLine);
+    if (!partialLine.empty()) handOn(partialLine);
     return true;
 }
 
@@ -584,15 +618,17 @@ bool TFtpClient::ListWith(const char* command, const std::string& folder,
     CheckCommandText("A folder path", folder);
     if (folder.empty()) throw EFtpError("A folder path must not be empty");
     Impl& impl = *impl_;
+    // Without the login folder's name, a relative path is right only from the login folder.
+    if (folder.front() != '/' && impl.entryPath.empty() && impl.changedFolder) impl.Disconnect();
     bool reused = impl.control != CURL_SOCKET_BAD;
     while (true) {
         if (impl.control == CURL_SOCKET_BAD) impl.Connect();
         try {
             const bool plain = std::string_view(command) == "LIST";
             using TStat = Impl::TStatListing;
-            if (plain && impl.statListing == TStat::Trusted)
-                if (const std::optional<bool> listed = impl.StatExchange(folder, onLine))
-                    return *listed;
+            if (plain && impl.statListing == TStat::Trusted &&
+                impl.StatExchange(folder, impl.statCode, onLine))
+                return true;
             if (plain && impl.statListing == TStat::Untried)
                 return impl.ListAndTryStat(folder, onLine);
             return impl.Exchange(command, folder, onLine);

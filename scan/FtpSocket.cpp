@@ -18,6 +18,14 @@ constexpr auto kAbortCheck = std::chrono::milliseconds(100);
 
 [[noreturn]] void DataConnectionFailed() { throw EFtpError("Data Connection Failed"); }
 
+// Closes a socket that a constructor gives up on (its destructor will not run).
+[[noreturn]] void DataConnectionFailed(int& fd)
+{
+    close(fd);
+    fd = -1;
+    DataConnectionFailed();
+}
+
 } // namespace
 
 bool WaitReady(pollfd* Fds, size_t Count, TClock::time_point Deadline,
@@ -70,7 +78,7 @@ TDataConnection::TDataConnection(const sockaddr_storage& Peer, socklen_t PeerLen
     if (connect(Fd, reinterpret_cast<const sockaddr*>(&address), PeerLength) == 0)
         IsConnected = true;
     else if (errno != EINPROGRESS)
-        DataConnectionFailed();
+        DataConnectionFailed(Fd);
 }
 
 TDataConnection::~TDataConnection() { Close(); }

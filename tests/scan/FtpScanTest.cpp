@@ -177,6 +177,20 @@ TEST(ScriptedServer, RelativeStartFolder)
     EXPECT_EQ(log.substr(log.size() - 5), "QUIT\n");
 }
 
+// A server that will not name the login folder: a relative folder is then listed from a fresh
+// login, since a change of folder from wherever the last one left off would go astray.
+TEST(ScriptedServer, RelativeStartFolderWithoutTheLoginFolder)
+{
+    ScriptedServer server(R"({"login_folder": "/home/u", "pwd": "502 Not telling", "folders": {
+        "/home/u/pub/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 sub",
+                                   "-rw-r--r-- 1 o g 9 Jan 1 2000 top"]},
+        "/home/u/pub/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 low"]},
+        "/home/u/pub/pub/sub/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 WRONG"]}}})");
+    ScanRun run(server.Site(), "pub");
+    run.Scan();
+    EXPECT_EQ(TreeText(run.root), "/sub=4/1[..=0/0 low=4/1] top=9/1");
+}
+
 struct FailureCase {
     const char* name;
     std::string script;
@@ -225,6 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
                     (std::string(R"({"folders": {)") + kRootWithSub +
                      R"(, "/sub/": {"list": "550 Cannot list"}}})"),
                     "", "a=1/1 /sub=0/0[..=0/0] z=2/1"},
+        FailureCase{"ListingAnswered421EndsTheScan",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"list": "421 Closing down"}}})"),
+                    "421 Closing down", "a=1/1"},
         FailureCase{"DataConnectionRefusedIsEmpty",
                     (std::string(R"({"folders": {)") + kRootWithSub +
                      R"(, "/sub/": {"data": "425 Cannot open data connection"}}})"),

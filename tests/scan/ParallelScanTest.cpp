@@ -188,6 +188,12 @@ TEST(ParallelScan, StatListsFoldersOnlyWhereItAnswersAsList)
     EXPECT_EQ(Occurrences(same.CommandLog(), "LIST\n"), 2u) << same.CommandLog();
     EXPECT_EQ(Occurrences(same.CommandLog(), "STAT .\n"), 5u);
 
+    // Trusted, but a later folder answers with the server's status: that one is listed with LIST.
+    std::string partly = std::string("{") + kTreeScript + R"(, "stat": "same"})";
+    partly.replace(partly.find(R"("/my dir/": {)"), 13, R"("/my dir/": {"stat": "status", )");
+    ScriptedServer partlyStatus(partly);
+    EXPECT_EQ(ScanIn(kStat, partlyStatus.Site()).tree, reference);
+
     ScriptedServer status(std::string("{") + kTreeScript + R"(, "stat": "status"})");
     EXPECT_EQ(ScanIn(kStat, status.Site()).tree, reference);
     EXPECT_EQ(Occurrences(status.CommandLog(), "LIST\n"), 5u) << "every folder with LIST";

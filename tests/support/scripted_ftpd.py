@@ -9,13 +9,15 @@ The script (all keys optional):
   greeting      first reply, default "220 Scripted server ready"
   user, password  the login accepted (default: any user, any password)
   login_folder  the folder a login starts in, default "/"
+  pwd           a reply refusing PWD (the client then does not know the login folder)
   epsv          false to refuse EPSV (the client then uses PASV)
   pasv_host     the address named in a PASV reply, default "127,0,0,1"
   max_connections  connections beyond this many get "421 Too many connections"
   drop_after_lists close the control connection after this many listings
   stat          the answer to "STAT .": "same" for the folder's listing lines inside a 213
-                reply (a refused listing refuses it too), "status" for the server's status
-                whatever the folder; without it STAT is not implemented
+                reply (a refused listing refuses it too, a folder's own "stat" overrides it),
+                "status" for the server's status whatever the folder; without it STAT is not
+                implemented
   recursive     the answer to "LIST -R" in any folder: a list of lines, or "plain" to answer
                 with the folder's own listing (a server that ignores the option); without
                 it "LIST -R" is refused with "501 Options not supported"
@@ -26,6 +28,7 @@ The script (all keys optional):
       "list":   "450 ..."        refuse the listing with that reply
       "data":   "425 ..."        refuse the data connection with that reply
       "stall":  true             open the listing and then send nothing
+      "stat":   "status"         answer "STAT ." in this folder with the server's status
       "hold_until": path         send the listing only once this file exists
   } }
 The folders above a scripted one and the login folder exist, empty; any other folder is
@@ -127,6 +130,8 @@ class Session(socketserver.StreamRequestHandler):
                 return
             elif not logged_in:
                 self.reply("530 Please login with USER and PASS.")
+            elif verb == "PWD" and "pwd" in script:
+                self.reply(script["pwd"])
             elif verb == "PWD":
                 self.reply('257 "%s" is the current folder' % cwd)
             elif verb == "CWD":
@@ -165,9 +170,10 @@ class Session(socketserver.StreamRequestHandler):
                 listings += 1
                 if listings == script.get("drop_after_lists"):
                     return
-            elif verb == "STAT" and script.get("stat") == "same" and arg == ".":
+            elif (verb == "STAT" and script.get("stat") == "same" and arg == "."
+                  and folders.get(cwd, {}).get("stat") != "status"):
                 self.stat_folder(folders.get(cwd, {}), cwd)
-            elif verb == "STAT" and script.get("stat") == "status":
+            elif verb == "STAT" and "stat" in script:
                 self.wfile.write(b"211-Scripted server status\r\n Logged in\r\n")
                 self.reply("211 End of status")
             else:
