@@ -98,7 +98,7 @@ struct TDropped {};
 std::string Seconds(long seconds) { return " (" + std::to_string(seconds) + " s)"; }
 
 // What holding a listed line costs whoever keeps it: an empty line is not free. The bound on
-// a listing counts this, so that a listing of line ends alone cannot take up more memory.
+// a listing counts this, so that a listing of bare line ends stays within it too.
 size_t LineCost(std::string_view line) { return line.size() + sizeof(std::string); }
 
 // The most a reply to a command, or one line of a STAT listing, may take up.
