@@ -152,6 +152,8 @@ struct TFtpClient::Impl {
     void Send(const std::string& commands);
     TFtpReply ReadReply(const char* command);
     bool ReceiveControl(); // false at the end of the connection
+    [[noreturn]] void ConnectionLost();
+    bool ReceiveMore(TClock::time_point deadline); // false when nothing came by then
     bool TransferListing(const char* command, int port,
                          const std::function<void(std::string_view)>& onLine);
     std::string ChangeFolderCommands(const std::string& folder);
@@ -304,10 +306,23 @@ void TFtpClient::Impl::Fail(CURLcode code, long response)
 void TFtpClient::Impl::Send(const std::string& commands)
 {
     const auto deadline = TClock::now() + std::chrono::seconds(timeouts.Reply);
-    if (!SendAll(control, commands, deadline, abort)) {
-        if (!anyReplyThisListing) throw TDropped{};
-        throw EFtpError("The server closed the connection");
-    }
+    if (!SendAll(control, commands, deadline, abort)) ConnectionLost();
+}
+
+// The connection is gone: dropped while idle if nothing of this listing has been answered yet
+// (ListWith then logs in again), else an error.
+void TFtpClient::Impl::ConnectionLost()
+{
+    if (!anyReplyThisListing) throw TDropped{};
+    throw EFtpError("The server closed the connection");
+}
+
+bool TFtpClient::Impl::ReceiveMore(TClock::time_point deadline)
+{
+    pollfd fd{control, POLLIN, 0};
+    if (!WaitReady(&fd, 1, deadline, abort)) return false;
+    if (!ReceiveControl()) ConnectionLost();
+    return true;
 }
 
 // Reads more of the control connection; false when the server has closed it.
@@ -339,14 +354,9 @@ TFtpReply TFtpClient::Impl::ReadReply(const char* command)
             anyReplyThisListing = true;
             return *reply;
         }
-        pollfd fd{control, POLLIN, 0};
-        if (!WaitReady(&fd, 1, deadline, abort))
+        if (!ReceiveMore(deadline))
             throw EFtpError(std::string("Timed out waiting for the server's reply to ") + command +
                             Seconds(timeouts.Reply));
-        if (!ReceiveControl()) {
-            if (!anyReplyThisListing) throw TDropped{};
-            throw EFtpError("The server closed the connection");
-        }
     }
 }
 
@@ -374,7 +384,7 @@ void TFtpClient::Impl::StartBatch()
     anyReplyThisListing = false;
     while (true) {
         const size_t before = replies.Unread();
-        if (!ReceiveControl()) throw TDropped{};
+        if (!ReceiveControl()) ConnectionLost();
         if (replies.Unread() == before) break;
     }
     replies.Clear();
@@ -416,10 +426,8 @@ std::string_view TFtpClient::Impl::ReadStatLine()
 {
     while (true) {
         if (std::optional<std::string_view> line = replies.NextLine()) return *line;
-        pollfd fd{control, POLLIN, 0};
-        if (!WaitReady(&fd, 1, TClock::now() + std::chrono::seconds(timeouts.Stall), abort))
+        if (!ReceiveMore(TClock::now() + std::chrono::seconds(timeouts.Stall)))
             throw EFtpError("The folder listing stalled (no data for" + Seconds(timeouts.Stall));
-        if (!ReceiveControl()) throw EFtpError("The server closed the connection");
     }
 }
 
@@ -526,7 +534,7 @@ bool TFtpClient::Impl::TransferListing(const char* command, int port,
         lastActivity = TClock::now();
 
         if (fds[0].revents) {
-            if (!ReceiveControl()) throw EFtpError("The server closed the connection");
+            if (!ReceiveControl()) ConnectionLost();
             while (std::optional<TFtpReply> reply = replies.Next()) {
                 if (reply->Code / 100 == 1) {
                     started = true;

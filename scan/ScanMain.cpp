@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     scanOptions.Connections = options.connections;
     scanOptions.RecursiveListing = options.recursive;
     scanOptions.StatListing = options.stat;
-    scanOptions.OnNotice = [](const std::string& text) { std::cerr << text << "\n"; };
+    scanOptions.OnNotice = [](const std::string& text) { std::cerr << text + "\n"; };
 
     std::signal(SIGINT, OnInterrupt);
     try {
