@@ -59,12 +59,10 @@ void TFormMain::OpenSite()
     Proxy->Value = dialog.ProxyHost.toStdString();
     ProxyPort->Value = dialog.ProxyPortNumber;
 
-    RootList->Host = dialog.Site.toStdString();
     setWindowTitle(TitlePrefix + dialog.Site);
-    RootList->User = dialog.UserName.toStdString();
-    RootList->Password = dialog.Password.toStdString();
-    RootList->Proxy = dialog.ProxyHost.toStdString();
-    RootList->ProxyPort = dialog.ProxyPortNumber;
+    RootList->Login = TFtpLogin{dialog.Site.toStdString(), dialog.UserName.toStdString(),
+                                dialog.Password.toStdString(), dialog.ProxyHost.toStdString(),
+                                dialog.ProxyPortNumber};
     LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
     // Runs on the worker: the counts are read where they are written, then posted.

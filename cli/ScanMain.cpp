@@ -1,5 +1,6 @@
 // orvanta-scan: scans an FTP site from the command line and prints what the window would show.
 #include "AnonymousLogin.h"
+#include "FtpClient.h"
 #include "FtpFolderInfo.h"
 #include "ScanReport.h"
 #include "TextRules.h"
@@ -141,11 +142,9 @@ int main(int argc, char** argv)
     }
 
     TFolderList root(nullptr, "");
-    root.Host = options.site;
-    root.User = options.haveUser ? options.user : kAnonymousUser;
-    root.Password = options.haveUser ? ReadPassword() : kAnonymousPassword;
-    root.Proxy = options.proxy;
-    root.ProxyPort = options.proxyPort;
+    root.Login = TFtpLogin{options.site, options.haveUser ? options.user : kAnonymousUser,
+                           options.haveUser ? ReadPassword() : kAnonymousPassword,
+                           options.proxy, options.proxyPort};
     root.SetRoot(options.dir);
     // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
     root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text + "\n"; };

@@ -606,14 +606,12 @@ TFtpClient::~TFtpClient()
     impl.Disconnect();
 }
 
-bool TFtpClient::List(const std::string& folder,
-                      const std::function<void(std::string_view)>& onLine)
+bool TFtpClient::List(const std::string& folder, const TLineEvent& onLine)
 {
     return ListWith("LIST", folder, onLine);
 }
 
-bool TFtpClient::ListRecursive(const std::string& folder,
-                               const std::function<void(std::string_view)>& onLine)
+bool TFtpClient::ListRecursive(const std::string& folder, const TLineEvent& onLine)
 {
     return ListWith("LIST -R", folder, onLine);
 }

@@ -3,6 +3,9 @@
 // QUIT.
 #pragma once
 
+#include "FolderLister.h"
+#include "FtpLogin.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -18,24 +21,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where and how to log in. Host may be "name", "name:port" or "[v6addr]:port" (port 21 when
-// none is given). With a Proxy, the connection goes to Proxy:ProxyPort and the user name sent
-// is User + "@" + Host.
-struct TFtpLogin {
-    std::string Host;
-    std::string User;
-    std::string Password;
-    std::string Proxy;
-    int32_t ProxyPort = 21;
-};
-
-// Bounds on every wait, in seconds.
-struct TFtpTimeouts {
-    long Connect = 30; // TCP connect, greeting and login
-    long Reply = 60;   // each reply to a command
-    long Stall = 60;   // a data connection that delivers nothing
-};
-
 struct TSiteAddress {
     std::string Host; // without brackets
     int Port = 21;
@@ -48,14 +33,14 @@ TSiteAddress ParseSiteAddress(std::string_view site);
 // Throws EFtpError when a text that goes into a command holds CR, LF or NUL.
 void CheckCommandText(std::string_view what, std::string_view text);
 
-class TFtpClient {
+class TFtpClient : public TFolderLister {
 public:
     // When Abort is given and becomes true, the exchange under way ends at once with an error.
     // With StatListing, a server that answers "STAT ." with exactly the lines of LIST has its
     // folders listed that way, on the control connection (one round trip, no data connection).
     explicit TFtpClient(TFtpLogin login, TFtpTimeouts timeouts = {},
                         const std::atomic<bool>* Abort = nullptr, bool StatListing = false);
-    ~TFtpClient();
+    ~TFtpClient() override;
     TFtpClient(const TFtpClient&) = delete;
     TFtpClient& operator=(const TFtpClient&) = delete;
 
@@ -64,12 +49,11 @@ public:
     // Returns false when the server refused the listing or its data connection (the folder
     // then counts as empty). Throws EFtpError for every other failure, and passes on what
     // onLine throws.
-    bool List(const std::string& folder, const std::function<void(std::string_view)>& onLine);
+    bool List(const std::string& folder, const TLineEvent& onLine) override;
     // As List, but asks for the whole tree below the folder in one answer ("LIST -R").
-    bool ListRecursive(const std::string& folder,
-                       const std::function<void(std::string_view)>& onLine);
+    bool ListRecursive(const std::string& folder, const TLineEvent& onLine) override;
     // True once a login on this client has succeeded.
-    bool HasLoggedIn() const;
+    bool HasLoggedIn() const override;
 
     static constexpr size_t kMaxListingBytes = size_t(256) << 20;
 

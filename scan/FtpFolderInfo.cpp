@@ -1,73 +1,10 @@
 // The folder tree and the scan that builds it; see FtpFolderInfo.h.
 #include "FtpFolderInfo.h"
 
+#include "FolderSource.h"
+#include "FtpClient.h"
 #include "FtpUtils.h"
 #include "ListingPool.h"
-
-// Where the walk that builds the tree gets each folder's entries.
-class TFolderSource {
-public:
-    virtual ~TFolderSource() = default;
-    // Announces List's folder and fills F's pending entries from its listing; false when the
-    // folder was never listed.
-    virtual bool Fill(TFolderList& List, TFtpSearch& Search, TFtpSearchRec& F) = 0;
-    // Whether Stop ends every folder after the entry in progress.
-    virtual bool StopEndsFolders() const = 0;
-};
-
-namespace {
-
-// One folder at a time, listed as the walk reaches it.
-class TSequentialSource : public TFolderSource {
-public:
-    TSequentialSource(TFtpClient& Ftp, const TFolderList::TProgressEvent& OnProgress)
-        : Ftp(Ftp), OnProgress(OnProgress)
-    {
-    }
-    bool Fill(TFolderList& List, TFtpSearch& Search, TFtpSearchRec& F) override
-    {
-        const std::string path = List.Path();
-        if (OnProgress) OnProgress(List, "Scanning " + path + "...");
-        Search.ListInto(Ftp, path, F);
-        return true;
-    }
-    bool StopEndsFolders() const override { return true; }
-
-private:
-    TFtpClient& Ftp;
-    const TFolderList::TProgressEvent& OnProgress;
-};
-
-// Listings made ahead of the walk by a pool of connections.
-class TPoolSource : public TFolderSource {
-public:
-    TPoolSource(TListingPool& Pool, TFolderList& Root, TListingPool::TTextEvent OnNotice)
-        : Pool(Pool), Root(Root), OnProgress(Root.OnProgress), OnNotice(std::move(OnNotice))
-    {
-    }
-    bool Fill(TFolderList& List, TFtpSearch&, TFtpSearchRec& F) override
-    {
-        F.Pending = std::make_unique<TPendingList>();
-        return Pool.Take(List.Path(), *F.Pending, Events(List));
-    }
-    bool StopEndsFolders() const override { return false; }
-    void Flush() { Pool.Flush(Events(Root)); }
-
-private:
-    TListingPool::TEvents Events(TFolderList& List)
-    {
-        return {[this, &List](const std::string& text) {
-                    if (OnProgress) OnProgress(List, text);
-                },
-                OnNotice};
-    }
-    TListingPool& Pool;
-    TFolderList& Root;
-    const TFolderList::TProgressEvent& OnProgress;
-    TListingPool::TTextEvent OnNotice;
-};
-
-} // namespace
 
 TFolderData::TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
                          std::unique_ptr<TFolderList> ChildList)
@@ -118,15 +55,20 @@ void TFolderList::SetRoot(std::string NewPath)
 
 void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Options)
 {
-    const TFtpLogin login{Host, User, Password, Proxy, ProxyPort};
+    TListerFactory makeLister = Options.Lister;
+    if (!makeLister) {
+        makeLister = [login = Login.Value(), &Options]() -> std::unique_ptr<TFolderLister> {
+            return std::make_unique<TFtpClient>(login, Options.Timeouts, Options.Abort,
+                                                Options.StatListing);
+        };
+    }
     if (Options.Connections <= 1 && !Options.RecursiveListing) {
-        TFtpClient ftp(login, Options.Timeouts, Options.Abort, Options.StatListing);
-        TSequentialSource source(ftp, OnProgress);
+        const std::unique_ptr<TFolderLister> lister = makeLister();
+        TSequentialSource source(*lister, OnProgress);
         ScanWith(source, Stop);
         return;
     }
-    TListingPool pool(login, Options.Timeouts, Options.Connections, Options.RecursiveListing,
-                      Options.StatListing, Stop, Options.Abort);
+    TListingPool pool(std::move(makeLister), Options.Connections, Options.RecursiveListing, Stop);
     pool.Start(Path());
     TPoolSource source(pool, *this, Options.OnNotice);
     ScanWith(source, Stop);
@@ -147,8 +89,9 @@ bool TFolderList::ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop)
         ~CloseOnExit() { search.FindClose(F); }
     } closer{search, F};
 
-    if (!Source.Fill(*this, search, F)) return false;
-    if (F.Pending) Reserve(*F.Pending);
+    F.Pending = std::make_unique<TPendingList>();
+    if (!Source.Fill(*this, *F.Pending)) return false;
+    Reserve(*F.Pending);
     if (search.FindNext(F)) {
         do {
             if (!(F.Attr & TFtpSearchRec::faDirectory))

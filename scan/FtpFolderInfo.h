@@ -4,7 +4,8 @@
 #pragma once
 
 #include "FolderEntries.h"
-#include "FtpClient.h"
+#include "FolderLister.h"
+#include "FtpLogin.h"
 #include "RootSetting.h"
 
 #include <atomic>
@@ -26,6 +27,8 @@ struct TScanOptions {
     bool StatListing = false; // list with "STAT ." where it answers as LIST does
     std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use
     const std::atomic<bool>* Abort = nullptr; // when set, cuts the listings under way short
+    // Where the listings come from: FTP clients of the root's login when unset.
+    TListerFactory Lister;
 };
 
 class TFolderList {
@@ -74,14 +77,10 @@ public:
     // Whom to tell of progress and how to log in: read from the list a scan is started on
     // only, and left unset in the lists the scan adds below it.
     TRootSetting<TProgressEvent> OnProgress;
-    TRootSetting<std::string> Host;
-    TRootSetting<std::string> User;
-    TRootSetting<std::string> Password;
-    TRootSetting<std::string> Proxy;
-    int32_t ProxyPort = 0;
+    TRootSetting<TFtpLogin> Login;
 
 private:
-    uint32_t EntryInParent = 0; // this folder's entry in Parent; fills what follows ProxyPort
+    uint32_t EntryInParent = 0; // this folder's entry in Parent
 
     // Returns false when the folder was never listed (a stopped scan).
     bool ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop);

@@ -112,20 +112,22 @@ bool IsUnsafeFolderName(const std::string& Name)
     return Name.find_first_of(std::string("\r\n\0/", 4)) != std::string::npos;
 }
 
-bool TFtpSearch::FindFirst(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F)
+bool TFtpSearch::FindFirst(TFolderLister& Lister, const std::string& Folder, TFtpSearchRec& F)
 {
-    ListInto(Ftp, Folder, F);
+    F.Pending = std::make_unique<TPendingList>();
+    ListInto(Lister, Folder, *F.Pending);
     return FindNext(F);
 }
 
-void TFtpSearch::ListInto(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F)
+void TFtpSearch::ListInto(TFolderLister& Lister, const std::string& Folder,
+                          TPendingList& Pending)
 {
     Lines.clear();
-    F.Pending = std::make_unique<TPendingList>();
     Done = kWaiting;
-    const bool listed = Ftp.List(Folder, [this](std::string_view line) { HandleListItem(line); });
+    const bool listed =
+        Lister.List(Folder, [this](std::string_view line) { HandleListItem(line); });
     if (listed)
-        ParseListing(*F.Pending);
+        ParseListing(Pending);
     else
         Done = kListingFailed;
     // The raw lines are not needed once parsed, and a deep scan keeps a search at every level.

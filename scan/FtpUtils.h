@@ -2,7 +2,7 @@
 // in the manner of a find-first / find-next / find-close search; and the listing parser.
 #pragma once
 
-#include "FtpClient.h"
+#include "FolderLister.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -85,11 +85,11 @@ bool IsUnsafeFolderName(const std::string& Name);
 
 class TFtpSearch {
 public:
-    // Lists Folder over Ftp (logging in if needed) and returns the first entry in F, or false
-    // when the folder has none (also when the server refused the listing).
-    bool FindFirst(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F);
-    // FindFirst without taking the first entry: fills F's pending entries only.
-    void ListInto(TFtpClient& Ftp, const std::string& Folder, TFtpSearchRec& F);
+    // Lists Folder through Lister (logging in if needed) and returns the first entry in F, or
+    // false when the folder has none (also when the server refused the listing).
+    bool FindFirst(TFolderLister& Lister, const std::string& Folder, TFtpSearchRec& F);
+    // FindFirst without taking the first entry: fills Pending only.
+    void ListInto(TFolderLister& Lister, const std::string& Folder, TPendingList& Pending);
     bool FindNext(TFtpSearchRec& F);
     void FindClose(TFtpSearchRec& F);
 

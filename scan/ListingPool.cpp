@@ -27,11 +27,10 @@ std::string ScanningText(const std::string& folder) { return "Scanning " + folde
 
 } // namespace
 
-TListingPool::TListingPool(TFtpLogin Login, TFtpTimeouts Timeouts, int Connections, bool Recursive,
-                           bool StatListing, const std::atomic<bool>& Stop,
-                           const std::atomic<bool>* Abort)
-    : Login(std::move(Login)), Timeouts(Timeouts), Connections(std::max(1, Connections)),
-      Recursive(Recursive), StatListing(StatListing), Stop(Stop), Abort(Abort)
+TListingPool::TListingPool(TListerFactory MakeLister, int Connections, bool Recursive,
+                           const std::atomic<bool>& Stop)
+    : MakeLister(std::move(MakeLister)), Connections(std::max(1, Connections)),
+      Recursive(Recursive), Stop(Stop)
 {
 }
 
@@ -49,17 +48,17 @@ TListingPool::~TListingPool()
 void TListingPool::Start(const std::string& StartPath)
 {
     // Made here, so that a host or login that can never work fails the scan at once.
-    std::vector<std::unique_ptr<TFtpClient>> clients;
+    std::vector<std::unique_ptr<TFolderLister>> listers;
     for (int i = 0; i < Connections; ++i)
-        clients.push_back(std::make_unique<TFtpClient>(Login, Timeouts, Abort, StatListing));
+        listers.push_back(MakeLister());
     std::lock_guard<std::mutex> held(Lock);
     StartFolder = StartPath;
     Request({}, StartPath, 1);
     Live = Connections;
-    for (auto& client : clients)
-        Workers.emplace_back([this, ftp = std::shared_ptr<TFtpClient>(std::move(client))] {
+    for (auto& made : listers)
+        Workers.emplace_back([this, lister = std::shared_ptr<TFolderLister>(std::move(made))] {
             try {
-                Work(*ftp);
+                Work(*lister);
             } catch (...) {
                 // Only running out of memory gets here; it fails the scan rather than leave
                 // the walk waiting for a listing that will never come.
@@ -71,7 +70,7 @@ void TListingPool::Start(const std::string& StartPath)
         });
 }
 
-void TListingPool::Work(TFtpClient& Ftp)
+void TListingPool::Work(TFolderLister& Lister)
 {
     std::unique_lock<std::mutex> held(Lock);
     for (;;) {
@@ -91,14 +90,14 @@ void TListingPool::Work(TFtpClient& Ftp)
         Changed.notify_all();
         held.unlock();
 
-        TOutcome outcome = ListFolder(Ftp, folder);
+        TOutcome outcome = ListFolder(Lister, folder);
         std::optional<TRecursiveListingReader::TSections> tree;
         if (!outcome.Error && Recursive && key.empty() && !Stop)
-            tree = ListRecursive(Ftp, folder, outcome.Entries);
+            tree = ListRecursive(Lister, folder, outcome.Entries);
 
         held.lock();
         // A server that allows fewer logins than asked for: carry on with fewer.
-        if (outcome.Error && !Ftp.HasLoggedIn() && AnyLoggedIn && Live > 1) {
+        if (outcome.Error && !Lister.HasLoggedIn() && AnyLoggedIn && Live > 1) {
             Results[folder].State = TState::Queued;
             Queue.emplace(key, folder);
             --Live;
@@ -107,7 +106,7 @@ void TListingPool::Work(TFtpClient& Ftp)
             Changed.notify_all();
             return;
         }
-        AnyLoggedIn = AnyLoggedIn || Ftp.HasLoggedIn();
+        AnyLoggedIn = AnyLoggedIn || Lister.HasLoggedIn();
         if (tree) {
             StoreTree(*tree);
         } else {
@@ -118,12 +117,12 @@ void TListingPool::Work(TFtpClient& Ftp)
     --Live;
 }
 
-TListingPool::TOutcome TListingPool::ListFolder(TFtpClient& Ftp, const std::string& Folder)
+TListingPool::TOutcome TListingPool::ListFolder(TFolderLister& Lister, const std::string& Folder)
 {
     TOutcome outcome;
     try {
         TFtpSearch search;
-        if (Ftp.List(Folder, [&](std::string_view line) { search.Lines.emplace_back(line); }))
+        if (Lister.List(Folder, [&](std::string_view line) { search.Lines.emplace_back(line); }))
             search.ParseListing(outcome.Entries);
         outcome.Entries.Sort();
     } catch (...) {
@@ -135,12 +134,12 @@ TListingPool::TOutcome TListingPool::ListFolder(TFtpClient& Ftp, const std::stri
 // The whole tree from one "LIST -R", if the answer holds exactly what listing folder by folder
 // would: a first section equal to the plain listing, and a section for every folder in it.
 std::optional<TRecursiveListingReader::TSections>
-TListingPool::ListRecursive(TFtpClient& Ftp, const std::string& StartPath,
+TListingPool::ListRecursive(TFolderLister& Lister, const std::string& StartPath,
                             const TPendingList& Plain)
 {
     TRecursiveListingReader reader(StartPath);
     try {
-        if (!Ftp.ListRecursive(StartPath, [&](std::string_view line) { reader.Line(line); }))
+        if (!Lister.ListRecursive(StartPath, [&](std::string_view line) { reader.Line(line); }))
             return std::nullopt;
     } catch (...) {
         return std::nullopt; // listed folder by folder instead

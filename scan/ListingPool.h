@@ -3,7 +3,7 @@
 // answers "LIST -R" with the whole tree, that one answer serves every folder instead.
 #pragma once
 
-#include "FtpClient.h"
+#include "FolderLister.h"
 #include "FtpUtils.h"
 #include "RecursiveListing.h"
 
@@ -28,10 +28,10 @@ public:
         TTextEvent Notice;   // fewer connections than asked for are in use
     };
 
-    // Connections: how many logins at most. Stop ends the starting of listings; Abort (when
-    // given) also cuts short those under way.
-    TListingPool(TFtpLogin Login, TFtpTimeouts Timeouts, int Connections, bool Recursive,
-                 bool StatListing, const std::atomic<bool>& Stop, const std::atomic<bool>* Abort);
+    // Connections: how many listers (logins) at most, each made by MakeLister. Stop ends the
+    // starting of listings.
+    TListingPool(TListerFactory MakeLister, int Connections, bool Recursive,
+                 const std::atomic<bool>& Stop);
     // Lets the listings under way finish, then logs every connection out.
     ~TListingPool();
     TListingPool(const TListingPool&) = delete;
@@ -63,25 +63,23 @@ private:
         std::exception_ptr Error;
     };
 
-    void Work(TFtpClient& Ftp);
-    TOutcome ListFolder(TFtpClient& Ftp, const std::string& Folder);
+    void Work(TFolderLister& Lister);
+    TOutcome ListFolder(TFolderLister& Lister, const std::string& Folder);
     // The section of every folder below StartPath, each with how many times the walk will
     // take it; nothing when the answer cannot stand in for listing folder by folder.
     std::optional<TRecursiveListingReader::TSections>
-    ListRecursive(TFtpClient& Ftp, const std::string& StartPath, const TPendingList& Plain);
+    ListRecursive(TFolderLister& Lister, const std::string& StartPath,
+                  const TPendingList& Plain);
     void Store(const TKey& Key, const std::string& Folder, TOutcome Outcome); // under Lock
     void StoreTree(TRecursiveListingReader::TSections& Tree);               // under Lock
     // Walks: how many times the walk will take Folder.
     void Request(const TKey& Key, const std::string& Folder, int Walks); // under Lock
     void PassOn(std::unique_lock<std::mutex>& Held, const TEvents& Events);
 
-    const TFtpLogin Login;
-    const TFtpTimeouts Timeouts;
+    const TListerFactory MakeLister;
     const int Connections;
     const bool Recursive;
-    const bool StatListing;
     const std::atomic<bool>& Stop;
-    const std::atomic<bool>* const Abort;
 
     std::mutex Lock;
     std::condition_variable Changed;

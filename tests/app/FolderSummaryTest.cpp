@@ -1,5 +1,6 @@
 // The summary lines of a folder in every unit, with cluster allowance, free and folders space.
 #include "FolderSummary.h"
+#include "MemorySite.h"
 #include "ScanFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ class FolderSummary : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        server = new ScriptedServer(R"({"folders": {
+        site = new TMemorySite(R"({"folders": {
             "/": {"lines": ["-rw-r--r-- 1 o g 100 Jan 1 2000 a.txt",
                             "-rw-r--r-- 1 o g 3000 Jan 1 2000 b.txt",
                             "drwxr-xr-x 2 o g 0 Jan 1 2000 sub",
@@ -21,13 +22,14 @@ protected:
             "/sub/": {"lines": ["-rw-r--r-- 1 o g 1000 Jan 1 2000 f1",
                                 "-rw-r--r-- 1 o g 1000 Jan 1 2000 f2"]},
             "/htdocs/": {"lines": ["-rw-r--r-- 1 o g 10 Jan 1 2000 idx"]}}})");
-        run = new ScanRun(server->Site());
+        run = new ScanRun("");
+        run->options.Lister = site->Listers();
         run->Scan();
     }
     static void TearDownTestSuite()
     {
         delete run;
-        delete server;
+        delete site;
     }
     static const TFolderList& Child(const char* name)
     {
@@ -42,7 +44,7 @@ protected:
             texts.push_back(line.Text);
         return texts;
     }
-    static inline ScriptedServer* server = nullptr;
+    static inline TMemorySite* site = nullptr;
     static inline ScanRun* run = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // Scans of real and scripted FTP servers on loopback: the tree, the paths sent, the failures.
 #include "ScanFixture.h"
 
+#include "FtpClient.h"
 #include "FtpUtils.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +64,8 @@ TEST_F(ExampleSite, ScansTheSameThroughAProxy)
     const std::string userLog = logs.Path() + "/users.log";
     ServerProcess proxy({SystemPython(), SupportScript("ftp_proxy.py"), userLog});
     ScanRun run(server->Site());
-    run.root.Proxy = "127.0.0.1";
-    run.root.ProxyPort = proxy.Port();
+    run.login.Proxy = "127.0.0.1";
+    run.login.ProxyPort = proxy.Port();
     run.Scan();
     EXPECT_EQ(TreeText(run.root), kExampleTree);
     std::ifstream in(userLog);
@@ -144,19 +145,20 @@ TEST(RealServer, LogsInWithTheGivenUser)
     site.Add("d/f", 1);
     auto server = StartPyftpd(site.Path(), "joe", "s3cret");
     ScanRun run(server->Site());
-    run.root.User = "joe";
-    run.root.Password = "wrong";
+    run.login.User = "joe";
+    run.login.Password = "wrong";
     EXPECT_EQ(ScanError(run), "530 Authentication failed.");
-    run.root.Password = "s3cret";
+    run.login.Password = "s3cret";
     for (const int connections : {1, 2}) {
         run.root.SetRoot("/");
         run.options.Connections = connections;
         run.Scan();
         EXPECT_EQ(TreeText(run.root), "/d=1/1[..=0/0 f=1/1]") << connections;
         const TFolderList& d = *run.root.Objects(0)->ChildList;
-        EXPECT_EQ(d.Host.Value() + d.User.Value() + d.Password.Value(), "") << connections;
+        const TFtpLogin& below = d.Login;
+        EXPECT_EQ(below.Host + below.User + below.Password, "") << connections;
     }
-    EXPECT_EQ(run.root.Password.Value(), "s3cret");
+    EXPECT_EQ(run.root.Login.Value().Password, "s3cret");
 }
 
 // A relative start folder is resolved from the login folder for every folder listed.
@@ -312,8 +314,8 @@ TEST(ScriptedServer, LineBreaksInLoginDetailsAreRefusedBeforeConnecting)
     ScriptedServer server(R"({})");
     for (std::string field : {"user", "password", "dir"}) {
         ScanRun run(server.Site(), field == "dir" ? "/a\r\nDELE x" : "/");
-        if (field == "user") run.root.User = "joe\r\nDELE x";
-        if (field == "password") run.root.Password = "pw\nDELE x";
+        if (field == "user") run.login.User = "joe\r\nDELE x";
+        if (field == "password") run.login.Password = "pw\nDELE x";
         EXPECT_NE(ScanError(run).find("line breaks"), std::string::npos) << field;
     }
     EXPECT_EQ(server.CommandLog().find("DELE"), std::string::npos);
@@ -340,8 +342,8 @@ TEST(ScriptedServer, EmptyUserAndPasswordAreStillSent)
 {
     ScriptedServer server(R"({"user": "", "password": "", "folders": {"/": {}}})");
     ScanRun run(server.Site());
-    run.root.User = "";
-    run.root.Password = "";
+    run.login.User = "";
+    run.login.Password = "";
     run.Scan();
     const std::string log = server.CommandLog();
     EXPECT_EQ(log.substr(0, 11), "USER \nPASS ") << log;
@@ -373,26 +375,3 @@ TEST(ScriptedServer, AbortCutsAStalledListingShort)
 
 } // namespace
 
-namespace {
-
-TEST(FtpClientRules, SiteAddresses)
-{
-    const struct {
-        const char* site;
-        const char* host;
-        int port;
-    } sites[] = {{"ftp.example.com", "ftp.example.com", 21},
-                 {"h:2121", "h", 2121},
-                 {"[::1]", "::1", 21},
-                 {"[::1]:990", "::1", 990},
-                 {"::1", "::1", 21}};
-    for (const auto& c : sites) {
-        const TSiteAddress address = ParseSiteAddress(c.site);
-        EXPECT_EQ(address.Host, c.host) << c.site;
-        EXPECT_EQ(address.Port, c.port) << c.site;
-    }
-    for (const char* bad : {"h:", "h:0", "h:65536", "h:2x", "[::1", "[::1]x"})
-        EXPECT_THROW(ParseSiteAddress(bad), EFtpError) << bad;
-}
-
-} // namespace

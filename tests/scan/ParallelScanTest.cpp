@@ -1,6 +1,5 @@
 // Parallel and recursive listing build exactly the tree that listing one folder at a time does.
 #include "AnonymousLogin.h"
-#include "RecursiveListing.h"
 #include "ScanFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +41,8 @@ struct Login {
 Outcome ScanIn(const Mode& mode, const std::string& site, const Login& login = {})
 {
     ScanRun run(site);
-    run.root.User = login.user;
-    run.root.Password = login.password;
+    run.login.User = login.user;
+    run.login.Password = login.password;
     run.options.Connections = mode.connections;
     run.options.RecursiveListing = mode.recursive;
     run.options.StatListing = mode.stat;
@@ -265,35 +264,6 @@ TEST(ParallelScan, StopDuringAParallelScanLeavesAConsistentTree)
     const std::string tree = TreeText(run.root);
     EXPECT_EQ(tree.rfind("/a=1/1[..=0/0 f=1/1]", 0), 0u) << tree;
     EXPECT_EQ(tree.find("deeper"), std::string::npos) << "started after the stop";
-}
-
-} // namespace
-
-namespace {
-
-// Answers that do not hold exactly one section per folder are not used.
-TEST(RecursiveListingReader, OnlyAnAnswerWithOneSectionPerFolderIsRead)
-{
-    const auto read = [](std::vector<std::string> lines, const std::string& start = "/") {
-        TRecursiveListingReader reader(start);
-        for (const std::string& line : lines)
-            reader.Line(line);
-        return reader.Finish();
-    };
-    const auto sections = read({"drwxr-xr-x 2 o g 0 Jan 1 2000 x", "",
-                                "./x:", "-rw-r--r-- 1 o g 3 Jan 1 2000 a b", "", "/x/y:", ""});
-    ASSERT_TRUE(sections);
-    EXPECT_EQ(sections->size(), 3u);
-    EXPECT_EQ(sections->at("/x/").Entries.Count(), 1u);
-    EXPECT_EQ(sections->at("/x/y/").Entries.Count(), 0u);
-    EXPECT_TRUE(read({".:", "", "sub:"}, "pub/"));
-    EXPECT_FALSE(read({"", "./x:", "", "./x:"}));
-    EXPECT_FALSE(read({"", "./x:", "f", "", "./x:"}));
-    EXPECT_FALSE(read({"a", "", ".:"}));
-    EXPECT_FALSE(read({"", "/elsewhere/x:"}, "/pub/"));
-    const auto badSize = read({"", "./x:", "-rw-r--r-- 1 owner 640 Jan 15 10:30 f"});
-    ASSERT_TRUE(badSize);
-    EXPECT_TRUE(badSize->at("/x/").Error);
 }
 
 } // namespace

@@ -79,9 +79,7 @@ std::string ScriptedServer::CommandLog() const
 
 ScanRun::ScanRun(const std::string& site, const std::string& startDir)
 {
-    root.Host = site;
-    root.User = kAnonymousUser;
-    root.Password = kAnonymousPassword;
+    login = TFtpLogin{site, kAnonymousUser, kAnonymousPassword, "", 21};
     options.Timeouts = {5, 5, 2};
     root.SetRoot(startDir);
     root.OnProgress = [this](TFolderList&, const std::string& text) { progress.push_back(text); };

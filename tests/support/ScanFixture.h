@@ -48,8 +48,14 @@ private:
 // A root list ready to scan `site` anonymously, with short waits, collecting progress texts.
 struct ScanRun {
     explicit ScanRun(const std::string& site, const std::string& startDir = "/");
-    void Scan() { root.Scan(stop, options); }
+    // Hands the login to the root and scans.
+    void Scan()
+    {
+        root.Login = login;
+        root.Scan(stop, options);
+    }
     TFolderList root{nullptr, ""};
+    TFtpLogin login;
     TScanOptions options; // with short waits
     std::vector<std::string> progress;
     std::atomic<bool> stop{false};

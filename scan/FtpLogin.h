@@ -1,0 +1,23 @@
+// Where and how a scan logs in to an FTP site, and how long it waits for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Where and how to log in. Host may be "name", "name:port" or "[v6addr]:port" (port 21 when
+// none is given). With a Proxy, the connection goes to Proxy:ProxyPort and the user name sent
+// is User + "@" + Host.
+struct TFtpLogin {
+    std::string Host;
+    std::string User;
+    std::string Password;
+    std::string Proxy;
+    int32_t ProxyPort = 21;
+};
+
+// Bounds on every wait, in seconds.
+struct TFtpTimeouts {
+    long Connect = 30; // TCP connect, greeting and login
+    long Reply = 60;   // each reply to a command
+    long Stall = 60;   // a data connection that delivers nothing
+};

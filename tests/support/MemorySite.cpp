@@ -1,0 +1,52 @@
+// TMemorySite; see MemorySite.h.
+#include "MemorySite.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace {
+
+class TMemoryLister : public TFolderLister {
+public:
+    explicit TMemoryLister(const TMemorySite& Site) : Site(Site) {}
+    bool List(const std::string& Folder, const TLineEvent& OnLine) override
+    {
+        const std::string path = Folder.back() == '/' ? Folder : Folder + "/";
+        const auto found = Site.Folders.find(path);
+        if (found == Site.Folders.end()) throw std::runtime_error("550 No such folder");
+        if (found->second.Refused) return false;
+        for (const std::string& line : found->second.Lines)
+            OnLine(line);
+        return true;
+    }
+    // Like a server without "LIST -R": the scan lists folder by folder.
+    bool ListRecursive(const std::string&, const TLineEvent&) override { return false; }
+    bool HasLoggedIn() const override { return true; }
+
+private:
+    const TMemorySite& Site;
+};
+
+} // namespace
+
+TMemorySite::TMemorySite(const std::string& scriptJson)
+{
+    const QJsonObject folders =
+        QJsonDocument::fromJson(QByteArray::fromStdString(scriptJson))["folders"].toObject();
+    if (folders.isEmpty()) throw std::invalid_argument("a memory site needs \"folders\"");
+    for (auto it = folders.begin(); it != folders.end(); ++it) {
+        TFolder& folder = Folders[it.key().toStdString()];
+        const QJsonObject script = it.value().toObject();
+        for (const QJsonValue line : script["lines"].toArray())
+            folder.Lines.push_back(line.toString().toStdString());
+        folder.Refused = script.contains("list");
+    }
+}
+
+TListerFactory TMemorySite::Listers() const
+{
+    return [this] { return std::make_unique<TMemoryLister>(*this); };
+}

@@ -1,0 +1,24 @@
+// A site held in memory, for tests that need a tree but no server: each folder's listing lines,
+// given in the scripted server's form ({"folders": {"/path/": {"lines": [...]}}}).
+#pragma once
+
+#include "FolderLister.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class TMemorySite {
+public:
+    // A folder's "list" text (e.g. "450 ...") makes its listing refused: the folder counts as
+    // empty. A folder the script does not name is refused with "550 No such folder".
+    explicit TMemorySite(const std::string& scriptJson);
+    // Listers over this site, for TScanOptions::Lister. The site must outlive them.
+    TListerFactory Listers() const;
+
+    struct TFolder {
+        std::vector<std::string> Lines;
+        bool Refused = false;
+    };
+    std::map<std::string, TFolder> Folders; // by path ending in "/"
+};
