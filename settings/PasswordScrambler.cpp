@@ -35,7 +35,9 @@ std::string ScramblePassword(std::string_view Text, const TPasswordKey& Key)
     for (size_t i = 0; i < result.size(); ++i) {
         const uint8_t ch = uint8_t(result[i]);
         const uint8_t combined = ch ^ Key[(i + 1) % Key.size()];
-        if (IsPrintable(combined)) result[i] = char(combined);
+        // Bytes of 128 and more (UTF-8 beyond ASCII) stay: a key byte of 128 or more could
+        // otherwise turn one into a printable character and break the text's encoding.
+        if (ch < 0x80 && IsPrintable(combined)) result[i] = char(combined);
     }
     return result;
 }

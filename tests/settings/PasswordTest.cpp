@@ -54,11 +54,15 @@ TEST(ScramblePassword, SeventeenCharactersWalkTheKeyFromK1)
     EXPECT_EQ(ScramblePassword(text, key), expected);
 }
 
-TEST(ScramblePassword, KeyBytesOfZeroOrAbove127LeavePrintableCharactersAlone)
+TEST(ScramblePassword, KeyBytesOfZeroOrAbove127LeaveEveryCharacterAlone)
 {
     const TPasswordKey key = {0x00, 0x00, 0x80, 0x00, 0xFF, 0x00, 0x00, 0x00};
     const std::string text = AllPrintable();
     EXPECT_EQ(ScramblePassword(text, key), text);
+    // A non-ASCII password stays valid UTF-8 in the settings file.
+    const TPasswordKey high = {0xC0, 0x80, 0x83, 0xFF, 0xA9, 0x80, 0x80, 0x80};
+    const std::string accented = "\xC3\xA9t\xC3\xA9\xE2\x82\xAC";
+    EXPECT_EQ(ScramblePassword(accented, high), accented);
 }
 
 TEST(ScramblePassword, ACharacterOutsideThePrintableRangeBecomesItsPrintableCombination)
