@@ -4,34 +4,13 @@
 #pragma once
 
 #include "FolderLister.h"
+#include "FtpAddress.h"
+#include "FtpError.h"
 #include "FtpLogin.h"
 
 #include <atomic>
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <string_view>
-
-// Any failure of the connection, the login or a change of folder. The message is the
-// server's reply line where the server refused something, else a text of our own.
-class EFtpError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct TSiteAddress {
-    std::string Host; // without brackets
-    int Port = 21;
-    bool HasPort = false; // the text named a port
-};
-
-// Splits "host", "host:port", "[v6]" or "[v6]:port"; throws EFtpError on a bad port.
-TSiteAddress ParseSiteAddress(std::string_view site);
-
-// Throws EFtpError when a text that goes into a command holds CR, LF or NUL.
-void CheckCommandText(std::string_view what, std::string_view text);
 
 class TFtpClient : public TFolderLister {
 public:
@@ -55,11 +34,8 @@ public:
     // True once a login on this client has succeeded.
     bool HasLoggedIn() const override;
 
-    static constexpr size_t kMaxListingBytes = size_t(256) << 20;
-
 private:
-    bool ListWith(const char* command, const std::string& folder,
-                  const std::function<void(std::string_view)>& onLine);
+    bool ListWith(const char* command, const std::string& folder, const TLineEvent& onLine);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

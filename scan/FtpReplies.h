@@ -30,6 +30,9 @@ private:
     size_t Start = 0; // what lies before has been handed out
 };
 
+// Whether a reply code refuses what was asked (3xx to 5xx): the command did not do its work.
+inline bool IsRefusal(long Code) { return Code >= 301 && Code <= 599; }
+
 // The code at the start of a reply line ("ddd " or "ddd-"), and whether more lines follow.
 std::optional<int> ReplyCode(std::string_view Line, bool& Continues);
 

@@ -1,6 +1,6 @@
 #include "FtpSocket.h"
 
-#include "FtpClient.h"
+#include "FtpError.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -32,7 +32,7 @@ bool WaitReady(pollfd* Fds, size_t Count, TClock::time_point Deadline,
                const std::atomic<bool>* Abort)
 {
     while (true) {
-        if (Abort && Abort->load()) throw EFtpError("The scan was aborted");
+        if (Abort && Abort->load()) throw EFtpError(kScanAbortedText);
         const auto now = TClock::now();
         if (now >= Deadline) return false;
         const auto slice = std::min<TClock::duration>(Deadline - now, kAbortCheck);

@@ -1,0 +1,25 @@
+// Site addresses as the user writes them, and the checks on texts that go into a URL or an FTP
+// command.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct TSiteAddress {
+    std::string Host; // without brackets
+    int Port = 21;
+    bool HasPort = false; // the text named a port
+};
+
+// Splits "host", "host:port", "[v6]" or "[v6]:port"; throws EFtpError on a bad port.
+TSiteAddress ParseSiteAddress(std::string_view site);
+
+// A host as it goes into the URL: a plain name, or an IPv6 address in brackets. Throws EFtpError
+// on an empty host or a character that no host name holds.
+std::string UrlHost(const std::string& host);
+
+// False when text holds CR, LF or NUL: sent in a command, it would end the command early.
+bool FitsInCommand(std::string_view text);
+
+// Throws EFtpError when a text that goes into a command holds CR, LF or NUL.
+void CheckCommandText(std::string_view what, std::string_view text);

@@ -1,0 +1,62 @@
+// The logged-in control connection: sends a batch of commands and reads the replies to it,
+// each wait held to the reply or stall bound and cut short by the abort flag.
+#pragma once
+
+#include "FtpLogin.h"
+#include "FtpReplies.h"
+#include "FtpSocket.h"
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The connection went away while it sat idle between two listings: the client logs in again.
+struct TDropped {};
+
+// Reads and writes a socket that it does not own (TFtpSession's curl handle does), keeping the
+// replies that have arrived and the peer's address, where data connections go.
+class TFtpControl {
+public:
+    TFtpControl(TFtpTimeouts timeouts, const std::atomic<bool>* abort)
+        : timeouts(timeouts), abort(abort)
+    {
+    }
+
+    // Takes over a logged-in socket; throws EFtpError when its peer cannot be named.
+    void Attach(int loggedInSocket);
+    // Shuts the socket down in both directions and lets go of it.
+    void Shutdown();
+    bool IsOpen() const { return fd >= 0; }
+    int Socket() const { return fd; }
+    const TFtpTimeouts& Timeouts() const { return timeouts; }
+    const std::atomic<bool>* Abort() const { return abort; }
+    bool IsAborted() const { return abort && abort->load(); }
+    // A passive-mode data connection to the control connection's peer at Port.
+    TDataConnection OpenData(int port) const { return TDataConnection(peer, peerLength, port); }
+
+    void StartBatch();
+    void Send(const std::string& commands);
+    // The next reply, waiting at most the reply bound for it. A 421 before any other reply of
+    // the batch throws TDropped.
+    TFtpReply ReadReply(const char* command);
+    // The next line of a reply that is read line by line, waiting at most the stall bound for
+    // it. It stays valid until the next read.
+    std::string_view ReadLine();
+    // The next complete reply that has already arrived.
+    std::optional<TFtpReply> NextReply() { return replies.Next(); }
+    // Reads what has arrived; false when the server has closed the connection.
+    bool Receive();
+    [[noreturn]] void ConnectionLost() const;
+
+private:
+    bool ReceiveMore(TClock::time_point deadline); // false when nothing came by then
+
+    TFtpTimeouts timeouts;
+    const std::atomic<bool>* abort;
+    int fd = -1;
+    sockaddr_storage peer{};
+    socklen_t peerLength = 0;
+    TFtpReplyReader replies;
+    bool anyReplyThisBatch = false;
+};

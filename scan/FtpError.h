@@ -1,0 +1,27 @@
+// The error every part of the FTP client throws, and the failure texts that more than one part
+// reports, written once so that they read the same wherever they come from.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Any failure of the connection, the login or a change of folder. The message is the
+// server's reply line where the server refused something, else a text of our own.
+class EFtpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kScanAbortedText = "The scan was aborted";
+inline constexpr const char* kConnectionFailedText = "Connection Failed";
+inline constexpr const char* kHostLookupFailedText = "Host Lookup Failed";
+inline constexpr const char* kConnectionClosedText = "The server closed the connection";
+
+// A wait's bound as it ends a message: " (60 s)".
+inline std::string SecondsText(long seconds) { return " (" + std::to_string(seconds) + " s)"; }
+
+// A listing, on a data connection or in a STAT reply, that delivered nothing for Seconds.
+inline std::string ListingStalledText(long seconds)
+{
+    return "The folder listing stalled (no data for" + SecondsText(seconds);
+}

@@ -1,0 +1,45 @@
+// TListingLines: one place that cuts listings into lines and holds them to the size bound, for
+// LIST over a data connection and for STAT alike.
+#include "FtpListingLines.h"
+
+#include "FtpError.h"
+
+namespace {
+
+[[noreturn]] void ListingTooLarge()
+{
+    throw EFtpError("The folder listing is larger than 256 MiB");
+}
+
+} // namespace
+
+void TListingLines::Feed(std::string_view bytes)
+{
+    for (size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n')) {
+        partialLine.append(bytes.substr(0, lf));
+        HandOnEndedLine(partialLine);
+        partialLine.clear();
+        bytes.remove_prefix(lf + 1);
+    }
+    partialLine.append(bytes);
+    // A line that never ends is held to the bound as well.
+    if (listedBytes + partialLine.size() > kMaxListingBytes) ListingTooLarge();
+}
+
+void TListingLines::Finish()
+{
+    if (!partialLine.empty()) HandOnEndedLine(partialLine);
+}
+
+void TListingLines::Add(std::string_view line)
+{
+    listedBytes += LineCost(line);
+    if (listedBytes > kMaxListingBytes) ListingTooLarge();
+    onLine(line);
+}
+
+void TListingLines::HandOnEndedLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Add(line);
+}

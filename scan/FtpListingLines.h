@@ -1,0 +1,40 @@
+// A folder's listing cut into lines, and the bound on what holding them costs: every way of
+// listing (a data connection, the lines of a STAT reply) hands its lines on through here.
+#pragma once
+
+#include "FolderLister.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The most one folder's listing may cost, counted with LineCost.
+inline constexpr size_t kMaxListingBytes = size_t(256) << 20;
+
+// What holding a listed line costs whoever keeps it: an empty line is not free. The bound on
+// a listing counts this, so that a listing of bare line ends stays within it too.
+inline size_t LineCost(std::string_view line) { return line.size() + sizeof(std::string); }
+
+// Hands a listing's lines on one at a time; throws EFtpError once they cost more than
+// kMaxListingBytes. OnLine is borrowed: it must outlive this object.
+class TListingLines {
+public:
+    using TLineEvent = TFolderLister::TLineEvent;
+
+    explicit TListingLines(const TLineEvent& onLine) : onLine(onLine) {}
+
+    // Takes the bytes of a text-mode listing as they arrive. A line ends with CR LF or a bare
+    // LF; neither is handed on.
+    void Feed(std::string_view bytes);
+    // Hands on what came after the last line end, once the listing is complete.
+    void Finish();
+    // Hands on one line whose line end is already gone (a line of a STAT reply), as it stands.
+    void Add(std::string_view line);
+
+private:
+    void HandOnEndedLine(std::string_view line);
+
+    const TLineEvent& onLine;
+    std::string partialLine; // the start of a line whose end has not arrived yet
+    size_t listedBytes = 0;
+};

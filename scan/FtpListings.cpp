@@ -1,0 +1,191 @@
+// TFtpListings: the commands of a listing go out together (folder change, data port, listing)
+// instead of one round trip each, and their replies are read as they come.
+#include "FtpListings.h"
+
+#include "FtpError.h"
+#include "FtpListingLines.h"
+
+#include <vector>
+
+void TFtpListings::OnLogin()
+{
+    typeSet = false;
+    changedFolder = false;
+}
+
+bool TFtpListings::List(const char* command, const std::string& folder, const TLineEvent& onLine)
+{
+    const bool plain = std::string_view(command) == "LIST";
+    if (plain && statListing == TStatListing::Trusted && StatExchange(folder, statCode, onLine))
+        return true;
+    if (plain && statListing == TStatListing::Untried) return ListAndTryStat(folder, onLine);
+    return Exchange(command, folder, onLine);
+}
+
+// The commands that change to folder: relative paths start at the login folder.
+std::string TFtpListings::ChangeFolderCommands(const std::string& folder) const
+{
+    const std::string& entryPath = session.EntryPath();
+    std::string commands;
+    if (folder.front() != '/' && !entryPath.empty()) commands += "CWD " + entryPath + "\r\n";
+    return commands + "CWD " + folder + "\r\n";
+}
+
+void TFtpListings::ReadChangeFolderReplies(const std::string& folder)
+{
+    for (int i = folder.front() != '/' && !session.EntryPath().empty() ? 0 : 1; i < 2; ++i) {
+        const TFtpReply cwd = control.ReadReply("CWD");
+        if (cwd.Code / 100 != 2) throw EFtpError(cwd.Line);
+        changedFolder = true;
+    }
+}
+
+// Changes folder and asks for a data port in one go, then opens the data connection and asks
+// for the listing at the same time.
+bool TFtpListings::Exchange(const char* command, const std::string& folder,
+                            const TLineEvent& onLine)
+{
+    control.StartBatch();
+    std::string commands;
+    if (!typeSet) commands += "TYPE A\r\n";
+    commands += ChangeFolderCommands(folder);
+    commands += epsvRefused ? "PASV\r\n" : "EPSV\r\n";
+    control.Send(commands);
+
+    if (!typeSet) {
+        const TFtpReply type = control.ReadReply("TYPE");
+        if (type.Code / 100 != 2) throw EFtpError(type.Line);
+        typeSet = true;
+    }
+    ReadChangeFolderReplies(folder);
+    TFtpReply passive = control.ReadReply(epsvRefused ? "PASV" : "EPSV");
+    if (passive.Code != 229 && passive.Code != 227 && !epsvRefused) {
+        control.Send("PASV\r\n");
+        passive = control.ReadReply("PASV");
+        if (passive.Code == 227) epsvRefused = true;
+    }
+    if (passive.Code == 421) throw EFtpError(passive.Line); // the server is closing
+    if (IsRefusal(passive.Code)) return false; // no data connection: the folder counts as empty
+    const std::optional<int> port = PassivePort(passive);
+    if (!port) throw EFtpError("Unexpected reply to a passive-mode request: " + passive.Line);
+    return TransferListing(command, *port, onLine);
+}
+
+// Sends the listing command while the data connection opens, and reads the listing and the
+// replies as they come.
+bool TFtpListings::TransferListing(const char* command, int port, const TLineEvent& onLine)
+{
+    TDataConnection data = control.OpenData(port);
+    control.Send(std::string(command) + "\r\n");
+
+    const auto stallLimit = std::chrono::seconds(control.Timeouts().Stall);
+    auto lastActivity = TClock::now();
+    bool started = false; // the server said the listing is on its way (1xx)
+    std::optional<TFtpReply> final;
+    bool dataEnded = false;
+    TListingLines lines(onLine);
+    char buffer[65536];
+
+    while (!(final && dataEnded)) {
+        // Once the final reply is in, the server may close the control connection (an idle
+        // drop, seen at the next listing): only the data connection is watched then.
+        pollfd fds[2] = {{final ? -1 : control.Socket(), POLLIN, 0}, {data.Socket(), POLLIN, 0}};
+        if (!data.Connected()) fds[1].events = POLLOUT;
+        const size_t count = dataEnded ? 1 : 2;
+        if (!WaitReady(fds, count, lastActivity + stallLimit, control.Abort()))
+            throw EFtpError(ListingStalledText(control.Timeouts().Stall));
+        lastActivity = TClock::now();
+
+        if (fds[0].revents) {
+            if (!control.Receive()) control.ConnectionLost();
+            while (std::optional<TFtpReply> reply = control.NextReply()) {
+                if (reply->Code / 100 == 1) {
+                    started = true;
+                    continue;
+                }
+                final = reply;
+                if (reply->Code == 421) throw EFtpError(reply->Line); // the server is closing
+                // Refused before it started (450, 550, 425 ...): the folder counts as empty.
+                if (!started && IsRefusal(reply->Code)) return false;
+                if (IsRefusal(reply->Code)) throw EFtpError(reply->Line);
+            }
+        }
+        if (count == 2 && fds[1].revents) {
+            if (!data.Connected()) {
+                data.FinishConnect();
+                continue;
+            }
+            const ssize_t got = data.Read(buffer, sizeof buffer);
+            if (got == 0) {
+                dataEnded = true;
+                data.Close();
+            } else if (got > 0) {
+                lines.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+            }
+        }
+    }
+    lines.Finish();
+    return true;
+}
+
+// Lists folder with "STAT ." on the control connection: the listing's lines come between the
+// first and the last line of a multi-line reply with ExpectedCode (any 2xx code when 0).
+// Returns the reply's code, or nothing when the answer was anything else (then LIST decides).
+std::optional<int> TFtpListings::StatExchange(const std::string& folder, int expectedCode,
+                                              const TLineEvent& onLine)
+{
+    control.StartBatch();
+    control.Send(ChangeFolderCommands(folder) + "STAT .\r\n");
+    ReadChangeFolderReplies(folder);
+
+    bool continues = false;
+    const std::string first(control.ReadLine());
+    const std::optional<int> code = ReplyCode(first, continues);
+    if (!code) throw EFtpError("Unexpected reply to STAT: " + first);
+    if (*code == 421) throw EFtpError(first); // the server is closing
+    const bool listing = continues && *code / 100 == 2 && (!expectedCode || *code == expectedCode);
+    TListingLines lines(onLine);
+    while (continues) {
+        const std::string_view line = control.ReadLine();
+        bool more = false;
+        if (ReplyCode(line, more) == code && !more) break;
+        if (!listing) continue; // read to the end, so that the next reply is in step
+        lines.Add(line);
+    }
+    if (!listing) return std::nullopt;
+    return code;
+}
+
+// Lists folder with LIST and then tries "STAT ." on it: a server whose answer is line for line
+// the same is trusted to list the following folders with STAT.
+bool TFtpListings::ListAndTryStat(const std::string& folder, const TLineEvent& onLine)
+{
+    constexpr size_t kComparedBytes = size_t(1) << 20;
+    std::vector<std::string> listed;
+    size_t listedBytes = 0;
+    const bool ok = Exchange("LIST", folder, [&](std::string_view line) {
+        listedBytes += LineCost(line);
+        if (listedBytes <= kComparedBytes) listed.emplace_back(line);
+        onLine(line);
+    });
+    // An empty or unreadable folder proves nothing: the next one is tried instead.
+    if (!ok || listed.empty() || listedBytes > kComparedBytes) return ok;
+    std::vector<std::string> stated;
+    try {
+        const std::optional<int> code = StatExchange(folder, 0, [&](std::string_view line) {
+            if (stated.size() > listed.size()) throw EFtpError("longer than the listing");
+            stated.emplace_back(line);
+        });
+        const bool same = code && stated == listed;
+        statListing = same ? TStatListing::Trusted : TStatListing::Refused;
+        if (same) statCode = *code;
+    } catch (const EFtpError&) {
+        if (control.IsAborted()) throw;
+        statListing = TStatListing::Refused;
+        session.Disconnect();
+    } catch (const TDropped&) {
+        statListing = TStatListing::Refused;
+        session.Disconnect();
+    }
+    return ok;
+}

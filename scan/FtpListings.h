@@ -1,0 +1,53 @@
+// The folder listings on a logged-in connection: LIST over a data connection, and "STAT ." on
+// the control connection itself once a server has shown that it answers with the same lines.
+#pragma once
+
+#include "FolderLister.h"
+#include "FtpSession.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Uses the session's connection; keeps what the listings have learnt about the server and
+// what they have set on the connection since its login.
+class TFtpListings {
+public:
+    using TLineEvent = TFolderLister::TLineEvent;
+
+    // With StatListing, "STAT ." is tried on the first folder that LIST shows to hold lines.
+    TFtpListings(TFtpSession& session, bool statListing)
+        : session(session), control(session.Control()),
+          statListing(statListing ? TStatListing::Untried : TStatListing::Refused)
+    {
+    }
+
+    // Call after each login: a fresh connection is in the login folder, with no type set.
+    void OnLogin();
+    // Whether a CWD has taken the connection away from the login folder.
+    bool LeftLoginFolder() const { return changedFolder; }
+
+    // Changes to Folder exactly as given and lists it with Command ("LIST" or "LIST -R"), or
+    // with STAT where the server has earned it. False when the server refused the listing or
+    // its data connection; throws EFtpError, or TDropped for a connection lost while idle.
+    bool List(const char* command, const std::string& folder, const TLineEvent& onLine);
+
+private:
+    bool Exchange(const char* command, const std::string& folder, const TLineEvent& onLine);
+    bool TransferListing(const char* command, int port, const TLineEvent& onLine);
+    std::string ChangeFolderCommands(const std::string& folder) const;
+    void ReadChangeFolderReplies(const std::string& folder);
+    std::optional<int> StatExchange(const std::string& folder, int expectedCode,
+                                    const TLineEvent& onLine);
+    bool ListAndTryStat(const std::string& folder, const TLineEvent& onLine);
+
+    TFtpSession& session;
+    TFtpControl& control;       // the session's
+    bool changedFolder = false; // a CWD has taken the connection away from the login folder
+    bool typeSet = false;
+    bool epsvRefused = false; // the server wants PASV: ask for it first from then on
+    // Whether "STAT ." answers with the same lines as LIST here: it then lists a folder in one
+    // round trip on the control connection, without a data connection.
+    enum class TStatListing { Untried, Trusted, Refused } statListing;
+    int statCode = 0; // the reply code of a trusted STAT listing
+};

@@ -1,0 +1,132 @@
+// TFtpSession: curl's set-up for a login that stops once logged in (CONNECT_ONLY), and the
+// mapping of its failures to the texts the scan reports.
+#include "FtpSession.h"
+
+#include "FtpAddress.h"
+#include "FtpError.h"
+#include "FtpReplies.h"
+
+#include <mutex>
+
+namespace {
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+TFtpSession::TFtpSession(TFtpLogin loginIn, TFtpTimeouts timeouts, const std::atomic<bool>* abort)
+    : login(std::move(loginIn)), connectTimeout(timeouts.Connect), control(timeouts, abort)
+{
+    CheckCommandText("The host", login.Host);
+    CheckCommandText("The user name", login.User);
+    CheckCommandText("The password", login.Password);
+    CheckCommandText("The proxy", login.Proxy);
+
+    const TSiteAddress site = ParseSiteAddress(login.Host);
+    curlUser = login.User;
+    std::string host = UrlHost(site.Host);
+    long port = site.Port;
+    if (!login.Proxy.empty()) {
+        curlUser += "@" + login.Host;
+        host = UrlHost(login.Proxy);
+        port = login.ProxyPort;
+        if (port < 1 || port > 65535)
+            throw EFtpError("Invalid proxy port: " + std::to_string(port));
+    }
+    baseUrl = "ftp://" + host + ":" + std::to_string(port) + "/";
+}
+
+size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
+{
+    auto* session = static_cast<TFtpSession*>(self);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    if (!line.empty()) {
+        session->lastReply = line;
+        if (line.rfind("230", 0) == 0) session->loggedIn = true;
+    }
+    return size * count;
+}
+
+// Called by curl during every wait, so an abort takes effect within a fraction of a second.
+int TFtpSession::OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const TFtpSession*>(self)->control.IsAborted() ? 1 : 0;
+}
+
+void TFtpSession::Connect()
+{
+    InitCurlOnce();
+    curl.reset(curl_easy_init());
+    if (!curl) throw EFtpError("Could not start the FTP client");
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, baseUrl.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_USERNAME, curlUser.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, login.Password.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, connectTimeout);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, control.Timeouts().Reply);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &TFtpSession::OnReply);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+    if (control.Abort()) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &TFtpSession::OnTransferInfo);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
+    errorBuffer[0] = '\0';
+    lastReply.clear();
+    const CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) {
+        long response = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
+        Fail(code, response);
+    }
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    const char* entry = nullptr;
+    curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket);
+    curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
+    if (socket == CURL_SOCKET_BAD) throw EFtpError(kConnectionFailedText);
+    control.Attach(socket);
+    entryPath = entry ? entry : "";
+    if (!FitsInCommand(entryPath))
+        entryPath.clear(); // never sent: a relative path then needs a fresh login (TFtpClient)
+}
+
+void TFtpSession::Disconnect()
+{
+    control.Shutdown(); // curl's QUIT then fails at once
+    curl.reset();
+}
+
+void TFtpSession::Fail(CURLcode code, long response) const
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        throw EFtpError(kHostLookupFailedText);
+    case CURLE_ABORTED_BY_CALLBACK:
+        throw EFtpError(kScanAbortedText);
+    case CURLE_COULDNT_CONNECT:
+        throw EFtpError(kConnectionFailedText);
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+        if (!lastReply.empty()) throw EFtpError(lastReply);
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        if (IsRefusal(response) && !lastReply.empty()) throw EFtpError(lastReply);
+        throw EFtpError("Timed out connecting to the server and logging in" +
+                        SecondsText(connectTimeout));
+    default:
+        break;
+    }
+    if (IsRefusal(response) && !lastReply.empty()) throw EFtpError(lastReply);
+    throw EFtpError(errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(code));
+}
