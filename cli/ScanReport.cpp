@@ -2,6 +2,7 @@
 #include "ScanReport.h"
 
 #include "NameText.h"
+#include "ReadErrors.h"
 #include "SliceOrder.h"
 #include "TextRules.h"
 
@@ -36,25 +37,59 @@ std::string JsonNumber(double value)
     return text;
 }
 
-void WriteJsonList(std::ostream& out, const TFolderList& list)
+void WriteJsonFolder(std::ostream& out, const TFolderList& list)
 {
     out << "{\"path\": " << JsonString(list.Path()) << ", \"total\": " << JsonNumber(list.Total)
-        << ", \"files\": " << list.FileCount << ", \"folders\": " << list.FolderCount
-        << ", \"entries\": [";
-    bool first = true;
-    for (size_t i = 0; i < list.Count(); ++i) {
+        << ", \"files\": " << list.FileCount << ", \"folders\": " << list.FolderCount;
+}
+
+void WriteJsonReadError(std::ostream& out, const TFolderList& folder)
+{
+    const TReadError* error = folder.ReadError();
+    if (!error) return;
+    if (!error->Error.empty()) out << ", \"error\": " << JsonString(error->Error);
+    if (error->UnreadLines) out << ", \"unread_lines\": " << error->UnreadLines;
+}
+
+// Written level by level without recursion: a tree is as deep as the server makes it.
+void WriteJsonTree(std::ostream& out, const TFolderList& root)
+{
+    struct TLevel {
+        const TFolderList* List;
+        size_t Next = 0;
+        bool First = true;
+    };
+    std::vector<TLevel> levels;
+    WriteJsonFolder(out, root);
+    out << ", \"unreadable\": " << CollectReadErrors(root).Unreadable.size();
+    if (root.Partial) out << ", \"partial\": true";
+    WriteJsonReadError(out, root);
+    out << ", \"entries\": [";
+    levels.push_back({&root});
+    while (!levels.empty()) {
+        TLevel& level = levels.back();
+        const TFolderList& list = *level.List;
+        if (level.Next == list.Count()) {
+            levels.pop_back();
+            out << (levels.empty() ? "]}" : "]}}");
+            continue;
+        }
+        const size_t i = level.Next++;
         if (list.Strings(i) == "..") continue;
         const TFolderData& data = *list.Objects(i);
-        out << (first ? "" : ", ") << "{\"name\": " << JsonString(list.Strings(i))
+        out << (level.First ? "" : ", ") << "{\"name\": " << JsonString(list.Strings(i))
             << ", \"size\": " << JsonNumber(data.Size) << ", \"files\": " << data.FileCount;
-        if (data.ChildList) {
-            out << ", \"list\": ";
-            WriteJsonList(out, *data.ChildList);
+        level.First = false;
+        if (!data.ChildList) {
+            out << "}";
+            continue;
         }
-        out << "}";
-        first = false;
+        WriteJsonReadError(out, *data.ChildList);
+        out << ", \"list\": ";
+        WriteJsonFolder(out, *data.ChildList);
+        out << ", \"entries\": [";
+        levels.push_back({data.ChildList.get()});
     }
-    out << "]}";
 }
 
 } // namespace
@@ -72,6 +107,6 @@ void PrintSummary(std::ostream& out, const TFolderList& list)
 
 void PrintJson(std::ostream& out, const TFolderList& list)
 {
-    WriteJsonList(out, list);
+    WriteJsonTree(out, list);
     out << "\n";
 }

@@ -184,22 +184,47 @@ int64_t StrToInt64(std::string_view s)
 
 std::string DropField(std::string_view s) { return std::string(DropFieldView(s)); }
 
-std::string_view DropFieldView(std::string_view s)
+namespace {
+
+// At most kDropFieldLimit characters of S. The limit counts characters: UTF-8 continuation
+// bytes ride along with their lead byte. A text of no more bytes than that holds no more
+// characters either.
+std::string_view DropFieldLimited(std::string_view s)
 {
-    const size_t blank = s.find(' ');
-    std::string_view rest = blank == std::string_view::npos ? s : s.substr(blank);
-    // The limit counts characters: UTF-8 continuation bytes ride along with their lead byte.
-    // A text of no more bytes than that holds no more characters either.
     size_t characters = 0;
-    size_t end = rest.size() <= kDropFieldLimit ? rest.size() : 0;
-    while (end < rest.size()) {
-        if ((static_cast<unsigned char>(rest[end]) & 0xC0) != 0x80) {
+    size_t end = s.size() <= kDropFieldLimit ? s.size() : 0;
+    while (end < s.size()) {
+        if ((static_cast<unsigned char>(s[end]) & 0xC0) != 0x80) {
             if (characters == kDropFieldLimit) break;
             ++characters;
         }
         ++end;
     }
-    rest = rest.substr(0, end);
+    return s.substr(0, end);
+}
+
+} // namespace
+
+std::string_view DropFieldsKeepingBlanks(std::string_view s, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const size_t blank = s.find(' ');
+        if (blank == std::string_view::npos) return DropFieldView(s); // out of fields: the last
+        s.remove_prefix(blank);
+        if (i + 1 == count) {
+            s.remove_prefix(1);
+            break;
+        }
+        while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
+            s.remove_prefix(1);
+    }
+    return DropFieldLimited(s);
+}
+
+std::string_view DropFieldView(std::string_view s)
+{
+    const size_t blank = s.find(' ');
+    std::string_view rest = DropFieldLimited(blank == std::string_view::npos ? s : s.substr(blank));
     while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= 32)
         rest.remove_prefix(1);
     while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= 32)

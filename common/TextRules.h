@@ -37,6 +37,9 @@ int64_t StrToInt64(std::string_view s);
 std::string DropField(std::string_view s);
 // The same, as a part of S: for dropping several fields of a long listing without copies.
 std::string_view DropFieldView(std::string_view s);
+// DropFieldView applied Count times, except that after the last field only the one blank that
+// ends it is dropped: what follows keeps its blanks at either end. Limited as DropField is.
+std::string_view DropFieldsKeepingBlanks(std::string_view s, int count);
 
 // A number in fixed-point notation: rounded to `decimals` places with halves away from zero,
 // "." as the decimal point whatever the locale, no grouping, padded with blanks to 3 characters.

@@ -47,19 +47,20 @@ TFtpClient::~TFtpClient()
     impl_->session.Disconnect();
 }
 
-bool TFtpClient::List(const std::string& folder, const TLineEvent& onLine)
+TListResult TFtpClient::List(const std::string& folder, const TLineEvent& onLine)
 {
     return ListWith("LIST", folder, onLine);
 }
 
-bool TFtpClient::ListRecursive(const std::string& folder, const TLineEvent& onLine)
+TListResult TFtpClient::ListRecursive(const std::string& folder, const TLineEvent& onLine)
 {
     return ListWith("LIST -R", folder, onLine);
 }
 
 bool TFtpClient::HasLoggedIn() const { return impl_->session.HasLoggedIn(); }
 
-bool TFtpClient::ListWith(const char* command, const std::string& folder, const TLineEvent& onLine)
+TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
+                                 const TLineEvent& onLine)
 {
     CheckCommandText("A folder path", folder);
     if (folder.empty()) throw EFtpError("A folder path must not be empty");

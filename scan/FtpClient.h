@@ -25,17 +25,17 @@ public:
 
     // Logs in if not yet connected, changes to Folder exactly as given (relative paths from
     // the login folder) and lists it, handing each raw line to onLine without its line end.
-    // Returns false when the server refused the listing or its data connection (the folder
-    // then counts as empty). Throws EFtpError for every other failure, and passes on what
-    // onLine throws.
-    bool List(const std::string& folder, const TLineEvent& onLine) override;
+    // A refused change of folder, data connection or listing is the result's refusal (450,
+    // and 550 "no files", say the folder is empty). Throws EFtpError for every other failure,
+    // 421 included, and passes on what onLine throws.
+    TListResult List(const std::string& folder, const TLineEvent& onLine) override;
     // As List, but asks for the whole tree below the folder in one answer ("LIST -R").
-    bool ListRecursive(const std::string& folder, const TLineEvent& onLine) override;
+    TListResult ListRecursive(const std::string& folder, const TLineEvent& onLine) override;
     // True once a login on this client has succeeded.
     bool HasLoggedIn() const override;
 
 private:
-    bool ListWith(const char* command, const std::string& folder, const TLineEvent& onLine);
+    TListResult ListWith(const char* command, const std::string& folder, const TLineEvent& onLine);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

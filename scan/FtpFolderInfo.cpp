@@ -28,13 +28,20 @@ TFolderList::TFolderList(TFolderList* Parent, std::string Path) : Parent(Parent)
 
 std::string TFolderList::Path() const
 {
-    if (!Parent) return RootPath;
-    std::string path = Parent->Path();
-    path.append(Parent->Strings(EntryInParent).substr(1)).push_back('/'); // after its "/"
+    // Worked out from the root down without recursion: a tree is as deep as the server makes it.
+    std::vector<const TFolderList*> below;
+    const TFolderList* root = this;
+    for (; root->Parent; root = root->Parent)
+        below.push_back(root);
+    std::string path = root->RootPath;
+    for (auto list = below.rbegin(); list != below.rend(); ++list) {
+        const TFolderList& folder = **list;
+        path.append(folder.Parent->Strings(folder.EntryInParent).substr(1)).push_back('/');
+    }
     return path;
 }
 
-TFolderList::~TFolderList() = default;
+TFolderList::~TFolderList() { Clear(); }
 
 void TFolderList::AddFile(std::string_view Name, double Size)
 {
@@ -43,7 +50,22 @@ void TFolderList::AddFile(std::string_view Name, double Size)
     FileCount += 1;
 }
 
-void TFolderList::Clear() { Entries.Clear(); }
+// Frees the tree below without recursion: each list is emptied before it is freed.
+void TFolderList::Clear()
+{
+    std::vector<std::unique_ptr<TFolderList>> doomed;
+    const auto takeChildren = [&doomed](TFolderList& list) {
+        for (size_t i = 0; i < list.Count(); ++i)
+            if (list.Entries[i].ChildList) doomed.push_back(std::move(list.Entries[i].ChildList));
+        list.Entries.Clear();
+    };
+    takeChildren(*this);
+    while (!doomed.empty()) {
+        const std::unique_ptr<TFolderList> list = std::move(doomed.back());
+        doomed.pop_back();
+        takeChildren(*list);
+    }
+}
 
 void TFolderList::SetRoot(std::string NewPath)
 {
@@ -53,56 +75,155 @@ void TFolderList::SetRoot(std::string NewPath)
     RootPath = std::move(NewPath);
 }
 
-void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Options)
-{
-    TListerFactory makeLister = Options.Lister;
-    if (!makeLister) {
-        makeLister = [login = Login.Value(), &Options]() -> std::unique_ptr<TFolderLister> {
-            return std::make_unique<TFtpClient>(login, Options.Timeouts, Options.Abort,
-                                                Options.StatListing);
-        };
+// The depth-first walk that builds the tree, without recursion. Path holds the folders from
+// the start folder down to the one whose entries are being added, each with the entries of
+// its listing not added yet.
+class TFolderList::TWalk {
+public:
+    TWalk(TFolderSource& Source, const std::atomic<bool>& Stop, size_t MaxEntries)
+        : Source(Source), Stop(Stop), MaxEntries(MaxEntries)
+    {
     }
-    if (Options.Connections <= 1 && !Options.RecursiveListing) {
-        const std::unique_ptr<TFolderLister> lister = makeLister();
-        TSequentialSource source(*lister, OnProgress);
-        ScanWith(source, Stop);
-        return;
-    }
-    TListingPool pool(std::move(makeLister), Options.Connections, Options.RecursiveListing, Stop);
-    pool.Start(Path());
-    TPoolSource source(pool, *this, Options.OnNotice);
-    ScanWith(source, Stop);
-    source.Flush();
-}
 
-bool TFolderList::ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop)
+    // False when the start folder was never listed.
+    bool Run(TFolderList& Start)
+    {
+        try {
+            if (!Enter(Start)) return false;
+        } catch (...) {
+            if (!Stop.load()) throw;
+            return false; // cut short by the stop before anything was read
+        }
+        while (!Path.empty()) {
+            TFrame& frame = Path.back();
+            if (frame.Pending.Empty()) {
+                Leave();
+                continue;
+            }
+            const TPendingList::Item item = frame.Pending.TakeFirst();
+            TFolderList& list = *frame.List;
+            const bool folder = item.Value < 0;
+            if (folder && (item.Name == "." || item.Name == "..")) continue;
+            AtLimit = ++Added >= MaxEntries;
+            if (!folder)
+                list.AddFile(item.Name, static_cast<double>(item.Value));
+            else if (EnterSubfolder(list, item.Name))
+                continue; // its end ends this entry
+            if (StopsHere()) Leave();
+        }
+        return true;
+    }
+
+    bool AtLimit = false;    // the tree reached the most entries allowed
+    bool Incomplete = false; // a folder was left out or not read to its end
+
+private:
+    struct TFrame {
+        TFolderList* List;
+        TPendingList Pending;
+    };
+
+    bool StopsHere() const { return AtLimit || (Source.StopEndsFolders() && Stop.load()); }
+
+    // Lists List and makes it the folder being walked; false when it was never listed.
+    bool Enter(TFolderList& List)
+    {
+        TPendingList pending;
+        if (!Source.Fill(List, pending)) {
+            Incomplete = true;
+            return false;
+        }
+        List.Reserve(pending);
+        if (!pending.Refusal.empty() || pending.UnreadLines)
+            List.SetReadError(std::move(pending.Refusal), pending.UnreadLines);
+        Path.push_back({&List, std::move(pending)});
+        return true;
+    }
+
+    // True when the subfolder is now the folder being walked.
+    bool EnterSubfolder(TFolderList& List, const std::string& Name)
+    {
+        TFolderList& child = List.AddSubfolder(Name);
+        if (IsUnsafeFolderName(Name) || AtLimit) return false; // counted, never entered
+        if (Path.size() > kMaxFolderDepth) {
+            child.SetReadError(kTooDeepError, 0);
+            return false;
+        }
+        try {
+            if (Enter(child)) return true;
+        } catch (...) {
+            if (!Stop.load()) {
+                // A failed folder stays out of the tree, and so do the folders above it.
+                List.DropLastSubfolder();
+                for (; Path.size() > 1; Path.pop_back())
+                    Path[Path.size() - 2].List->DropLastSubfolder();
+                throw;
+            }
+            Incomplete = true; // cut short by the stop: the scan ends with what it has
+        }
+        List.DropLastSubfolder(); // never listed: left out of the tree altogether
+        return false;
+    }
+
+    // Ends the folder being walked and adds its totals to its parent's; the parent ends too
+    // when the walk stops there.
+    void Leave()
+    {
+        do {
+            TFrame& frame = Path.back();
+            if (!frame.Pending.Empty()) Incomplete = true;
+            TFolderList& list = *frame.List;
+            Path.pop_back();
+            // The list is complete: give back the room kept for entries that were left out.
+            list.Entries.ShrinkToFit();
+            if (Path.empty()) return;
+            Path.back().List->AddTotalsOf(list);
+        } while (StopsHere());
+    }
+
+    TFolderSource& Source;
+    const std::atomic<bool>& Stop;
+    const size_t MaxEntries;
+    size_t Added = 0;
+    std::vector<TFrame> Path;
+};
+
+void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Options)
 {
     Total = 0;
     FolderCount = 0;
     FileCount = 0;
-
-    TFtpSearch search;
-    TFtpSearchRec F;
-    struct CloseOnExit {
-        TFtpSearch& search;
-        TFtpSearchRec& F;
-        ~CloseOnExit() { search.FindClose(F); }
-    } closer{search, F};
-
-    F.Pending = std::make_unique<TPendingList>();
-    if (!Source.Fill(*this, *F.Pending)) return false;
-    Reserve(*F.Pending);
-    if (search.FindNext(F)) {
-        do {
-            if (!(F.Attr & TFtpSearchRec::faDirectory))
-                AddFile(F.Name, static_cast<double>(F.Size));
-            else if (F.Name != "." && F.Name != "..")
-                AddSubfolder(Source, F.Name, Stop);
-        } while (search.FindNext(F) && !(Source.StopEndsFolders() && Stop.load()));
+    Partial = false;
+    Trouble.reset();
+    TListerFactory makeLister = Options.Lister;
+    if (!makeLister) {
+        // Stop cuts every exchange under way short, the login included.
+        makeLister = [login = Login.Value(), &Options, &Stop]() -> std::unique_ptr<TFolderLister> {
+            return std::make_unique<TFtpClient>(login, Options.Timeouts, &Stop,
+                                                Options.StatListing);
+        };
     }
-    // The list is complete: give back the room kept for entries that were left out.
-    Entries.ShrinkToFit();
-    return true;
+    bool atLimit = false;
+    const auto walk = [&](TFolderSource& source) {
+        TWalk walk(source, Stop, Options.MaxEntries);
+        Partial = !walk.Run(*this) || walk.Incomplete || walk.AtLimit;
+        atLimit = walk.AtLimit;
+    };
+    if (Options.Connections <= 1 && !Options.RecursiveListing) {
+        const std::unique_ptr<TFolderLister> lister = makeLister();
+        TSequentialSource source(*lister, OnProgress);
+        walk(source);
+    } else {
+        TListingPool pool(std::move(makeLister), Options.Connections, Options.RecursiveListing,
+                          Stop);
+        pool.Start(Path());
+        TPoolSource source(pool, *this, Options.OnNotice);
+        walk(source);
+        source.Flush();
+    }
+    if (atLimit && Options.OnNotice)
+        Options.OnNotice("The scan stopped at " + std::to_string(Options.MaxEntries) +
+                         " entries, its limit: the tree holds what was read until then");
 }
 
 void TFolderList::Reserve(const TPendingList& Pending)
@@ -116,8 +237,7 @@ void TFolderList::Reserve(const TPendingList& Pending)
     Entries.Reserve(count, nameBytes);
 }
 
-void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
-                               const std::atomic<bool>& Stop)
+TFolderList& TFolderList::AddSubfolder(std::string_view Name)
 {
     FolderCount += 1;
     // The entry comes first: the subfolder's path is read from it while it is scanned.
@@ -126,22 +246,26 @@ void TFolderList::AddSubfolder(TFolderSource& Source, const std::string& Name,
     list.EntryInParent = static_cast<uint32_t>(Count());
     Entries.Append("/", Name, TFolderData(0, 0, this, std::move(child)));
     list.Entries.Append("", "..", TFolderData(0, 0, &list));
-    bool listed = true;
-    try {
-        listed = IsUnsafeFolderName(Name) || list.ScanWith(Source, Stop);
-    } catch (...) {
-        Entries.PopBack(); // a failed folder stays out of the tree
-        throw;
-    }
-    if (!listed) {
-        FolderCount -= 1; // never listed: left out of the tree altogether
-        Entries.PopBack();
-        return;
-    }
-    TFolderData& data = Entries[list.EntryInParent];
-    data.Size = list.Total;
-    data.FileCount = list.FileCount;
-    Total += list.Total;
-    FolderCount += list.FolderCount;
-    FileCount += list.FileCount;
+    return list;
+}
+
+void TFolderList::DropLastSubfolder()
+{
+    FolderCount -= 1;
+    Entries.PopBack();
+}
+
+void TFolderList::AddTotalsOf(const TFolderList& Child)
+{
+    TFolderData& data = Entries[Child.EntryInParent];
+    data.Size = Child.Total;
+    data.FileCount = Child.FileCount;
+    Total += Child.Total;
+    FolderCount += Child.FolderCount;
+    FileCount += Child.FileCount;
+}
+
+void TFolderList::SetReadError(std::string Error, uint32_t UnreadLines)
+{
+    Trouble = std::make_unique<TReadError>(TReadError{std::move(Error), UnreadLines});
 }

@@ -7,6 +7,7 @@
 #include "FolderLister.h"
 #include "FtpLogin.h"
 #include "RootSetting.h"
+#include "ScanLimits.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,14 +22,22 @@ class TPendingList;
 
 // How a scan goes about it. The defaults list one folder at a time on one connection.
 struct TScanOptions {
-    TFtpTimeouts Timeouts;                                 // bounds on every wait
-    int Connections = 1;                                   // folders listed at once
-    bool RecursiveListing = false;                         // try one "LIST -R" for the tree
-    bool StatListing = false; // list with "STAT ." where it answers as LIST does
+    TFtpTimeouts Timeouts;         // bounds on every wait
+    int Connections = 1;           // folders listed at once
+    bool RecursiveListing = false; // try one "LIST -R" for the tree
+    bool StatListing = false;      // list with "STAT ." where it answers as LIST does
     std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use
     const std::atomic<bool>* Abort = nullptr; // when set, cuts the listings under way short
     // Where the listings come from: FTP clients of the root's login when unset.
     TListerFactory Lister;
+    // The scan stops, keeping what it has, once the tree holds this many entries.
+    size_t MaxEntries = kDefaultMaxEntries;
+};
+
+// What kept a folder from being read whole.
+struct TReadError {
+    std::string Error;        // the server's refusal of the folder, or "too deep"; else empty
+    uint32_t UnreadLines = 0; // listing lines that could not be read
 };
 
 class TFolderList {
@@ -51,11 +60,12 @@ public:
     void SetRoot(std::string Path);
     // Lists this folder and everything below it and builds the tree depth first. With one
     // connection and no recursive listing, folders are listed one at a time as the tree is
-    // built, and Stop ends every folder after the entry in progress. Otherwise up to
-    // Connections folders are listed at once ahead of the build (or the whole tree at once,
-    // where the server offers it), and Stop ends the starting of listings: the tree then holds
-    // every folder listed. The tree is the same either way. Stop may be set from another
-    // thread. Errors pass out: the first one met in depth-first order.
+    // built; otherwise up to Connections folders are listed at once ahead of the build (or
+    // the whole tree at once, where the server offers it). The tree is the same either way.
+    // A folder the server refuses stays in the tree, empty, with its ReadError. Stop (which
+    // may be set from another thread) cuts the listings under way short and ends the walk
+    // after the entry in progress: the tree then holds every folder listed, and Partial is
+    // set. Errors that end the scan pass out: the first one met in depth-first order.
     void Scan(const std::atomic<bool>& Stop, const TScanOptions& Options = {});
 
     size_t Count() const { return Entries.Count(); }
@@ -69,7 +79,11 @@ public:
     // tree would cost more than the list's other fields together.
     std::string Path() const;
 
+    // What kept this folder from being read whole, or none.
+    const TReadError* ReadError() const { return Trouble.get(); }
+
     bool IsRoot = false;
+    bool Partial = false; // the scan that built the tree ended before it was complete
     double Total = 0;
     int32_t FileCount = 0;
     int32_t FolderCount = 0;
@@ -82,13 +96,20 @@ public:
 private:
     uint32_t EntryInParent = 0; // this folder's entry in Parent
 
-    // Returns false when the folder was never listed (a stopped scan).
-    bool ScanWith(TFolderSource& Source, const std::atomic<bool>& Stop);
+    class TWalk;
+    // Lists this folder: false when it was never listed (a stopped scan).
+    bool Open(TFolderSource& Source, TPendingList& Pending);
     // Makes room for the entries of Pending, so that a finished list holds no spare room.
     void Reserve(const TPendingList& Pending);
-    void AddSubfolder(TFolderSource& Source, const std::string& Name,
-                      const std::atomic<bool>& Stop);
+    // Adds the entry of a subfolder and returns its list, still empty.
+    TFolderList& AddSubfolder(std::string_view Name);
+    // Removes the last entry, a subfolder, with everything below it.
+    void DropLastSubfolder();
+    // Adds a subfolder's totals, once it is complete.
+    void AddTotalsOf(const TFolderList& Child);
+    void SetReadError(std::string Error, uint32_t UnreadLines);
 
     TRootSetting<std::string> RootPath;
+    std::unique_ptr<TReadError> Trouble;
     TFolderEntries Entries;
 };

@@ -5,6 +5,7 @@
 #include "FtpError.h"
 #include "FtpListingLines.h"
 
+#include <cctype>
 #include <vector>
 
 void TFtpListings::OnLogin()
@@ -13,11 +14,33 @@ void TFtpListings::OnLogin()
     changedFolder = false;
 }
 
-bool TFtpListings::List(const char* command, const std::string& folder, const TLineEvent& onLine)
+namespace {
+
+// A refused listing that only says there is nothing to list: 450, or a 550 "No files found"
+// as some servers answer for an empty folder.
+bool SaysEmpty(const TFtpReply& reply)
+{
+    if (reply.Code == 450) return true;
+    if (reply.Code != 550) return false;
+    std::string text = reply.Line;
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* empty : {"no files", "no such file", "not found", "empty"})
+        if (text.find(empty) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+TListResult TFtpListings::List(const char* command, const std::string& folder,
+                               const TLineEvent& onLine)
 {
     const bool plain = std::string_view(command) == "LIST";
-    if (plain && statListing == TStatListing::Trusted && StatExchange(folder, statCode, onLine))
-        return true;
+    if (plain && statListing == TStatListing::Trusted) {
+        const TStatAnswer answer = StatExchange(folder, statCode, onLine);
+        if (!answer.Refusal.empty()) return {answer.Refusal};
+        if (answer.Code) return {};
+    }
     if (plain && statListing == TStatListing::Untried) return ListAndTryStat(folder, onLine);
     return Exchange(command, folder, onLine);
 }
@@ -31,19 +54,22 @@ std::string TFtpListings::ChangeFolderCommands(const std::string& folder) const
     return commands + "CWD " + folder + "\r\n";
 }
 
-void TFtpListings::ReadChangeFolderReplies(const std::string& folder)
+std::string TFtpListings::ReadChangeFolderReplies(const std::string& folder)
 {
+    std::string refusal;
     for (int i = folder.front() != '/' && !session.EntryPath().empty() ? 0 : 1; i < 2; ++i) {
         const TFtpReply cwd = control.ReadReply("CWD");
-        if (cwd.Code / 100 != 2) throw EFtpError(cwd.Line);
+        if (cwd.Code == 421) throw EFtpError(cwd.Line); // the server is closing
+        if (cwd.Code / 100 != 2 && refusal.empty()) refusal = cwd.Line;
         changedFolder = true;
     }
+    return refusal;
 }
 
 // Changes folder and asks for a data port in one go, then opens the data connection and asks
 // for the listing at the same time.
-bool TFtpListings::Exchange(const char* command, const std::string& folder,
-                            const TLineEvent& onLine)
+TListResult TFtpListings::Exchange(const char* command, const std::string& folder,
+                                   const TLineEvent& onLine)
 {
     control.StartBatch();
     std::string commands;
@@ -57,15 +83,18 @@ bool TFtpListings::Exchange(const char* command, const std::string& folder,
         if (type.Code / 100 != 2) throw EFtpError(type.Line);
         typeSet = true;
     }
-    ReadChangeFolderReplies(folder);
+    const std::string refusal = ReadChangeFolderReplies(folder);
     TFtpReply passive = control.ReadReply(epsvRefused ? "PASV" : "EPSV");
+    // The data port was asked for in the same go: its reply is read, so that the next reply
+    // answers the next command, and nothing is listed from the wrong folder.
+    if (!refusal.empty()) return {refusal};
     if (passive.Code != 229 && passive.Code != 227 && !epsvRefused) {
         control.Send("PASV\r\n");
         passive = control.ReadReply("PASV");
         if (passive.Code == 227) epsvRefused = true;
     }
     if (passive.Code == 421) throw EFtpError(passive.Line); // the server is closing
-    if (IsRefusal(passive.Code)) return false; // no data connection: the folder counts as empty
+    if (IsRefusal(passive.Code)) return {passive.Line};     // no data connection: not readable
     const std::optional<int> port = PassivePort(passive);
     if (!port) throw EFtpError("Unexpected reply to a passive-mode request: " + passive.Line);
     return TransferListing(command, *port, onLine);
@@ -73,7 +102,7 @@ bool TFtpListings::Exchange(const char* command, const std::string& folder,
 
 // Sends the listing command while the data connection opens, and reads the listing and the
 // replies as they come.
-bool TFtpListings::TransferListing(const char* command, int port, const TLineEvent& onLine)
+TListResult TFtpListings::TransferListing(const char* command, int port, const TLineEvent& onLine)
 {
     TDataConnection data = control.OpenData(port);
     control.Send(std::string(command) + "\r\n");
@@ -105,8 +134,9 @@ bool TFtpListings::TransferListing(const char* command, int port, const TLineEve
                 }
                 final = reply;
                 if (reply->Code == 421) throw EFtpError(reply->Line); // the server is closing
-                // Refused before it started (450, 550, 425 ...): the folder counts as empty.
-                if (!started && IsRefusal(reply->Code)) return false;
+                // Refused before it started (450, 550, 425 ...): empty, or not readable.
+                if (!started && IsRefusal(reply->Code))
+                    return SaysEmpty(*reply) ? TListResult{} : TListResult{reply->Line};
                 if (IsRefusal(reply->Code)) throw EFtpError(reply->Line);
             }
         }
@@ -125,25 +155,27 @@ bool TFtpListings::TransferListing(const char* command, int port, const TLineEve
         }
     }
     lines.Finish();
-    return true;
+    return {};
 }
 
 // Lists folder with "STAT ." on the control connection: the listing's lines come between the
 // first and the last line of a multi-line reply with ExpectedCode (any 2xx code when 0).
-// Returns the reply's code, or nothing when the answer was anything else (then LIST decides).
-std::optional<int> TFtpListings::StatExchange(const std::string& folder, int expectedCode,
-                                              const TLineEvent& onLine)
+// Its code is missing when the answer was anything else (then LIST decides).
+TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, int expectedCode,
+                                                     const TLineEvent& onLine)
 {
     control.StartBatch();
     control.Send(ChangeFolderCommands(folder) + "STAT .\r\n");
-    ReadChangeFolderReplies(folder);
+    // After a refused change of folder the answer is about another folder: read, not used.
+    const std::string refusal = ReadChangeFolderReplies(folder);
 
     bool continues = false;
     const std::string first(control.ReadLine());
     const std::optional<int> code = ReplyCode(first, continues);
     if (!code) throw EFtpError("Unexpected reply to STAT: " + first);
     if (*code == 421) throw EFtpError(first); // the server is closing
-    const bool listing = continues && *code / 100 == 2 && (!expectedCode || *code == expectedCode);
+    const bool listing = refusal.empty() && continues && *code / 100 == 2 &&
+                         (!expectedCode || *code == expectedCode);
     TListingLines lines(onLine);
     while (continues) {
         const std::string_view line = control.ReadLine();
@@ -152,30 +184,32 @@ std::optional<int> TFtpListings::StatExchange(const std::string& folder, int exp
         if (!listing) continue; // read to the end, so that the next reply is in step
         lines.Add(line);
     }
-    if (!listing) return std::nullopt;
-    return code;
+    if (!refusal.empty()) return {std::nullopt, refusal};
+    if (!listing) return {};
+    return {code, ""};
 }
 
 // Lists folder with LIST and then tries "STAT ." on it: a server whose answer is line for line
 // the same is trusted to list the following folders with STAT.
-bool TFtpListings::ListAndTryStat(const std::string& folder, const TLineEvent& onLine)
+TListResult TFtpListings::ListAndTryStat(const std::string& folder, const TLineEvent& onLine)
 {
     constexpr size_t kComparedBytes = size_t(1) << 20;
     std::vector<std::string> listed;
     size_t listedBytes = 0;
-    const bool ok = Exchange("LIST", folder, [&](std::string_view line) {
+    const TListResult result = Exchange("LIST", folder, [&](std::string_view line) {
         listedBytes += LineCost(line);
         if (listedBytes <= kComparedBytes) listed.emplace_back(line);
         onLine(line);
     });
     // An empty or unreadable folder proves nothing: the next one is tried instead.
-    if (!ok || listed.empty() || listedBytes > kComparedBytes) return ok;
+    if (!result.Listed() || listed.empty() || listedBytes > kComparedBytes) return result;
     std::vector<std::string> stated;
     try {
         const std::optional<int> code = StatExchange(folder, 0, [&](std::string_view line) {
-            if (stated.size() > listed.size()) throw EFtpError("longer than the listing");
-            stated.emplace_back(line);
-        });
+                                            if (stated.size() > listed.size())
+                                                throw EFtpError("longer than the listing");
+                                            stated.emplace_back(line);
+                                        }).Code;
         const bool same = code && stated == listed;
         statListing = same ? TStatListing::Trusted : TStatListing::Refused;
         if (same) statCode = *code;
@@ -187,5 +221,5 @@ bool TFtpListings::ListAndTryStat(const std::string& folder, const TLineEvent& o
         statListing = TStatListing::Refused;
         session.Disconnect();
     }
-    return ok;
+    return result;
 }

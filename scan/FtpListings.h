@@ -28,18 +28,25 @@ public:
     bool LeftLoginFolder() const { return changedFolder; }
 
     // Changes to Folder exactly as given and lists it with Command ("LIST" or "LIST -R"), or
-    // with STAT where the server has earned it. False when the server refused the listing or
-    // its data connection; throws EFtpError, or TDropped for a connection lost while idle.
-    bool List(const char* command, const std::string& folder, const TLineEvent& onLine);
+    // with STAT where the server has earned it. A refusal of the folder, its data connection
+    // or its listing is the result's; throws EFtpError, or TDropped for a connection lost
+    // while idle.
+    TListResult List(const char* command, const std::string& folder, const TLineEvent& onLine);
 
 private:
-    bool Exchange(const char* command, const std::string& folder, const TLineEvent& onLine);
-    bool TransferListing(const char* command, int port, const TLineEvent& onLine);
+    // A STAT listing's reply code, or nothing when the answer was no listing.
+    struct TStatAnswer {
+        std::optional<int> Code;
+        std::string Refusal; // the refused change of folder
+    };
+
+    TListResult Exchange(const char* command, const std::string& folder, const TLineEvent& onLine);
+    TListResult TransferListing(const char* command, int port, const TLineEvent& onLine);
     std::string ChangeFolderCommands(const std::string& folder) const;
-    void ReadChangeFolderReplies(const std::string& folder);
-    std::optional<int> StatExchange(const std::string& folder, int expectedCode,
-                                    const TLineEvent& onLine);
-    bool ListAndTryStat(const std::string& folder, const TLineEvent& onLine);
+    // The first refusal among the replies, or "" when the folder was entered.
+    std::string ReadChangeFolderReplies(const std::string& folder);
+    TStatAnswer StatExchange(const std::string& folder, int expectedCode, const TLineEvent& onLine);
+    TListResult ListAndTryStat(const std::string& folder, const TLineEvent& onLine);
 
     TFtpSession& session;
     TFtpControl& control;       // the session's

@@ -32,11 +32,38 @@ bool IsDosStyle(const std::string& first)
            TryStrToInt(piece(6), ignored);
 }
 
-std::string DropFields(std::string_view line, int count)
+// A Unix line's month field: servers without a group column put it one field earlier.
+bool IsMonthName(std::string_view token)
 {
-    for (int i = 0; i < count; ++i)
-        line = DropFieldView(line);
-    return std::string(line);
+    static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                   "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (token.size() != 3) return false;
+    std::string lower(token);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::find(std::begin(kMonths), std::end(kMonths), lower) != std::end(kMonths);
+}
+
+// A name is entered on the server exactly as listed: it keeps its blanks. The padding of a
+// DOS line's size column is not part of the name.
+std::string_view DosName(std::string_view line)
+{
+    std::string_view name = DropFieldsKeepingBlanks(line, 3);
+    while (!name.empty() && name.front() == ' ')
+        name.remove_prefix(1);
+    return name;
+}
+
+// Adds a file, or counts the line as unreadable when its size is not a number. A negative
+// size says nothing about the file but that it is there.
+void AddFile(TPendingList& pending, std::string_view name, std::string_view sizeToken)
+{
+    int64_t size = 0;
+    if (!TryStrToInt64(TrimText(sizeToken), size)) {
+        ++pending.UnreadLines;
+        return;
+    }
+    pending.Add(name, std::max<int64_t>(size, 0));
 }
 
 } // namespace
@@ -119,17 +146,18 @@ bool TFtpSearch::FindFirst(TFolderLister& Lister, const std::string& Folder, TFt
     return FindNext(F);
 }
 
-void TFtpSearch::ListInto(TFolderLister& Lister, const std::string& Folder,
-                          TPendingList& Pending)
+void TFtpSearch::ListInto(TFolderLister& Lister, const std::string& Folder, TPendingList& Pending)
 {
     Lines.clear();
     Done = kWaiting;
-    const bool listed =
+    TListResult result =
         Lister.List(Folder, [this](std::string_view line) { HandleListItem(line); });
-    if (listed)
+    if (result.Listed()) {
         ParseListing(Pending);
-    else
+    } else {
         Done = kListingFailed;
+        Pending.Refusal = std::move(result.Refusal);
+    }
     // The raw lines are not needed once parsed, and a deep scan keeps a search at every level.
     std::vector<std::string>().swap(Lines);
 }
@@ -160,19 +188,23 @@ void TFtpSearch::ParseListing(TPendingList& Pending)
         SplitListText(line, tokens);
         if (tokens.empty()) continue;
         if (IsDosStyle(tokens[0])) {
-            std::string name = DropFields(line, 3); // date, time, size or <DIR>
-            if (tokens.size() < 3) continue;
+            const std::string_view name = DosName(line); // after date, time, size or <DIR>
+            if (tokens.size() < 3 || name.empty()) continue;
             if (tokens[2].find("<DIR>") != std::string::npos)
                 Pending.Add(name, -1);
             else
-                Pending.Add(name, StrToInt64(TrimText(tokens[2])));
+                AddFile(Pending, name, tokens[2]);
         } else {
-            // permissions, links, owner, group, size, month, day, time or year
-            std::string name = DropFields(line, 8);
-            if (tokens[0].find('d') != std::string::npos)
+            // permissions, links, owner, group, size, month, day, time or year; small servers
+            // leave the group out
+            const bool noGroup =
+                tokens.size() > 5 && IsMonthName(tokens[4]) && !IsMonthName(tokens[5]);
+            const std::string_view name = DropFieldsKeepingBlanks(line, noGroup ? 7 : 8);
+            if (name.empty()) continue;
+            if (tokens[0].starts_with('d'))
                 Pending.Add(name, -1);
             else if (tokens.size() >= 5)
-                Pending.Add(name, StrToInt64(TrimText(tokens[4])));
+                AddFile(Pending, name, tokens[noGroup ? 3 : 4]);
         }
     }
     Done = kParsed;

@@ -32,6 +32,11 @@ public:
     // Puts the items not yet taken in the order TakeFirst hands them back.
     void Sort();
 
+    // What kept the listing from being whole: the site's refusal of the folder (its reply
+    // line), and how many lines could not be read. Neither is an entry.
+    std::string Refusal;
+    uint32_t UnreadLines = 0;
+
     // The items not yet taken; in order once sorted.
     class const_iterator {
     public:
@@ -88,13 +93,13 @@ public:
     // Lists Folder through Lister (logging in if needed) and returns the first entry in F, or
     // false when the folder has none (also when the server refused the listing).
     bool FindFirst(TFolderLister& Lister, const std::string& Folder, TFtpSearchRec& F);
-    // FindFirst without taking the first entry: fills Pending only.
+    // FindFirst without taking the first entry: fills Pending only (its Refusal too).
     void ListInto(TFolderLister& Lister, const std::string& Folder, TPendingList& Pending);
     bool FindNext(TFtpSearchRec& F);
     void FindClose(TFtpSearchRec& F);
 
-    // Parses Lines into Pending; throws EConvertError for a bad size, leaving the entries of
-    // the lines before it in Pending.
+    // Parses Lines into Pending; a line whose size is not a number is counted in
+    // Pending.UnreadLines and left out.
     void ParseListing(TPendingList& Pending);
 
     enum : uint8_t { kWaiting = 0, kParsed = 1, kListingFailed = 2 };

@@ -2,6 +2,7 @@
 #include "ListingPool.h"
 
 #include "RecursiveListing.h"
+#include "ScanLimits.h"
 
 #include <chrono>
 
@@ -74,10 +75,9 @@ void TListingPool::Work(TFolderLister& Lister)
 {
     std::unique_lock<std::mutex> held(Lock);
     for (;;) {
-        Changed.wait_for(held, kPollInterval,
-                         [this] { return ShuttingDown || Stop || !Queue.empty(); });
+        Changed.wait_for(held, kPollInterval, [this] { return ShuttingDown || Stop || MayList(); });
         if (ShuttingDown || Stop) break;
-        if (Queue.empty()) continue;
+        if (!MayList()) continue;
         const TKey key = Queue.begin()->first;
         const std::string folder = Queue.begin()->second;
         Queue.erase(Queue.begin());
@@ -122,8 +122,7 @@ TListingPool::TOutcome TListingPool::ListFolder(TFolderLister& Lister, const std
     TOutcome outcome;
     try {
         TFtpSearch search;
-        if (Lister.List(Folder, [&](std::string_view line) { search.Lines.emplace_back(line); }))
-            search.ParseListing(outcome.Entries);
+        search.ListInto(Lister, Folder, outcome.Entries);
         outcome.Entries.Sort();
     } catch (...) {
         outcome.Error = std::current_exception();
@@ -139,8 +138,9 @@ TListingPool::ListRecursive(TFolderLister& Lister, const std::string& StartPath,
 {
     TRecursiveListingReader reader(StartPath);
     try {
-        if (!Lister.ListRecursive(StartPath, [&](std::string_view line) { reader.Line(line); }))
-            return std::nullopt;
+        const TListResult result =
+            Lister.ListRecursive(StartPath, [&](std::string_view line) { reader.Line(line); });
+        if (!result.Listed()) return std::nullopt;
     } catch (...) {
         return std::nullopt; // listed folder by folder instead
     }
@@ -178,6 +178,7 @@ void TListingPool::StoreTree(TRecursiveListingReader::TSections& Tree)
         if (section.Walks == 0) continue; // below no folder the walk reaches
         TResult& stored = Results.try_emplace(std::move(node.key())).first->second;
         stored.State = TState::Done;
+        ++ListedAhead;
         stored.Requests = section.Walks;
         stored.Entries = std::move(section.Entries);
         stored.Error = section.Error;
@@ -188,9 +189,11 @@ void TListingPool::Store(const TKey& Key, const std::string& Folder, TOutcome Ou
 {
     TResult& result = Results[Folder];
     result.State = TState::Done;
+    ++ListedAhead;
     result.Entries = std::move(Outcome.Entries);
     result.Error = Outcome.Error;
-    if (result.Error || Stop) return;
+    // The walk enters no folder deeper than the bound: its subfolders are not listed.
+    if (result.Error || Stop || Key.size() >= kMaxFolderDepth) return;
     // A folder named twice is walked twice, and so is everything below it.
     const int walks = result.Requests;
     uint32_t index = 0;
@@ -231,6 +234,8 @@ bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEv
             if (--result.Requests <= 0) {
                 Into = std::move(result.Entries);
                 Results.erase(found);
+                --ListedAhead;
+                Changed.notify_all();
             } else {
                 Into = result.Entries;
             }
@@ -244,8 +249,18 @@ bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEv
             return false;
         }
         if (Fatal) std::rethrow_exception(Fatal);
+        if (Wanted != Folder) {
+            Wanted = Folder;
+            Changed.notify_all(); // a worker held back by the bound may list it now
+        }
         Changed.wait_for(held, kPollInterval);
     }
+}
+
+// Listings run ahead of the walk only so far; the folder the walk waits for always goes.
+bool TListingPool::MayList() const
+{
+    return !Queue.empty() && (ListedAhead < kMaxListedAhead || Queue.begin()->second == Wanted);
 }
 
 void TListingPool::Flush(const TEvents& Events)

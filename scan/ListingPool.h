@@ -68,13 +68,13 @@ private:
     // The section of every folder below StartPath, each with how many times the walk will
     // take it; nothing when the answer cannot stand in for listing folder by folder.
     std::optional<TRecursiveListingReader::TSections>
-    ListRecursive(TFolderLister& Lister, const std::string& StartPath,
-                  const TPendingList& Plain);
+    ListRecursive(TFolderLister& Lister, const std::string& StartPath, const TPendingList& Plain);
     void Store(const TKey& Key, const std::string& Folder, TOutcome Outcome); // under Lock
-    void StoreTree(TRecursiveListingReader::TSections& Tree);               // under Lock
+    void StoreTree(TRecursiveListingReader::TSections& Tree);                 // under Lock
     // Walks: how many times the walk will take Folder.
     void Request(const TKey& Key, const std::string& Folder, int Walks); // under Lock
     void PassOn(std::unique_lock<std::mutex>& Held, const TEvents& Events);
+    bool MayList() const; // under Lock
 
     const TListerFactory MakeLister;
     const int Connections;
@@ -88,6 +88,8 @@ private:
     std::deque<std::string> ProgressTexts;
     std::deque<std::string> Notices;
     std::string StartFolder;
+    std::string Wanted;     // the folder the walk waits for
+    size_t ListedAhead = 0; // folders listed and not yet taken by the walk
     int Live = 0;
     bool AnyLoggedIn = false;
     bool ShuttingDown = false;

@@ -76,7 +76,7 @@ CliResult RunCli(std::vector<std::string> args, const std::string& password = ""
 }
 
 const char kExampleJson[] =
-    R"({"path": "/", "total": 35, "files": 3, "folders": 2, "entries": [)"
+    R"({"path": "/", "total": 35, "files": 3, "folders": 2, "unreadable": 0, "entries": [)"
     R"({"name": "a.txt", "size": 10, "files": 1}, {"name": "b.txt", "size": 20, "files": 1}, )"
     R"({"name": "/x", "size": 5, "files": 1, "list": {"path": "/x/", "total": 5, "files": 1, )"
     R"("folders": 1, "entries": [{"name": "c.txt", "size": 5, "files": 1}, {"name": "/y", )"
@@ -128,23 +128,22 @@ TEST_F(CliExampleSite, FailureExitsWithTheMessageAndNeverShowsThePassword)
     EXPECT_NE(usage.err.find("usage:"), std::string::npos);
 }
 
-// Ctrl-C acts as Cancel. One folder at a time, every folder ends after the entry in progress;
-// with several connections, the listings under way finish and nothing new starts.
+// Ctrl-C acts as Cancel: the listings under way are cut short and nothing new starts; the
+// tree read until then is printed, marked as partial.
 TEST(Cli, InterruptPrintsThePartialTree)
 {
     const struct {
         std::vector<std::string> flags;
         const char* json;
     } cases[] = {
+        // The held listing is cut short: one folder at a time, the walk ends with it.
         {{"--connections", "1", "--no-recursive"},
-         R"({"path": "/", "total": 1, "files": 1, "folders": 1, "entries": [{"name": "/a", )"
-         R"("size": 1, "files": 1, "list": {"path": "/a/", "total": 1, "files": 1, )"
-         R"("folders": 0, "entries": [{"name": "f1", "size": 1, "files": 1}]}}]})"},
+         R"({"path": "/", "total": 0, "files": 0, "folders": 0, "unreadable": 0, )"
+         R"("partial": true, "entries": []})"},
+        // Listed ahead: what was listed before Ctrl-C stays.
         {{},
-         R"({"path": "/", "total": 12, "files": 3, "folders": 1, "entries": [{"name": "/a", )"
-         R"("size": 3, "files": 2, "list": {"path": "/a/", "total": 3, "files": 2, )"
-         R"("folders": 0, "entries": [{"name": "f1", "size": 1, "files": 1}, )"
-         R"({"name": "f2", "size": 2, "files": 1}]}}, {"name": "b", "size": 9, "files": 1}]})"},
+         R"({"path": "/", "total": 9, "files": 1, "folders": 0, "unreadable": 0, )"
+         R"("partial": true, "entries": [{"name": "b", "size": 9, "files": 1}]})"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -161,8 +160,7 @@ TEST(Cli, InterruptPrintsThePartialTree)
             ASSERT_EQ(waitpid(cli.Pid(), nullptr, WNOHANG), 0) << "orvanta-scan ended early";
             usleep(10000);
         }
-        kill(cli.Pid(), SIGINT);
-        std::ofstream(release).close();
+        kill(cli.Pid(), SIGINT); // the listing of /a/ is never released
         CliResult result = cli.Wait();
         EXPECT_EQ(result.status, 130);
         EXPECT_EQ(result.out, std::string(c.json) + "\n");

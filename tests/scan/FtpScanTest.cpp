@@ -3,8 +3,12 @@
 
 #include "FtpClient.h"
 #include "FtpUtils.h"
+#include "ScanLimits.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 
@@ -229,30 +233,51 @@ INSTANTIATE_TEST_SUITE_P(
                     "530 Login incorrect.", ""},
         FailureCase{"BusyGreeting", R"({"greeting": "421 Too many connections", "folders": {}})",
                     "421 Too many connections", ""},
-        FailureCase{"RefusedCwdEndsTheScan",
+        // A folder the account cannot read is marked, and the scan goes on.
+        FailureCase{"RefusedCwdMarksTheFolder",
                     (std::string(R"({"folders": {)") + kRootWithSub +
                      R"(, "/sub/": {"cwd": "550 Permission denied."}}})"),
-                    "550 Permission denied.", "a=1/1"},
+                    "", "a=1/1 /sub=0/0<550 Permission denied.>[..=0/0] z=2/1"},
         FailureCase{"ListingRefused450IsEmpty",
                     (std::string(R"({"folders": {)") + kRootWithSub +
                      R"(, "/sub/": {"list": "450 No files found"}}})"),
                     "", "a=1/1 /sub=0/0[..=0/0] z=2/1"},
-        FailureCase{"ListingRefused550IsEmpty",
+        FailureCase{"ListingRefused550NoFilesIsEmpty",
                     (std::string(R"({"folders": {)") + kRootWithSub +
-                     R"(, "/sub/": {"list": "550 Cannot list"}}})"),
+                     R"(, "/sub/": {"list": "550 No files found"}}})"),
                     "", "a=1/1 /sub=0/0[..=0/0] z=2/1"},
+        FailureCase{"ListingRefused550IsUnreadable",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"list": "550 Permission denied"}}})"),
+                    "", "a=1/1 /sub=0/0<550 Permission denied>[..=0/0] z=2/1"},
         FailureCase{"ListingAnswered421EndsTheScan",
                     (std::string(R"({"folders": {)") + kRootWithSub +
                      R"(, "/sub/": {"list": "421 Closing down"}}})"),
                     "421 Closing down", "a=1/1"},
-        FailureCase{"DataConnectionRefusedIsEmpty",
+        FailureCase{"DataConnectionRefusedIsUnreadable",
                     (std::string(R"({"folders": {)") + kRootWithSub +
                      R"(, "/sub/": {"data": "425 Cannot open data connection"}}})"),
-                    "", "a=1/1 /sub=0/0[..=0/0] z=2/1"},
-        FailureCase{"BadSizeEndsTheScan",
+                    "", "a=1/1 /sub=0/0<425 Cannot open data connection>[..=0/0] z=2/1"},
+        FailureCase{"LineWithoutAGroupIsRead",
                     (std::string(R"({"folders": {)") + kRootWithSub +
                      R"(, "/sub/": {"lines": ["-rw-r--r-- 1 owner 640 Jan 15 10:30 f"]}}})"),
-                    "'Jan' is not a valid integer value", "a=1/1"},
+                    "", "a=1/1 /sub=640/1[..=0/0 f=640/1] z=2/1"},
+        FailureCase{"UnreadableLineIsCountedNotFatal",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"lines": ["-rw-r--r-- 1 o g big Jan 1 2000 f",
+                                             "-rw-r--r-- 1 o g 5 Jan 1 2000 g"]}}})"),
+                    "", "a=1/1 /sub=5/1<1 unread>[..=0/0 g=5/1] z=2/1"},
+        // Folders are entered by their names as listed, blanks included; a file's negative
+        // size is no folder, and a line without a name is no entry.
+        FailureCase{
+            "NamesAsListed", R"({"folders": {
+            "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 x", "drwxr-xr-x 2 o g 0 Jan 1 2000 x ",
+                            "drwxr-xr-x 2 o g 0 Jan 1 2000  lead", "drwxr-xr-x 2 o g 0 Jan 1 2000 ",
+                            "-rw-r--r-- 1 o g -1 Jan 1 2000 minus"]},
+            "/x/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 f"]},
+            "/x /": {"lines": ["-rw-r--r-- 1 o g 2 Jan 1 2000 f"]},
+            "/ lead/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})",
+            "", "/ lead=4/1[..=0/0 f=4/1] minus=0/1 /x=1/1[..=0/0 f=1/1] /x =2/1[..=0/0 f=2/1]"},
         FailureCase{
             "StalledListingTimesOut",
             (std::string(R"({"folders": {)") + kRootWithSub + R"(, "/sub/": {"stall": true}}})"),
@@ -321,17 +346,25 @@ TEST(ScriptedServer, LineBreaksInLoginDetailsAreRefusedBeforeConnecting)
     EXPECT_EQ(server.CommandLog().find("DELE"), std::string::npos);
 }
 
-// Stop set while the root is listed: each level finishes the entry in progress and ends.
-TEST(ScriptedServer, StopFinishesTheEntryInProgress)
+// Stop cuts the listing under way short and ends the walk: the folders read before it stay,
+// complete, and the tree is marked as partial.
+TEST(ScriptedServer, StopKeepsWhatWasReadAndMarksTheTreePartial)
 {
     ScriptedServer server(R"({"folders": {
-        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "-rw-r--r-- 1 o g 9 Jan 1 2000 b"]},
-        "/a/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 f1", "-rw-r--r-- 1 o g 2 Jan 1 2000 f2"]}}})");
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 b",
+                        "-rw-r--r-- 1 o g 9 Jan 1 2000 c"]},
+        "/a/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 f1", "-rw-r--r-- 1 o g 2 Jan 1 2000 f2"]},
+        "/b/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 g"]}}})");
     ScanRun run(server.Site());
-    run.root.OnProgress = [&](TFolderList&, const std::string&) { run.stop = true; };
+    run.root.OnProgress = [&](TFolderList&, const std::string& text) {
+        if (text == "Scanning /b/...") run.stop = true;
+    };
     run.Scan();
-    EXPECT_EQ(TreeText(run.root), "/a=1/1[..=0/0 f1=1/1]");
+    EXPECT_EQ(TreeText(run.root), "/a=3/2[..=0/0 f1=1/1 f2=2/1]");
+    EXPECT_TRUE(run.root.Partial);
     EXPECT_EQ(InvariantViolation(run.root), "");
+    const std::string log = server.CommandLog();
+    EXPECT_EQ(log.find("LIST", log.find("CWD /b/")), std::string::npos) << log;
 }
 
 } // namespace
@@ -353,25 +386,80 @@ TEST(ScriptedServer, EmptyUserAndPasswordAreStillSent)
 
 namespace {
 
-// Closing the window must not wait for a stalled listing to time out.
-TEST(ScriptedServer, AbortCutsAStalledListingShort)
+// Cancel must not wait for a stalled listing to time out.
+TEST(ScriptedServer, StopCutsAStalledListingShort)
 {
     ScriptedServer server(std::string(R"({"folders": {)") + kRootWithSub +
                           R"(, "/sub/": {"stall": true}}})");
     ScanRun run(server.Site());
     run.options.Timeouts.Stall = 60;
-    std::atomic<bool> abort{false};
+    std::thread canceller;
     run.root.OnProgress = [&](TFolderList&, const std::string& text) {
-        if (text == "Scanning /sub/...") abort = true;
+        if (text == "Scanning /sub/...")
+            canceller = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                run.stop = true;
+            });
     };
-    try {
-        run.options.Abort = &abort;
-        run.Scan();
-        FAIL() << "no error";
-    } catch (const EFtpError& error) {
-        EXPECT_STREQ(error.what(), "The scan was aborted");
-    }
+    const auto start = std::chrono::steady_clock::now();
+    run.Scan();
+    canceller.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(run.root.Partial);
+    EXPECT_EQ(TreeText(run.root).find("/sub"), std::string::npos);
 }
 
 } // namespace
 
+namespace {
+
+// A server whose folders loop ("a/a/a/...") ends with a complete tree: the folders below the
+// depth bound are marked and not entered, in both listing modes.
+TEST(ScriptedServer, ALoopOfFoldersEndsAtTheDepthBound)
+{
+    ScriptedServer server(R"({"every_folder": {"lines": [
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 a", "-rw-r--r-- 1 o g 1 Jan 1 2000 f"]}})");
+    for (const int connections : {1, 4}) {
+        ScanRun run(server.Site());
+        run.options.Connections = connections;
+        run.Scan();
+        const auto below = [](const TFolderList& list) -> const TFolderList* {
+            for (size_t i = 0; i < list.Count(); ++i)
+                if (list.Strings(i) == "/a") return list.Objects(i)->ChildList.get();
+            return nullptr;
+        };
+        size_t depth = 0;
+        const TFolderList* deepest = &run.root;
+        for (; below(*deepest); ++depth)
+            deepest = below(*deepest);
+        EXPECT_EQ(depth, kMaxFolderDepth + 1) << connections;
+        ASSERT_NE(deepest->ReadError(), nullptr) << connections;
+        EXPECT_EQ(deepest->ReadError()->Error, kTooDeepError);
+        EXPECT_EQ(run.root.FileCount, int32_t(kMaxFolderDepth + 1)) << connections;
+        EXPECT_FALSE(run.root.Partial);
+        EXPECT_EQ(InvariantViolation(run.root), "");
+    }
+}
+
+// Forty copies of one folder name at every level would make millions of entries out of five
+// tiny listings: the scan stops at its bound, keeps what it has and says so.
+TEST(ScriptedServer, ManyCopiesOfOneNameStopAtTheEntryBound)
+{
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += std::string(i ? ", " : "") + R"("drwxr-xr-x 2 o g 0 Jan 1 2000 x")";
+    ScriptedServer server(R"({"every_folder": {"depth": 4, "lines": [)" + lines + "]}}");
+    ScanRun run(server.Site());
+    run.options.Connections = 4;
+    run.options.MaxEntries = 5000;
+    std::vector<std::string> notices;
+    run.options.OnNotice = [&](const std::string& text) { notices.push_back(text); };
+    run.Scan();
+    EXPECT_EQ(run.root.FileCount + run.root.FolderCount, 5000);
+    EXPECT_TRUE(run.root.Partial);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("stopped at 5000 entries"), std::string::npos) << notices[0];
+    EXPECT_EQ(InvariantViolation(run.root), "");
+}
+
+} // namespace

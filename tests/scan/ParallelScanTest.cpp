@@ -124,7 +124,7 @@ const char kTreeScript[] = R"("folders": {
                            "drwxr-xr-x 2 o g 0 Jan 1 2000 sub"]},
     "/my dir/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 e"]},
     "/-R/": {"lines": ["-rw-r--r-- 1 o g 5 Jan 1 2000 f"]},
-    "/empty/": {"list": "550 Cannot list"}})";
+    "/empty/": {"list": "550 No files found"}})";
 
 const char kRecursiveAnswer[] = R"("recursive": [
     "total 5", "-rw-r--r-- 1 o g 1 Jan 1 2000 a.txt", "drwxr-xr-x 2 o g 0 Jan 1 2000 my dir",
@@ -218,18 +218,23 @@ TEST(ParallelScan, RefusedExtraConnectionsLowerTheCount)
     EXPECT_EQ(outcome.notices.back(), "Using 2 connections: the server refused more");
 }
 
-// The first error met in depth-first order ends the scan, as it would one folder at a time.
+// The first error met in depth-first order ends the scan, as it would one folder at a time;
+// a folder the account cannot read is marked alike in every mode.
 TEST(ParallelScan, AnErrorEndsTheScanWithTheSameMessageAndTree)
 {
     const std::string script = R"({"folders": {
-        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 b",
-                        "drwxr-xr-x 2 o g 0 Jan 1 2000 c", "-rw-r--r-- 1 o g 9 Jan 1 2000 z"]},
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 a2",
+                        "drwxr-xr-x 2 o g 0 Jan 1 2000 b", "drwxr-xr-x 2 o g 0 Jan 1 2000 c",
+                        "-rw-r--r-- 1 o g 9 Jan 1 2000 z"]},
         "/a/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 f"]},
-        "/b/": {"cwd": "550 Permission denied."},
-        "/c/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 bad size"]}}})";
+        "/a2/": {"cwd": "550 Permission denied."},
+        "/b/": {"cwd": "421 Service closing."},
+        "/c/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 g"]}}})";
     ScriptedServer server(script);
     const Outcome reference = ScanIn(kFolderAtATime, server.Site());
-    EXPECT_EQ(reference.error, "550 Permission denied.");
+    EXPECT_EQ(reference.error, "421 Service closing.");
+    EXPECT_NE(reference.tree.find("/a2=0/0<550 Permission denied.>"), std::string::npos)
+        << reference.tree;
     for (const Mode& mode : kModes) {
         const Outcome outcome = ScanIn(mode, server.Site());
         EXPECT_EQ(outcome.error, reference.error) << mode.name;
@@ -237,8 +242,8 @@ TEST(ParallelScan, AnErrorEndsTheScanWithTheSameMessageAndTree)
     }
 }
 
-// Cancel while a listing is held: that listing completes, nothing new starts, and the tree
-// keeps its invariants (checked by ScanIn) with the held folder in it.
+// Cancel while a listing is held: that listing is cut short, nothing new starts, and the tree
+// keeps its invariants without the held folder, marked as partial.
 TEST(ParallelScan, StopDuringAParallelScanLeavesAConsistentTree)
 {
     TempDir dir;
@@ -254,16 +259,14 @@ TEST(ParallelScan, StopDuringAParallelScanLeavesAConsistentTree)
     ScanRun run(server.Site());
     run.options.Connections = 4;
     run.root.OnProgress = [&](TFolderList&, const std::string& text) {
-        if (text == "Scanning /a/...") {
-            run.stop = true;
-            std::ofstream(release).close();
-        }
+        if (text == "Scanning /a/...") run.stop = true; // the listing is never released
     };
     run.Scan();
     EXPECT_EQ(InvariantViolation(run.root), "");
     const std::string tree = TreeText(run.root);
-    EXPECT_EQ(tree.rfind("/a=1/1[..=0/0 f=1/1]", 0), 0u) << tree;
+    EXPECT_EQ(tree.find("/a"), std::string::npos) << tree;
     EXPECT_EQ(tree.find("deeper"), std::string::npos) << "started after the stop";
+    EXPECT_TRUE(run.root.Partial);
 }
 
 } // namespace

@@ -50,10 +50,22 @@ TEST(ParseListing, OneLineAtATime)
         {"total 123", {}},
         {"lrwxrwxrwx   1 owner    group          11 Jan 15 10:30 link -> target",
          {{"link -> target", 11}}},
+        // A name is kept exactly as listed, so that the folder can be entered by it.
         {"-rw-r--r--   1 owner    group         640 Jan 15 10:30   padded name  ",
-         {{"padded name", 640}}},
+         {{"  padded name  ", 640}}},
+        {"drwxr-xr-x 2 o g 0 Jan 1 2000 trail ", {{"trail ", -1}}},
+        {"drwxr-xr-x 2 o g 0 Jan 1 2000  lead", {{" lead", -1}}},
+        {"01-15-99  10:30AM       <DIR>          x ", {{"x ", -1}}},
+        {"drwxr-xr-x 2 o g 0 Jan 1 2000 ", {}},
+        // Small servers leave the group out: the size is the number before the month.
+        {"-rw-r--r-- 1 owner 1234 Jan 15 10:30 no group", {{"no group", 1234}}},
+        {"drwxr-xr-x 2 owner 4096 Jan 15 2020 sub", {{"sub", -1}}},
+        {"-rw-r--r-- 1 owner group 12 Jan 15 10:30 Dec", {{"Dec", 12}}},
+        // The type is the first character's: a "d" further on does not make a folder.
+        {"-rw-r--rwd 1 o g 7 Jan 1 2000 notdir", {{"notdir", 7}}},
         {"01-15-99  10:30AM                1,234 comma.txt", {{"comma.txt", 1}}},
-        {"-rw-r--r--   1 owner    group          -5 Jan 15 10:30 negative", {{"negative", -5}}},
+        {"-rw-r--r--   1 owner    group          -5 Jan 15 10:30 negative", {{"negative", 0}}},
+        {"-rw-r--r--   1 owner    group          -1 Jan 15 10:30 minus one", {{"minus one", 0}}},
         {"drwx", {{"drwx", -1}}},
         {"12a45b78 10:30AM 77 odd", {{"odd", 77}}},
         {"01-15-99 10:30AM", {}},
@@ -102,26 +114,22 @@ TEST(ParseListing, SortedCaseIgnoredAndEqualNamesReversed)
     EXPECT_EQ(entries, expected);
 }
 
-TEST(ParseListing, BadSizeEndsTheParseWithTheConversionError)
+// A line whose size cannot be read costs that line, not the listing.
+TEST(ParseListing, LinesWithoutASizeAreCountedAndLeftOut)
 {
     TFtpSearch search;
     search.Lines = {
         "-rw-r--r-- 1 o g 10 Jan 1 2000 good",
-        "-rw-r--r-- 1 owner 640 Jan 15 10:30 nogroup",
+        "-rw-r--r-- 1 owner group Jan 15 10:30 x nosize",
+        "-rw-r--r-- 1 o g 9223372036854775808 Jan 1 2000 huge",
+        "01-15-99  10:30AM     big report.txt",
         "-rw-r--r-- 1 o g 20 Jan 1 2000 after",
     };
     TPendingList pending;
-    try {
-        search.ParseListing(pending);
-        FAIL() << "no error";
-    } catch (const EConvertError& error) {
-        EXPECT_STREQ(error.what(), "'Jan' is not a valid integer value");
-    }
-    EXPECT_EQ(pending.Count(), 1u);
-    EXPECT_EQ(search.Done, TFtpSearch::kWaiting);
-
-    search.Lines = {"-rw-r--r-- 1 o g 9223372036854775808 Jan 1 2000 huge"};
-    EXPECT_THROW(search.ParseListing(pending), EConvertError);
+    search.ParseListing(pending);
+    EXPECT_EQ(pending.Count(), 2u);
+    EXPECT_EQ(pending.UnreadLines, 3u);
+    EXPECT_EQ(search.Done, TFtpSearch::kParsed);
 }
 
 TEST(FtpSearch, FindNextTurnsNegativeSizesIntoFolders)

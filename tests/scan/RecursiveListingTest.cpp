@@ -25,9 +25,9 @@ TEST(RecursiveListingReader, OnlyAnAnswerWithOneSectionPerFolderIsRead)
     EXPECT_FALSE(read({"", "./x:", "f", "", "./x:"}));
     EXPECT_FALSE(read({"a", "", ".:"}));
     EXPECT_FALSE(read({"", "/elsewhere/x:"}, "/pub/"));
-    const auto badSize = read({"", "./x:", "-rw-r--r-- 1 owner 640 Jan 15 10:30 f"});
+    const auto badSize = read({"", "./x:", "-rw-r--r-- 1 owner group Jan 15 10:30 f"});
     ASSERT_TRUE(badSize);
-    EXPECT_TRUE(badSize->at("/x/").Error);
+    EXPECT_EQ(badSize->at("/x/").Entries.UnreadLines, 1u);
 }
 
 } // namespace

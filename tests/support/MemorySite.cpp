@@ -12,18 +12,21 @@ namespace {
 class TMemoryLister : public TFolderLister {
 public:
     explicit TMemoryLister(const TMemorySite& Site) : Site(Site) {}
-    bool List(const std::string& Folder, const TLineEvent& OnLine) override
+    TListResult List(const std::string& Folder, const TLineEvent& OnLine) override
     {
         const std::string path = Folder.back() == '/' ? Folder : Folder + "/";
         const auto found = Site.Folders.find(path);
-        if (found == Site.Folders.end()) throw std::runtime_error("550 No such folder");
-        if (found->second.Refused) return false;
+        if (found == Site.Folders.end()) return {"550 No such folder"};
+        if (!found->second.Refusal.empty()) return {found->second.Refusal};
         for (const std::string& line : found->second.Lines)
             OnLine(line);
-        return true;
+        return {};
     }
     // Like a server without "LIST -R": the scan lists folder by folder.
-    bool ListRecursive(const std::string&, const TLineEvent&) override { return false; }
+    TListResult ListRecursive(const std::string&, const TLineEvent&) override
+    {
+        return {"501 Options not supported"};
+    }
     bool HasLoggedIn() const override { return true; }
 
 private:
@@ -42,7 +45,7 @@ TMemorySite::TMemorySite(const std::string& scriptJson)
         const QJsonObject script = it.value().toObject();
         for (const QJsonValue line : script["lines"].toArray())
             folder.Lines.push_back(line.toString().toStdString());
-        folder.Refused = script.contains("list");
+        folder.Refusal = script["list"].toString().toStdString();
     }
 }
 

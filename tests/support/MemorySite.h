@@ -10,15 +10,15 @@
 
 class TMemorySite {
 public:
-    // A folder's "list" text (e.g. "450 ...") makes its listing refused: the folder counts as
-    // empty. A folder the script does not name is refused with "550 No such folder".
+    // A folder's "list" text (e.g. "550 Permission denied") is the refusal of its listing. A
+    // folder the script does not name is refused with "550 No such folder".
     explicit TMemorySite(const std::string& scriptJson);
     // Listers over this site, for TScanOptions::Lister. The site must outlive them.
     TListerFactory Listers() const;
 
     struct TFolder {
         std::vector<std::string> Lines;
-        bool Refused = false;
+        std::string Refusal;
     };
     std::map<std::string, TFolder> Folders; // by path ending in "/"
 };

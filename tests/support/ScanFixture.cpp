@@ -91,7 +91,12 @@ std::string TreeText(const TFolderList& list)
     for (size_t i = 0; i < list.Count(); ++i) {
         const TFolderData& data = *list.Objects(i);
         out << (i ? " " : "") << list.Strings(i) << "=" << data.Size << "/" << data.FileCount;
-        if (data.ChildList) out << "[" << TreeText(*data.ChildList) << "]";
+        if (!data.ChildList) continue;
+        if (const TReadError* error = data.ChildList->ReadError()) {
+            if (!error->Error.empty()) out << "<" << error->Error << ">";
+            if (error->UnreadLines) out << "<" << error->UnreadLines << " unread>";
+        }
+        out << "[" << TreeText(*data.ChildList) << "]";
     }
     return out.str();
 }

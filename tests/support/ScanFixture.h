@@ -61,7 +61,8 @@ struct ScanRun {
     std::atomic<bool> stop{false};
 };
 
-// "name=size/files" per entry, subfolders followed by their list in brackets.
+// "name=size/files" per entry, subfolders followed by their list in brackets; a folder not
+// read whole carries its "<error>" and "<N unread>" lines before its list.
 std::string TreeText(const TFolderList& list);
 
 // Where a list breaks the rules every scanned tree keeps (totals are the sums of the entries,

@@ -21,6 +21,9 @@ The script (all keys optional):
   recursive     the answer to "LIST -R" in any folder: a list of lines, or "plain" to answer
                 with the folder's own listing (a server that ignores the option); without
                 it "LIST -R" is refused with "501 Options not supported"
+  every_folder  {"lines": [...], "depth": N}: the listing of every folder the script does not
+                name above N levels below "/" (at any depth without "depth"); folders N levels
+                down are empty: for sites that repeat, or loop without end
   folders: { "/path/": {
       "lines":  [text, ...]      listing lines, each sent with "eol" (default CRLF) after it
       "raw":    text             listing bytes sent exactly (latin-1)
@@ -61,6 +64,10 @@ def join(cwd, arg):
     return folder_key(cwd.rstrip("/") + "/" + arg)
 
 
+def depth(path):
+    return len([part for part in path.split("/") if part])
+
+
 def encode(text):
     try:
         return text.encode("latin-1")
@@ -69,6 +76,10 @@ def encode(text):
 
 
 class Session(socketserver.StreamRequestHandler):
+    # A reply goes out in several writes: without this, each waits for the client's delayed
+    # acknowledgement of the one before (40 ms a folder).
+    disable_nagle_algorithm = True
+
     def reply(self, text):
         self.wfile.write(encode(text) + b"\r\n")
         self.wfile.flush()
@@ -99,11 +110,25 @@ class Session(socketserver.StreamRequestHandler):
         self.reply(script.get("greeting", "220 Scripted server ready"))
         cwd = folder_key(script.get("login_folder", "/"))
         # The folders above a scripted one, and the login folder, exist too (empty).
+        implied = set()
         for key in list(folders) + [cwd]:
+            implied.add(key)
             while key != "/":
                 key = folder_key(key.rsplit("/", 1)[0] or "/")
-                folders.setdefault(key, {})
-        folders.setdefault(cwd, {})
+                implied.add(key)
+        every = script.get("every_folder")
+
+        def lookup(path):
+            if path in folders:
+                return folders[path]
+            if every is not None:
+                bottom = every.get("depth", depth(path) + 1)
+                if depth(path) < bottom:
+                    return every
+                if depth(path) == bottom:
+                    return {}
+            return {} if path in implied else None
+
         user = None
         logged_in = False
         passive = None
@@ -136,7 +161,7 @@ class Session(socketserver.StreamRequestHandler):
                 self.reply('257 "%s" is the current folder' % cwd)
             elif verb == "CWD":
                 target = join(cwd, arg)
-                spec = folders.get(target)
+                spec = lookup(target)
                 if spec is None:
                     self.reply("550 No such folder")
                 elif "cwd" in spec:
@@ -165,14 +190,14 @@ class Session(socketserver.StreamRequestHandler):
                 else:
                     self.reply("501 Options not supported")
             elif verb == "LIST":
-                self.list_folder(folders.get(cwd, {}), passive)
+                self.list_folder(lookup(cwd) or {}, passive)
                 passive = None
                 listings += 1
                 if listings == script.get("drop_after_lists"):
                     return
             elif (verb == "STAT" and script.get("stat") == "same" and arg == "."
-                  and folders.get(cwd, {}).get("stat") != "status"):
-                self.stat_folder(folders.get(cwd, {}), cwd)
+                  and (lookup(cwd) or {}).get("stat") != "status"):
+                self.stat_folder(lookup(cwd) or {}, cwd)
             elif verb == "STAT" and "stat" in script:
                 self.wfile.write(b"211-Scripted server status\r\n Logged in\r\n")
                 self.reply("211 End of status")
