@@ -1,6 +1,7 @@
 // The summary lines of one folder; see FolderSummary.h.
 #include "FolderSummary.h"
 
+#include "ByteUnits.h"
 #include "NameText.h"
 #include "TextRules.h"
 
@@ -22,9 +23,9 @@ TUnitFormat FormatFor(int unit)
 {
     switch (unit) {
     case kUnitKB:
-        return {1024, 1};
+        return {kKilobyte, 1};
     case kUnitMB:
-        return {1048576, 3};
+        return {kMegabyte, 3};
     default:
         return {1, 0};
     }

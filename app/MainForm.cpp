@@ -25,10 +25,8 @@ namespace {
 constexpr int kClientWidth = 553;
 constexpr int kClientHeight = 349;
 constexpr int kStatusBarHeight = 21;
-constexpr int kPanelWidths[4] = {100, 70, 70, 999};
-constexpr char kPieColours[] = "$00E0E0FF,$00E0FFFF,$00E0FFE0,$00FFFFE0,$00FFE0E0,$00FFE0FF";
-constexpr char kDefaultHost[] = "ftp.example.com";
-constexpr int32_t kDefaultConnections = 4;
+// The least widths of the panels before the message panel, which takes the rest.
+constexpr int kPanelWidths[TFormMain::kMessagePanel] = {100, 70, 70};
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect geometry)
 {
@@ -49,14 +47,15 @@ TFormMain::TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersi
     CreateMenus();
     FormCreate(VI);
     SavedPassword = std::make_unique<TSavedPassword>(
-        std::move(Credentials), *PW, [this](const QString& text) { SetPanel(3, text); });
+        std::move(Credentials), Settings->PW,
+        [this](const QString& text) { SetPanel(kMessagePanel, text); });
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     move(193, 107);
     ButtonClose->setFocus();
 }
 
-// Settings are written as the variables are destroyed, in the order they were made; the
-// saved password's store goes before the "PW" variable it refers to.
+// Settings are written as the variables are destroyed, after the tree; the saved password's
+// store goes before the "PW" variable it refers to.
 TFormMain::~TFormMain()
 {
     if (ScanThread) {
@@ -66,20 +65,7 @@ TFormMain::~TFormMain()
     }
     SavedPassword.reset();
     RootList.reset();
-    Units.reset();
-    Host.reset();
-    User.reset();
-    Root.reset();
-    BytesAllowed.reset();
-    ClusterSize.reset();
-    IncludeFolders.reset();
-    SavePW.reset();
-    PW.reset();
-    Proxy.reset();
-    ProxyPort.reset();
-    Connections.reset();
-    RecursiveListing.reset();
-    StatListing.reset();
+    Settings.reset();
 }
 
 void TFormMain::CreateControls()
@@ -97,8 +83,8 @@ void TFormMain::CreateControls()
 
     PieChart = new TPieChart(client);
     PieChart->setGeometry(8, 0, 321, 313);
-    PieChart->SetNumColours(6);
-    PieChart->SetColours(kPieColours);
+    PieChart->SetNumColours(kDefaultNumColours);
+    PieChart->SetColours(kStandardColoursText);
     PieChart->SetListBox(ListBoxFiles);
     PieChart->OnDblClick = [this](QObject*) { PieChartDblClick(); };
 
@@ -118,14 +104,14 @@ void TFormMain::CreateControls()
 
     statusBar()->setFixedHeight(kStatusBarHeight);
     statusBar()->setSizeGripEnabled(false);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kStatusPanelCount; ++i) {
         StatusPanels[i] = new QLabel(statusBar());
         // Sunken panels keep the totals apart when one of them outgrows its width.
         StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         StatusPanels[i]->setContentsMargins(2, 0, 2, 0);
         // A minimum, not a fixed width: a long total widens its panel rather than being cut.
-        if (i < 3) StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);
-        statusBar()->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
+        if (i < kMessagePanel) StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);
+        statusBar()->addWidget(StatusPanels[i], i == kMessagePanel ? 1 : 0);
     }
 
     TimerRun = new QTimer(this);
@@ -142,23 +128,21 @@ void TFormMain::CreateMenus()
     Exit1 = file->addAction("E&xit", this, &TFormMain::ButtonCloseClick);
 
     QMenu* options = menuBar()->addMenu("&Options");
-    QAction* units[4];
-    AddRadioItems(options->addMenu("&Units..."), {"Bytes", "KB", "MB", "File count"}, units,
-                  &TFormMain::MenuUnitsClick);
-    MenuUnitsBytes = units[0];
-    MenuUnitsKB = units[1];
-    MenuUnitsMB = units[2];
-    MenuUnitsCount = units[3];
+    QAction* units[std::size(kUnitChoices)];
+    AddRadioItems(options->addMenu("&Units..."), kUnitChoices, units, &TFormMain::MenuUnitsClick);
+    MenuUnitsBytes = units[kUnitBytes];
+    MenuUnitsKB = units[kUnitKB];
+    MenuUnitsMB = units[kUnitMB];
+    MenuUnitsCount = units[kUnitFileCount];
     OptionsAllowedSpace =
         options->addAction("&Allowed space...", this, &TFormMain::OptionsAllowedSpaceClick);
-    AddRadioItems(options->addMenu("&Cluster size"),
-                  {"&0", "&1024", "&2048", "&4096", "&8192", "1638&4", "&32768"}, ClusterSizeItems,
+    AddRadioItems(options->addMenu("&Cluster size"), kClusterSizeChoices, ClusterSizeItems,
                   &TFormMain::ClusterSizeClick);
     OptionsIncludeFolderSpace = options->addAction("&Include folder space");
     OptionsIncludeFolderSpace->setCheckable(true);
     connect(OptionsIncludeFolderSpace, &QAction::triggered, this,
             &TFormMain::OptionsIncludeFolderSpaceClick);
-    AddRadioItems(options->addMenu("Co&nnections"), {"&1", "&2", "&4", "&8"}, ConnectionsItems,
+    AddRadioItems(options->addMenu("Co&nnections"), kConnectionChoices, ConnectionsItems,
                   &TFormMain::ConnectionsClick);
     OptionsRecursiveListing = options->addAction("&Recursive listing");
     OptionsRecursiveListing->setCheckable(true);
@@ -176,13 +160,14 @@ void TFormMain::CreateMenus()
     MenuHelpAbout = help->addAction("&About...", this, &TFormMain::MenuHelpAboutClick);
 }
 
-// One group of radio items; a click reports the item, and the handler sets the marks.
-void TFormMain::AddRadioItems(QMenu* Menu, std::initializer_list<const char*> Captions,
-                              QAction** Items, void (TFormMain::*Handler)(QAction*))
+// One group of radio items, one per choice, into Items; a click reports the item, and the
+// handler sets the marks.
+void TFormMain::AddRadioItems(QMenu* Menu, std::span<const TOptionChoice> Choices, QAction** Items,
+                              void (TFormMain::*Handler)(QAction*))
 {
     auto* group = new QActionGroup(this);
-    for (const char* caption : Captions) {
-        QAction* item = Menu->addAction(caption);
+    for (const TOptionChoice& choice : Choices) {
+        QAction* item = Menu->addAction(choice.Caption);
         item->setCheckable(true);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, item, Handler] { (this->*Handler)(item); });
@@ -195,25 +180,12 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     RootList = std::make_unique<TFolderList>(nullptr, ".");
     // The application title names the error boxes; it is not appended to the window titles.
     QApplication::setApplicationName("Orvanta");
-    Units = std::make_unique<TRegistryInteger>("Units", kUnitKB);
+    Settings = std::make_unique<TMainSettings>();
     UpdateUnitsMenu();
-    Host = std::make_unique<TRegistryString>("Host", kDefaultHost);
-    User = std::make_unique<TRegistryString>("User", "first.last");
-    Root = std::make_unique<TRegistryString>("Root", "/");
-    BytesAllowed = std::make_unique<TRegistryInteger>("BytesAllowed", 0);
-    ClusterSize = std::make_unique<TRegistryInteger>("ClusterSize", 0);
     UpdateClusterSizeMenu();
-    IncludeFolders = std::make_unique<TRegistryBoolean>("IncludeFolders", false);
     UpdateIncludeFolderSpaceMenu();
-    SavePW = std::make_unique<TRegistryBoolean>("SavePW", false);
-    PW = std::make_unique<TRegistryString>("PW", "");
-    Proxy = std::make_unique<TRegistryString>("Proxy", "");
-    ProxyPort = std::make_unique<TRegistryInteger>("ProxyPort", 80);
-    Connections = std::make_unique<TRegistryInteger>("Connections", kDefaultConnections);
     UpdateConnectionsMenu();
-    RecursiveListing = std::make_unique<TRegistryBoolean>("RecursiveListing", true);
     UpdateRecursiveListingMenu();
-    StatListing = std::make_unique<TRegistryBoolean>("StatListing", true);
     UpdateStatListingMenu();
     TitlePrefix = "Keldor's Orvanta - ";
     setWindowTitle(TitlePrefix + VI.FileVersion());
@@ -255,7 +227,10 @@ void TFormMain::ButtonCloseClick() { close(); }
 
 void TFormMain::MenuHelpAboutClick() { AboutBox->exec(); }
 
-void TFormMain::SetPanel(int Index, const QString& Text) { StatusPanels[Index]->setText(Text); }
+void TFormMain::SetPanel(TStatusPanel Panel, const QString& Text)
+{
+    StatusPanels[Panel]->setText(Text);
+}
 
 QString ErrorBoxText(const QString& Message)
 {

@@ -3,16 +3,16 @@
 #pragma once
 
 #include "FtpFolderInfo.h"
-#include "PasswordScrambler.h"
-#include "RegistryVariables.h"
+#include "MainSettings.h"
+#include "OptionChoices.h"
 #include "SavedPassword.h"
 
 #include <QMainWindow>
 
 #include <atomic>
-#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QAction;
 class QActionGroup;
@@ -38,6 +38,9 @@ public:
     TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersionInfoResource& VI);
     ~TFormMain() override;
 
+    // The status bar's panels, left to right; the last one takes the width left over.
+    enum TStatusPanel { kBytesPanel, kFilesPanel, kFoldersPanel, kMessagePanel, kStatusPanelCount };
+
     // The other forms, made after this one.
     TFormOpenFTP* FormOpenFTP = nullptr;
     TAboutBoxKeldor1* AboutBox = nullptr;
@@ -46,7 +49,7 @@ public:
     // Controls.
     TPieChart* PieChart = nullptr;
     QListWidget* ListBoxFiles = nullptr;
-    QLabel* StatusPanels[4] = {};
+    QLabel* StatusPanels[kStatusPanelCount] = {};
     QPushButton* ButtonClose = nullptr;
     QPushButton* BitBtnUp = nullptr;
     QPushButton* ButtonCancel = nullptr;
@@ -57,30 +60,17 @@ public:
     QAction* MenuUnitsMB = nullptr;
     QAction* MenuUnitsCount = nullptr;
     QAction* OptionsAllowedSpace = nullptr;
-    QAction* ClusterSizeItems[7] = {}; // ClusterSize0 ... ClusterSize32768
+    QAction* ClusterSizeItems[std::size(kClusterSizeChoices)] = {}; // ClusterSize0 ... 32768
     QAction* OptionsIncludeFolderSpace = nullptr;
-    QAction* ConnectionsItems[4] = {}; // Connections1 ... Connections8
+    QAction* ConnectionsItems[std::size(kConnectionChoices)] = {}; // Connections1 ... 8
     QAction* OptionsRecursiveListing = nullptr;
     QAction* OptionsStatListing = nullptr;
     QAction* MenuViewRefresh = nullptr;
     QAction* MenuHelpAbout = nullptr;
     QTimer* TimerRun = nullptr;
 
-    // Settings, in the order they are made.
-    std::unique_ptr<TRegistryInteger> Units;
-    std::unique_ptr<TRegistryString> Host;
-    std::unique_ptr<TRegistryString> User;
-    std::unique_ptr<TRegistryString> Root;
-    std::unique_ptr<TRegistryInteger> BytesAllowed;
-    std::unique_ptr<TRegistryInteger> ClusterSize;
-    std::unique_ptr<TRegistryBoolean> IncludeFolders;
-    std::unique_ptr<TRegistryBoolean> SavePW;
-    std::unique_ptr<TRegistryString> PW;
-    std::unique_ptr<TRegistryString> Proxy;
-    std::unique_ptr<TRegistryInteger> ProxyPort;
-    std::unique_ptr<TRegistryInteger> Connections;      // folders listed at once, 1 to 16
-    std::unique_ptr<TRegistryBoolean> RecursiveListing; // ask for the whole tree at once
-    std::unique_ptr<TRegistryBoolean> StatListing; // list on the control connection if it can
+    // Loaded in FormCreate, saved when the window is destroyed.
+    std::unique_ptr<TMainSettings> Settings;
 
     std::unique_ptr<TFolderList> RootList;
     const TFolderList* DisplayedList = nullptr;
@@ -122,7 +112,7 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
-    void AddRadioItems(QMenu* Menu, std::initializer_list<const char*> Captions, QAction** Items,
+    void AddRadioItems(QMenu* Menu, std::span<const TOptionChoice> Choices, QAction** Items,
                        void (TFormMain::*Handler)(QAction*));
     void FormCreate(const TVersionInfoResource& VI);
     void UpdateUnitsMenu();
@@ -132,11 +122,12 @@ private:
     void UpdateRecursiveListingMenu();
     void UpdateStatListingMenu();
     void ScanCallback(const std::string& Text, int32_t Files, int32_t Folders);
+    void ShowCounts(int32_t Files, int32_t Folders);
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);
     void ScanFinished();
     void EnableCommands(bool Enabled);
-    void SetPanel(int Index, const QString& Text);
+    void SetPanel(TStatusPanel Panel, const QString& Text);
 
     QString TitlePrefix;
     std::unique_ptr<TSavedPassword> SavedPassword;

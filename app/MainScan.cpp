@@ -18,7 +18,33 @@
 
 namespace {
 
-constexpr int32_t kMaxConnections = 16;
+// The site as the settings keep it, into the dialog; the password is not among them.
+void ShowSiteIn(TFormOpenFTP& Dialog, const TMainSettings& Settings)
+{
+    Dialog.Site = QString::fromStdString(Settings.Host.Value);
+    Dialog.UserName = QString::fromStdString(Settings.User.Value);
+    Dialog.Directory = QString::fromStdString(Settings.Root.Value);
+    Dialog.ProxyHost = QString::fromStdString(Settings.Proxy.Value);
+    Dialog.ProxyPortNumber = Settings.ProxyPort.Value;
+    Dialog.SavePassword = Settings.SavePW.Value;
+}
+
+// The confirmed site back into the settings, for the next run.
+void KeepSiteFrom(const TFormOpenFTP& Dialog, TMainSettings& Settings)
+{
+    Settings.Host.Value = Dialog.Site.toStdString();
+    Settings.User.Value = Dialog.UserName.toStdString();
+    Settings.Root.Value = Dialog.Directory.toStdString();
+    Settings.Proxy.Value = Dialog.ProxyHost.toStdString();
+    Settings.ProxyPort.Value = Dialog.ProxyPortNumber;
+    Settings.SavePW.Value = Dialog.SavePassword;
+}
+
+TFtpLogin LoginFrom(const TFormOpenFTP& Dialog)
+{
+    return {Dialog.Site.toStdString(), Dialog.UserName.toStdString(), Dialog.Password.toStdString(),
+            Dialog.ProxyHost.toStdString(), Dialog.ProxyPortNumber};
+}
 
 } // namespace
 
@@ -39,30 +65,19 @@ void TFormMain::OpenSite()
 {
     MenuViewRefresh->setEnabled(false);
     TFormOpenFTP& dialog = *FormOpenFTP;
-    dialog.Site = QString::fromStdString(Host->Value);
-    dialog.UserName = QString::fromStdString(User->Value);
-    dialog.Directory = QString::fromStdString(Root->Value);
-    dialog.ProxyHost = QString::fromStdString(Proxy->Value);
-    dialog.ProxyPortNumber = ProxyPort->Value;
-    dialog.SavePassword = SavePW->Value;
-    dialog.Password = SavePW->Value ? QString::fromStdString(SavedPassword->Load()) : QString();
+    ShowSiteIn(dialog, *Settings);
+    dialog.Password =
+        Settings->SavePW.Value ? QString::fromStdString(SavedPassword->Load()) : QString();
     if (dialog.exec() != QDialog::Accepted) return;
 
-    Host->Value = dialog.Site.toStdString();
-    User->Value = dialog.UserName.toStdString();
-    Root->Value = dialog.Directory.toStdString();
-    SavePW->Value = dialog.SavePassword;
+    KeepSiteFrom(dialog, *Settings);
     if (dialog.SavePassword)
         SavedPassword->Save(dialog.Password.toStdString());
     else
         SavedPassword->Forget();
-    Proxy->Value = dialog.ProxyHost.toStdString();
-    ProxyPort->Value = dialog.ProxyPortNumber;
 
     setWindowTitle(TitlePrefix + dialog.Site);
-    RootList->Login = TFtpLogin{dialog.Site.toStdString(), dialog.UserName.toStdString(),
-                                dialog.Password.toStdString(), dialog.ProxyHost.toStdString(),
-                                dialog.ProxyPortNumber};
+    RootList->Login = LoginFrom(dialog);
     LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
     // Runs on the worker: the counts are read where they are written, then posted.
@@ -85,10 +100,9 @@ void TFormMain::ButtonCancelClick() { StopScan = true; }
 
 void TFormMain::ScanCallback(const std::string& Text, int32_t Files, int32_t Folders)
 {
-    SetPanel(1, "Files: " + GroupedNumber(Files));
-    SetPanel(2, "Folders: " + GroupedNumber(Folders));
-    SetPanel(3, ScanNotice.isEmpty() ? NameToDisplay(Text)
-                                     : NameToDisplay(Text) + " (" + ScanNotice + ")");
+    ShowCounts(Files, Folders);
+    SetPanel(kMessagePanel, ScanNotice.isEmpty() ? NameToDisplay(Text)
+                                                 : NameToDisplay(Text) + " (" + ScanNotice + ")");
 }
 
 // Nothing may follow the old tree once it is freed: the chart and the list let go of it
@@ -103,7 +117,7 @@ void TFormMain::LetGoOfTree()
 void TFormMain::StartScan(bool FromOpenSite)
 {
     setCursor(Qt::BusyCursor);
-    SetPanel(3, "");
+    SetPanel(kMessagePanel, "");
     StopScan = false;
     AbortScan = false;
     ScanError.reset();
@@ -112,9 +126,9 @@ void TFormMain::StartScan(bool FromOpenSite)
     RootList->Clear();
     ScanNotice.clear();
     TScanOptions options;
-    options.Connections = std::clamp(Connections->Value, 1, kMaxConnections);
-    options.RecursiveListing = RecursiveListing->Value;
-    options.StatListing = StatListing->Value;
+    options.Connections = std::clamp(Settings->Connections.Value, 1, kMaxConnections);
+    options.RecursiveListing = Settings->RecursiveListing.Value;
+    options.StatListing = Settings->StatListing.Value;
     options.Abort = &AbortScan;
     options.OnNotice = [this](const std::string& Text) {
         QMetaObject::invokeMethod(
@@ -152,7 +166,7 @@ void TFormMain::ScanFinished()
         emit ScanEnded();
         return;
     }
-    SetPanel(3, "Done");
+    SetPanel(kMessagePanel, "Done");
     ShowFolder(RootList.get());
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(true);
     emit ScanEnded();

@@ -10,31 +10,32 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace {
-
-constexpr int32_t kClusterSizes[7] = {0, 1024, 2048, 4096, 8192, 16384, 32768};
-constexpr int32_t kConnectionCounts[4] = {1, 2, 4, 8};
-
-} // namespace
-
 void TFormMain::ShowFolder(const TFolderList* List)
 {
     if (!List) return;
     DisplayedList = List;
-    const TFolderSummary summary = SummarizeFolder(
-        *List, {Units->Value, ClusterSize->Value, BytesAllowed->Value, IncludeFolders->Value});
+    const TMainSettings& settings = *Settings;
+    const TFolderSummary summary =
+        SummarizeFolder(*List, {settings.Units.Value, settings.ClusterSize.Value,
+                                settings.BytesAllowed.Value, settings.IncludeFolders.Value});
     PieChart->LoadSlices(summary.Lines);
-    SetPanel(0, "Bytes: " + GroupedNumber(summary.Sum));
-    SetPanel(1, "Files: " + GroupedNumber(List->FileCount));
-    SetPanel(2, "Folders: " + GroupedNumber(List->FolderCount));
-    SetPanel(3, NameToDisplay(List->Path()) + "....");
+    SetPanel(kBytesPanel, "Bytes: " + GroupedNumber(summary.Sum));
+    ShowCounts(List->FileCount, List->FolderCount);
+    SetPanel(kMessagePanel, NameToDisplay(List->Path()) + "....");
     BitBtnUp->setEnabled(List->Parent != nullptr);
+}
+
+// The counts of a folder shown, or of the scan so far.
+void TFormMain::ShowCounts(int32_t Files, int32_t Folders)
+{
+    SetPanel(kFilesPanel, "Files: " + GroupedNumber(Files));
+    SetPanel(kFoldersPanel, "Folders: " + GroupedNumber(Folders));
 }
 
 void TFormMain::UpdateUnitsMenu()
 {
     QAction* const items[] = {MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount};
-    const int unit = UnitCode(Units->Value);
+    const int unit = UnitCode(Settings->Units.Value);
     if (unit <= kUnitFileCount) items[unit]->setChecked(true);
     ShowFolder(DisplayedList);
 }
@@ -42,77 +43,83 @@ void TFormMain::UpdateUnitsMenu()
 void TFormMain::UpdateClusterSizeMenu()
 {
     int checked = 0;
-    for (int i = 1; i < 7; ++i)
-        if (ClusterSize->Value == kClusterSizes[i]) checked = i;
+    for (size_t i = 1; i < std::size(kClusterSizeChoices); ++i)
+        if (Settings->ClusterSize.Value == kClusterSizeChoices[i].Value) checked = int(i);
     ClusterSizeItems[checked]->setChecked(true);
     ShowFolder(DisplayedList);
 }
 
 void TFormMain::UpdateIncludeFolderSpaceMenu()
 {
-    OptionsIncludeFolderSpace->setChecked(IncludeFolders->Value);
+    OptionsIncludeFolderSpace->setChecked(Settings->IncludeFolders.Value);
     ShowFolder(DisplayedList);
 }
 
 void TFormMain::MenuUnitsClick(QAction* Sender)
 {
     QAction* const items[] = {MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount};
-    for (int unit = 0; unit < 4; ++unit)
-        if (items[unit] == Sender) Units->Value = unit;
+    for (size_t i = 0; i < std::size(items); ++i)
+        if (items[i] == Sender) Settings->Units.Value = kUnitChoices[i].Value;
     UpdateUnitsMenu();
 }
 
 void TFormMain::ClusterSizeClick(QAction* Sender)
 {
-    for (int i = 0; i < 7; ++i)
-        if (ClusterSizeItems[i] == Sender) ClusterSize->Value = kClusterSizes[i];
+    for (size_t i = 0; i < std::size(ClusterSizeItems); ++i)
+        if (ClusterSizeItems[i] == Sender)
+            Settings->ClusterSize.Value = kClusterSizeChoices[i].Value;
     UpdateClusterSizeMenu();
 }
 
 void TFormMain::OptionsIncludeFolderSpaceClick()
 {
-    IncludeFolders->Value = !IncludeFolders->Value;
+    Settings->IncludeFolders.Value = !Settings->IncludeFolders.Value;
     UpdateIncludeFolderSpaceMenu();
 }
 
 // A count the menu does not offer (set in the settings file) keeps being used, unmarked.
 void TFormMain::UpdateConnectionsMenu()
 {
-    for (int i = 0; i < 4; ++i)
-        if (Connections->Value == kConnectionCounts[i]) ConnectionsItems[i]->setChecked(true);
+    for (size_t i = 0; i < std::size(ConnectionsItems); ++i)
+        if (Settings->Connections.Value == kConnectionChoices[i].Value)
+            ConnectionsItems[i]->setChecked(true);
 }
 
 void TFormMain::ConnectionsClick(QAction* Sender)
 {
-    for (int i = 0; i < 4; ++i)
-        if (ConnectionsItems[i] == Sender) Connections->Value = kConnectionCounts[i];
+    for (size_t i = 0; i < std::size(ConnectionsItems); ++i)
+        if (ConnectionsItems[i] == Sender)
+            Settings->Connections.Value = kConnectionChoices[i].Value;
     UpdateConnectionsMenu();
 }
 
 void TFormMain::UpdateRecursiveListingMenu()
 {
-    OptionsRecursiveListing->setChecked(RecursiveListing->Value);
+    OptionsRecursiveListing->setChecked(Settings->RecursiveListing.Value);
 }
 
 void TFormMain::OptionsRecursiveListingClick()
 {
-    RecursiveListing->Value = !RecursiveListing->Value;
+    Settings->RecursiveListing.Value = !Settings->RecursiveListing.Value;
     UpdateRecursiveListingMenu();
 }
 
-void TFormMain::UpdateStatListingMenu() { OptionsStatListing->setChecked(StatListing->Value); }
+void TFormMain::UpdateStatListingMenu()
+{
+    OptionsStatListing->setChecked(Settings->StatListing.Value);
+}
 
 void TFormMain::OptionsStatListingClick()
 {
-    StatListing->Value = !StatListing->Value;
+    Settings->StatListing.Value = !Settings->StatListing.Value;
     UpdateStatListingMenu();
 }
 
 void TFormMain::OptionsAllowedSpaceClick()
 {
-    FormSpace->Allowance = BytesAllowed->Value;
+    FormSpace->Allowance = Settings->BytesAllowed.Value;
     if (FormSpace->exec() != QDialog::Accepted) return;
-    BytesAllowed->Value = FormSpace->Allowance;
+    Settings->BytesAllowed.Value = FormSpace->Allowance;
     ShowFolder(DisplayedList);
 }
 

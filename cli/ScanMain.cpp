@@ -1,5 +1,6 @@
 // orvanta-scan: scans an FTP site from the command line and prints what the window would show.
 #include "AnonymousLogin.h"
+#include "ConnectionLimits.h"
 #include "FtpClient.h"
 #include "FtpFolderInfo.h"
 #include "ScanReport.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 #include <malloc.h>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,11 +32,13 @@ extern "C" void OnInterrupt(int)
     std::signal(SIGINT, SIG_DFL);
 }
 
-const char kUsage[] =
+const std::string kUsage =
     "usage: orvanta-scan [--user NAME] [--dir START_DIR] [--proxy HOST[:PORT]]\n"
     "                    [--connections N] [--no-recursive] [--no-stat] [--json] SITE\n"
     "  SITE is host or host:port (an IPv6 address in brackets); port 21 by default.\n"
-    "  --connections N  list up to N folders at once (1 to 16, default 4).\n"
+    "  --connections N  list up to N folders at once (1 to " +
+    std::to_string(kMaxConnections) + ", default " + std::to_string(kDefaultConnections) +
+    ").\n"
     "  --no-recursive   never ask the server for the whole tree in one listing (LIST -R).\n"
     "  --no-stat        never list a folder on the control connection (STAT).\n"
     "  The password is read from ORVANTA_PASSWORD, else asked for on a terminal.\n"
@@ -47,13 +51,11 @@ struct Options {
     std::string dir = "/";
     std::string proxy;
     int proxyPort = 21;
-    int connections = 4;
+    int connections = kDefaultConnections;
     bool recursive = true;
     bool stat = true;
     bool json = false;
 };
-
-constexpr int kMaxConnections = 16;
 
 bool ParseArguments(int argc, char** argv, Options& options)
 {

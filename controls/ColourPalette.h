@@ -13,6 +13,10 @@ inline constexpr int kMaxColours = 8;
 inline constexpr int kDefaultNumColours = 6;
 inline constexpr std::array<TColor, kMaxColours> kStandardColours = {
     0x00E0E0FF, 0x00E0FFFF, 0x00E0FFE0, 0x00FFFFE0, 0x00FFE0E0, 0x00FFE0FF, 0x00FFFFFF, 0x00E0E0E0};
+// The first kDefaultNumColours standard colours as a palette text: the colours the main window
+// gives its chart.
+inline constexpr char kStandardColoursText[] =
+    "$00E0E0FF,$00E0FFFF,$00E0FFE0,$00FFFFE0,$00FFE0E0,$00FFE0FF";
 
 // Plain value type, copied freely. NumColours is 1..8 when set directly, but a palette text
 // can leave it at 0, so readers must allow for an empty palette.

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kDefaultProxyPort = 80;
 constexpr int kEditWidth = 200;
 constexpr int kPortEditWidth = 60;
 

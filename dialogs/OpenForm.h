@@ -18,6 +18,9 @@ class QPushButton;
 class TFormOpenFTP : public TNoEscapeDialog {
     Q_OBJECT
 public:
+    // The proxy port of a proxy field left without a number: the common port of web proxies.
+    static constexpr int32_t kDefaultProxyPort = 80;
+
     explicit TFormOpenFTP(QWidget* Parent = nullptr);
 
     // Exchange fields. Site may carry ":port" after the host.

@@ -1,6 +1,7 @@
 // The allowed space dialog; see SpaceForm.h.
 #include "SpaceForm.h"
 
+#include "ByteUnits.h"
 #include "UpDown.h"
 
 #include <QFrame>

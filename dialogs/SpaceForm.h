@@ -15,7 +15,6 @@ class TUpDown;
 class TFormSpace : public TNoEscapeDialog {
     Q_OBJECT
 public:
-    static constexpr int32_t kMegabyte = 1048576;
     static constexpr int kMaximumMegabytes = 1000;
 
     explicit TFormSpace(QWidget* Parent = nullptr);

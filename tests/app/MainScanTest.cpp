@@ -63,8 +63,8 @@ private:
                      const QString& Proxy = {}, int ProxyPort = 0, int Connections = 1)
     {
         Run = std::make_unique<TWindowRun>(Store);
-        Window().Connections->Value = Connections;
-        Window().RecursiveListing->Value = Connections > 1;
+        Window().Settings->Connections.Value = Connections;
+        Window().Settings->RecursiveListing.Value = Connections > 1;
         const TFormOpenFTP& dialog = Run->SiteDialog();
         Run->ShowAndAnswer([&] {
             if (!Proxy.isEmpty()) {
@@ -199,7 +199,7 @@ void MainScanTest::refusedLoginShowsTheErrorAndKeepsRunning()
     QVERIFY(Window().MenuFileOpen->isEnabled());
     QCOMPARE(Window().cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(Window().windowTitle(), "Keldor's Orvanta - " + site);
-    QCOMPARE(QString::fromStdString(Window().Host->Value), site);
+    QCOMPARE(QString::fromStdString(Window().Settings->Host.Value), site);
 
     Run->OpenAndAnswer([&] { EnterSite(Run->SiteDialog(), site, "u", "p"); });
     QVERIFY(Run->WaitForScan());
@@ -244,7 +244,7 @@ void MainScanTest::scanThroughAProxy()
     std::string firstUser;
     std::getline(in, firstUser);
     QCOMPARE(firstUser, "USER anonymous@" + server->Site());
-    QCOMPARE(Window().ProxyPort->Value, proxy.Port());
+    QCOMPARE(Window().Settings->ProxyPort.Value, proxy.Port());
 }
 
 void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()
@@ -283,15 +283,15 @@ void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()
     };
     QCOMPARE(marked(), QStringList({"&4"}));
     Window().ConnectionsItems[3]->trigger();
-    QCOMPARE(Window().Connections->Value, 8);
+    QCOMPARE(Window().Settings->Connections.Value, 8);
     QCOMPARE(marked(), QStringList({"&8"}));
     QVERIFY(Window().OptionsRecursiveListing->isChecked());
     Window().OptionsRecursiveListing->trigger();
-    QVERIFY(!Window().RecursiveListing->Value);
+    QVERIFY(!Window().Settings->RecursiveListing.Value);
     QVERIFY(!Window().OptionsRecursiveListing->isChecked());
     QVERIFY(Window().OptionsStatListing->isChecked());
     Window().OptionsStatListing->trigger();
-    QVERIFY(!Window().StatListing->Value);
+    QVERIFY(!Window().Settings->StatListing.Value);
     QVERIFY(!Window().OptionsStatListing->isChecked());
 }
 

@@ -35,8 +35,9 @@ void ChooseOptions(TFormMain& Window, int Unit, int ClusterItem, int32_t Allowan
                               Window.MenuUnitsCount};
     units[Unit]->trigger();
     Window.ClusterSizeItems[ClusterItem]->trigger();
-    if (Window.IncludeFolders->Value != FolderSpace) Window.OptionsIncludeFolderSpace->trigger();
-    Window.BytesAllowed->Value = Allowance;
+    if (Window.Settings->IncludeFolders.Value != FolderSpace)
+        Window.OptionsIncludeFolderSpace->trigger();
+    Window.Settings->BytesAllowed.Value = Allowance;
     Window.ShowFolder(Window.DisplayedList);
 }
 
@@ -182,10 +183,10 @@ void MainWindowTest::openingASiteShowsTheRootFolder()
     QVERIFY(!Window().BitBtnUp->isEnabled());
     QVERIFY(Window().MenuViewRefresh->isEnabled());
     QCOMPARE(Window().cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(QString::fromStdString(Window().Host->Value), SiteAddress);
-    QCOMPARE(QString::fromStdString(Window().User->Value), kUser);
-    QVERIFY(!Window().SavePW->Value);
-    QCOMPARE(Window().PW->Value, std::string());
+    QCOMPARE(QString::fromStdString(Window().Settings->Host.Value), SiteAddress);
+    QCOMPARE(QString::fromStdString(Window().Settings->User.Value), kUser);
+    QVERIFY(!Window().Settings->SavePW.Value);
+    QCOMPARE(Window().Settings->PW.Value, std::string());
     QVERIFY(Store.Secrets.empty());
 }
 
@@ -275,24 +276,24 @@ void MainWindowTest::optionsKeepTheFolderAndSetTheirMarks()
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
 
     Window().MenuUnitsMB->trigger();
-    QCOMPARE(Window().Units->Value, 2);
+    QCOMPARE(Window().Settings->Units.Value, 2);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&0"}));
     QCOMPARE(SortedListLines(Window()),
              QStringList({"0.000   ..", "0.000   /deep", "0.001   f1", "0.001   f2"}));
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
 
     Window().ClusterSizeItems[2]->trigger();
-    QCOMPARE(Window().ClusterSize->Value, 2048);
+    QCOMPARE(Window().Settings->ClusterSize.Value, 2048);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&2048"}));
     QCOMPARE(SortedListLines(Window()),
              QStringList({"0.000   ..", "0.001   /deep", "0.002   f1", "0.002   f2"}));
 
     Window().OptionsIncludeFolderSpace->trigger();
-    QVERIFY(Window().IncludeFolders->Value);
+    QVERIFY(Window().Settings->IncludeFolders.Value);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&2048", "&Include folder space"}));
     QCOMPARE(Window().ListBoxFiles->count(), 4); // below the root: no folders space line
     Window().OptionsIncludeFolderSpace->trigger();
-    QVERIFY(!Window().IncludeFolders->Value);
+    QVERIFY(!Window().Settings->IncludeFolders.Value);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&2048"}));
 
     Window().MenuUnitsCount->trigger();
@@ -317,8 +318,8 @@ void MainWindowTest::storedValuesWithoutAMenuItem()
 
     Window().MenuUnitsKB->trigger();
     Window().ClusterSizeItems[1]->trigger();
-    QCOMPARE(Window().Units->Value, 1);
-    QCOMPARE(Window().ClusterSize->Value, 1024);
+    QCOMPARE(Window().Settings->Units.Value, 1);
+    QCOMPARE(Window().Settings->ClusterSize.Value, 1024);
     QCOMPARE(CheckedOptions(Window()), QStringList({"KB", "&1024"}));
 }
 
@@ -331,9 +332,9 @@ void MainWindowTest::optionsBeforeAnyScanOnlyChangeSettings()
     Window().MenuUnitsMB->trigger();
     Window().ClusterSizeItems[6]->trigger();
     Window().OptionsIncludeFolderSpace->trigger();
-    QCOMPARE(Window().Units->Value, 2);
-    QCOMPARE(Window().ClusterSize->Value, 32768);
-    QVERIFY(Window().IncludeFolders->Value);
+    QCOMPARE(Window().Settings->Units.Value, 2);
+    QCOMPARE(Window().Settings->ClusterSize.Value, 32768);
+    QVERIFY(Window().Settings->IncludeFolders.Value);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&32768", "&Include folder space"}));
     QCOMPARE(Window().ListBoxFiles->count(), 0);
     QCOMPARE(Panel(Window(), 0), QString());
@@ -356,7 +357,7 @@ void MainWindowTest::allowedSpaceDialog()
         ClickArrow(dialog, "UpArrow");
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
     });
-    QCOMPARE(Window().BytesAllowed->Value, 1 << 20);
+    QCOMPARE(Window().Settings->BytesAllowed.Value, 1 << 20);
     QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
 
     answer([&] {
@@ -364,14 +365,14 @@ void MainWindowTest::allowedSpaceDialog()
         ClickArrow(dialog, "UpArrow");
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonCancel"), Qt::LeftButton);
     });
-    QCOMPARE(Window().BytesAllowed->Value, 1 << 20);
+    QCOMPARE(Window().Settings->BytesAllowed.Value, 1 << 20);
     QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
 
     answer([&] {
         ClickArrow(dialog, "DownArrow");
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
     });
-    QCOMPARE(Window().BytesAllowed->Value, 0);
+    QCOMPARE(Window().Settings->BytesAllowed.Value, 0);
     QCOMPARE(ListLines(Window()),
              QStringList({"3000   /sub", "2500   b.txt", "100   a.txt", "10   /htdocs"}));
 }
@@ -406,7 +407,7 @@ void MainWindowTest::navigation()
     QVERIFY(!Window().BitBtnUp->isEnabled());
 
     // A file of the root and the fixed lines lead nowhere.
-    Window().BytesAllowed->Value = 1 << 20;
+    Window().Settings->BytesAllowed.Value = 1 << 20;
     Window().OptionsIncludeFolderSpace->trigger();
     const QStringList root = ListLines(Window());
     for (const char* label : {"a.txt", "(free space)", "(folders space)"}) {
@@ -426,7 +427,7 @@ void MainWindowTest::chartDoubleClick()
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
 
     // The free space slice has no folder behind it.
-    Window().BytesAllowed->Value = 1 << 20;
+    Window().Settings->BytesAllowed.Value = 1 << 20;
     Window().ShowFolder(Window().DisplayedList);
     QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
     DoubleClickChart(Window(), kTwelveOClock);
@@ -499,7 +500,7 @@ void MainWindowTest::settingsSurviveARestart()
     Window().MenuUnitsMB->trigger();
     Window().ClusterSizeItems[3]->trigger();
     Window().OptionsIncludeFolderSpace->trigger();
-    Window().BytesAllowed->Value = 5 << 20;
+    Window().Settings->BytesAllowed.Value = 5 << 20;
     Run.reset();
 
     {
@@ -515,7 +516,7 @@ void MainWindowTest::settingsSurviveARestart()
 
     Run = std::make_unique<TWindowRun>(Store);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&4096", "&Include folder space"}));
-    QCOMPARE(Window().BytesAllowed->Value, 5 << 20);
+    QCOMPARE(Window().Settings->BytesAllowed.Value, 5 << 20);
     const TFormOpenFTP& dialog = Run->SiteDialog();
     Run->ShowAndAnswer([&] {
         QCOMPARE(Child<QLineEdit>(dialog, "EditSite")->text(), SiteAddress);
@@ -549,8 +550,8 @@ void MainWindowTest::savePasswordOffForgetsIt()
     });
     QVERIFY(Run->WaitForScan());
     QCOMPARE(Window().ListBoxFiles->count(), 4);
-    QVERIFY(!Window().SavePW->Value);
-    QCOMPARE(Window().PW->Value, std::string());
+    QVERIFY(!Window().Settings->SavePW.Value);
+    QCOMPARE(Window().Settings->PW.Value, std::string());
     QVERIFY(Store.Secrets.empty());
 }
 

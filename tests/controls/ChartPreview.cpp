@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     }
     TPieChart chart;
     chart.resize(400, 400);
-    chart.SetColours("$00E0E0FF,$00E0FFFF,$00E0FFE0,$00FFFFE0,$00FFE0E0,$00FFE0FF");
+    chart.SetColours(kStandardColoursText);
     // A web site's root in KB: folders, a few files, the unused allowance as a ghost slice.
     chart.LoadSlices({{"  8.4   index.html"},
                       {"4630.2   /images"},

@@ -47,7 +47,7 @@ private slots:
     void init()
     {
         Control.SetNumColours(6);
-        Control.SetColours("$00E0E0FF,$00E0FFFF,$00E0FFE0,$00FFFFE0,$00FFE0E0,$00FFE0FF");
+        Control.SetColours(kStandardColoursText);
         Settle();
     }
 

@@ -1,6 +1,7 @@
 // What a person sees of each dialog: no caption cut off, the site labels aligned. Each
 // dialog is also saved as a PNG in the working directory for a look by eye.
 #include "AboutForm.h"
+#include "ByteUnits.h"
 #include "OpenForm.h"
 #include "SpaceForm.h"
 
@@ -71,7 +72,7 @@ void DialogLayoutTest::siteDetails()
 void DialogLayoutTest::allowedSpace()
 {
     TFormSpace Dialog;
-    Dialog.Allowance = 250 * TFormSpace::kMegabyte;
+    Dialog.Allowance = 250 * kMegabyte;
     Render(Dialog, QStringLiteral("allowed-space-dialog.png"));
 }
 

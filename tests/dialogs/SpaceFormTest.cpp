@@ -1,5 +1,6 @@
 // The allowed space dialog driven through exec(), Allowance and its arrows.
 #include "SpaceForm.h"
+#include "ByteUnits.h"
 #include "ModalSteps.h"
 #include "UpDown.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t MB = TFormSpace::kMegabyte;
+constexpr int32_t MB = kMegabyte;
 
 // "+" clicks the up arrow, "-" the down arrow.
 void ClickArrows(const TFormSpace& Dialog, const QString& Clicks)

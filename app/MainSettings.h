@@ -1,0 +1,52 @@
+// The main window's settings variables, each named, typed and given its default once, here.
+#pragma once
+
+#include "ConnectionLimits.h"
+#include "FolderSummary.h"
+#include "OpenForm.h"
+#include "RegistryVariables.h"
+
+#include <memory>
+#include <vector>
+
+// Each variable loads its value as it is made, in the order declared below, and saves it as
+// it is freed, in that same order: Units is both read and written first. A new setting is one
+// more line at the end. Not copyable: the named members refer into Made.
+class TMainSettings {
+public:
+    TMainSettings() = default;
+    ~TMainSettings();
+    TMainSettings(const TMainSettings&) = delete;
+    TMainSettings& operator=(const TMainSettings&) = delete;
+
+private:
+    // Owns every variable, in the order made; declared first, so it is there to receive them.
+    std::vector<std::unique_ptr<TRegistryVariable>> Made;
+
+    template <typename TVariable, typename TDefault>
+    TVariable& Make(const char* ValueName, TDefault Default)
+    {
+        Made.push_back(std::make_unique<TVariable>(ValueName, Default));
+        return static_cast<TVariable&>(*Made.back());
+    }
+
+public:
+    TRegistryInteger& Units = Make<TRegistryInteger>("Units", kUnitKB);
+    TRegistryString& Host = Make<TRegistryString>("Host", "ftp.example.com");
+    TRegistryString& User = Make<TRegistryString>("User", "first.last");
+    TRegistryString& Root = Make<TRegistryString>("Root", "/");
+    TRegistryInteger& BytesAllowed = Make<TRegistryInteger>("BytesAllowed", 0); // 0: no limit
+    TRegistryInteger& ClusterSize = Make<TRegistryInteger>("ClusterSize", 0);
+    TRegistryBoolean& IncludeFolders = Make<TRegistryBoolean>("IncludeFolders", false);
+    TRegistryBoolean& SavePW = Make<TRegistryBoolean>("SavePW", false);
+    TRegistryString& PW = Make<TRegistryString>("PW", ""); // see TSavedPassword
+    TRegistryString& Proxy = Make<TRegistryString>("Proxy", "");
+    TRegistryInteger& ProxyPort =
+        Make<TRegistryInteger>("ProxyPort", TFormOpenFTP::kDefaultProxyPort);
+    // Folders listed at once; clamped to 1..kMaxConnections when a scan starts.
+    TRegistryInteger& Connections = Make<TRegistryInteger>("Connections", kDefaultConnections);
+    // Ask for the whole tree in one listing.
+    TRegistryBoolean& RecursiveListing = Make<TRegistryBoolean>("RecursiveListing", true);
+    // List on the control connection where the server allows it.
+    TRegistryBoolean& StatListing = Make<TRegistryBoolean>("StatListing", true);
+};

@@ -1,0 +1,30 @@
+// The values the Options menu offers as radio items, each with its caption: the window builds
+// its menus from these tables and maps a clicked item back to its value by position.
+#pragma once
+
+#include "ConnectionLimits.h"
+#include "FolderSummary.h"
+
+#include <algorithm>
+#include <cstdint>
+
+struct TOptionChoice {
+    const char* Caption;
+    int32_t Value;
+};
+
+inline constexpr TOptionChoice kUnitChoices[] = {
+    {"Bytes", kUnitBytes}, {"KB", kUnitKB}, {"MB", kUnitMB}, {"File count", kUnitFileCount}};
+
+// Bytes; the first item also stands for any size the menu does not offer.
+inline constexpr TOptionChoice kClusterSizeChoices[] = {
+    {"&0", 0},       {"&1024", 1024},   {"&2048", 2048},  {"&4096", 4096},
+    {"&8192", 8192}, {"1638&4", 16384}, {"&32768", 32768}};
+
+inline constexpr TOptionChoice kConnectionChoices[] = {{"&1", 1}, {"&2", 2}, {"&4", 4}, {"&8", 8}};
+
+// The default must be one of the items, and no item may ask for more than a scan allows.
+static_assert(std::ranges::any_of(kConnectionChoices,
+                                  [](TOptionChoice c) { return c.Value == kDefaultConnections; }));
+static_assert(std::ranges::all_of(kConnectionChoices,
+                                  [](TOptionChoice c) { return c.Value <= kMaxConnections; }));
