@@ -60,7 +60,6 @@ TFormMain::~TFormMain()
 {
     if (ScanThread) {
         StopScan = true;
-        AbortScan = true;
         ScanThread->wait();
     }
     SavedPassword.reset();
@@ -207,7 +206,6 @@ void TFormMain::closeEvent(QCloseEvent* Event)
         return;
     }
     StopScan = true;
-    AbortScan = true;
     CloseAfterScan = true;
     Event->ignore();
 }

@@ -132,7 +132,6 @@ private:
     QString TitlePrefix;
     std::unique_ptr<TSavedPassword> SavedPassword;
     std::unique_ptr<QThread> ScanThread;
-    std::atomic<bool> AbortScan{false};
     std::optional<QString> ScanError; // the message of a failed scan, which may be empty
     bool ScanFromOpenSite = false;
     QString ScanNotice; // the scan uses fewer connections than asked for

@@ -119,7 +119,6 @@ void TFormMain::StartScan(bool FromOpenSite)
     setCursor(Qt::BusyCursor);
     SetPanel(kMessagePanel, "");
     StopScan = false;
-    AbortScan = false;
     ScanError.reset();
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();
@@ -129,7 +128,6 @@ void TFormMain::StartScan(bool FromOpenSite)
     options.Connections = std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
-    options.Abort = &AbortScan;
     options.OnNotice = [this](const std::string& Text) {
         QMetaObject::invokeMethod(
             this, [this, Text] { ScanNotice = QString::fromStdString(Text); },

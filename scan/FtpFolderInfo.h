@@ -27,7 +27,6 @@ struct TScanOptions {
     bool RecursiveListing = false; // try one "LIST -R" for the tree
     bool StatListing = false;      // list with "STAT ." where it answers as LIST does
     std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use
-    const std::atomic<bool>* Abort = nullptr; // when set, cuts the listings under way short
     // Where the listings come from: FTP clients of the root's login when unset.
     TListerFactory Lister;
     // The scan stops, keeping what it has, once the tree holds this many entries.

@@ -463,3 +463,51 @@ TEST(ScriptedServer, ManyCopiesOfOneNameStopAtTheEntryBound)
 }
 
 } // namespace
+
+namespace {
+
+// Cancel takes effect within a second in every state: while logging in to a server that never
+// answers, in a loop of folders, and while a listing stalls; the tree is then marked partial.
+TEST(ScriptedServer, StopEndsTheScanWithinASecondInEveryState)
+{
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        const char* state;
+        std::string script;
+        const char* progress; // Stop is set 100 ms after this progress text, or after the start
+    } cases[] = {
+        {"login", R"({"greeting": null})", ""},
+        {"loop", R"({"every_folder": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a"]}})",
+         "Scanning /a/a/a/a/a/a/a/a/a/a/..."},
+        {"stalled listing",
+         std::string(R"({"folders": {)") + kRootWithSub + R"(, "/sub/": {"stall": true}}})",
+         "Scanning /sub/..."},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server(c.script);
+        for (const int connections : {1, 4}) {
+            ScanRun run(server.Site());
+            run.options.Connections = connections;
+            run.options.Timeouts = {30, 60, 60};
+            std::atomic<bool> reached{*c.progress == '\0'};
+            run.root.OnProgress = [&](TFolderList&, const std::string& text) {
+                if (text == c.progress) reached = true;
+            };
+            Clock::time_point stoppedAt;
+            std::thread canceller([&] {
+                while (!reached)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                stoppedAt = Clock::now();
+                run.stop = true;
+            });
+            EXPECT_EQ(ScanError(run), "no error") << c.state << ", " << connections;
+            const Clock::time_point ended = Clock::now();
+            canceller.join();
+            EXPECT_LT(ended - stoppedAt, std::chrono::seconds(1)) << c.state << ", " << connections;
+            EXPECT_TRUE(run.root.Partial) << c.state << ", " << connections;
+        }
+    }
+}
+
+} // namespace

@@ -6,7 +6,8 @@ Prints "PORT <n>" once it listens on 127.0.0.1. Every command received is append
 COMMAND_LOG, one per line, as the client sent it.
 
 The script (all keys optional):
-  greeting      first reply, default "220 Scripted server ready"
+  greeting      first reply, default "220 Scripted server ready"; null for a server that
+                accepts connections and never says a word
   user, password  the login accepted (default: any user, any password)
   login_folder  the folder a login starts in, default "/"
   pwd           a reply refusing PWD (the client then does not know the login folder)
@@ -107,6 +108,9 @@ class Session(socketserver.StreamRequestHandler):
 
     def serve(self):
         folders = {folder_key(k): v for k, v in script.get("folders", {}).items()}
+        if script.get("greeting", "") is None:
+            self.rfile.read()  # silent until the client goes
+            return
         self.reply(script.get("greeting", "220 Scripted server ready"))
         cwd = folder_key(script.get("login_folder", "/"))
         # The folders above a scripted one, and the login folder, exist too (empty).
