@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kExitScanFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitUnreadable = 3;
 constexpr int kExitInterrupted = 130;
 
 std::atomic<bool> stopRequested{false};
@@ -41,8 +42,14 @@ const std::string kUsage =
     ").\n"
     "  --no-recursive   never ask the server for the whole tree in one listing (LIST -R).\n"
     "  --no-stat        never list a folder on the control connection (STAT).\n"
+    "  --max-entries N  stop the scan, keeping what it has, at N entries (default " +
+    std::to_string(kDefaultMaxEntries) + ").\n"
     "  The password is read from ORVANTA_PASSWORD, else asked for on a terminal.\n"
-    "  Without --user, logs in anonymously. A proxy port defaults to 21.\n";
+    "  Without --user, logs in anonymously. A proxy port defaults to 21.\n"
+    "Exit status: 0 when the whole site was read; 1 when the scan failed, or stopped at its\n"
+    "entry limit (the tree read until then is printed); 2 for bad arguments; 3 when the tree is\n"
+    "complete but for folders or listing lines that could not be read (listed on standard\n"
+    "error); 130 on Ctrl-C (the tree read until then is printed).\n";
 
 struct Options {
     std::string site;
@@ -55,6 +62,7 @@ struct Options {
     bool recursive = true;
     bool stat = true;
     bool json = false;
+    size_t maxEntries = kDefaultMaxEntries;
 };
 
 bool ParseArguments(int argc, char** argv, Options& options)
@@ -86,6 +94,11 @@ bool ParseArguments(int argc, char** argv, Options& options)
             options.recursive = false;
         } else if (arg == "--no-stat") {
             options.stat = false;
+        } else if (arg == "--max-entries") {
+            std::string count;
+            int64_t entries = 0;
+            if (!value(count) || !TryStrToInt64(count, entries) || entries < 1) return false;
+            options.maxEntries = static_cast<size_t>(entries);
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -154,6 +167,7 @@ int main(int argc, char** argv)
     scanOptions.Connections = options.connections;
     scanOptions.RecursiveListing = options.recursive;
     scanOptions.StatListing = options.stat;
+    scanOptions.MaxEntries = options.maxEntries;
     scanOptions.OnNotice = [](const std::string& text) { std::cerr << text + "\n"; };
 
     std::signal(SIGINT, OnInterrupt);
@@ -167,5 +181,10 @@ int main(int argc, char** argv)
         PrintJson(std::cout, root);
     else
         PrintSummary(std::cout, root);
-    return stopRequested.load() ? kExitInterrupted : 0;
+    const TReadErrors errors = CollectReadErrors(root);
+    PrintReadErrors(std::cerr, errors);
+    if (stopRequested.load()) return kExitInterrupted;
+    if (root.Partial) return kExitScanFailed; // stopped at its entry limit, as it said
+    if (!errors.Unreadable.empty() || !errors.WithUnreadLines.empty()) return kExitUnreadable;
+    return 0;
 }

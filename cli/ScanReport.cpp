@@ -110,3 +110,18 @@ void PrintJson(std::ostream& out, const TFolderList& list)
     WriteJsonTree(out, list);
     out << "\n";
 }
+
+void PrintReadErrors(std::ostream& out, const TReadErrors& errors)
+{
+    const auto count = [](size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    if (!errors.Unreadable.empty()) {
+        out << count(errors.Unreadable.size(), "folder", "folders") << " could not be read:\n";
+        for (const TFolderList* list : errors.Unreadable)
+            out << "  " << NameToUtf8(list->Path()) << ": " << list->ReadError()->Error << "\n";
+    }
+    for (const TFolderList* list : errors.WithUnreadLines)
+        out << count(list->ReadError()->UnreadLines, "listing line", "listing lines")
+            << " could not be read in " << NameToUtf8(list->Path()) << "\n";
+}

@@ -167,4 +167,32 @@ TEST(Cli, InterruptPrintsThePartialTree)
     }
 }
 
+// A site with a folder the account cannot enter and a line that cannot be read: the rest is
+// printed, the folder carries the server's answer, both are listed on standard error, and the
+// exit status says the tree is complete but for them.
+TEST(Cli, UnreadableFoldersAreMarkedListedAndExitWithThree)
+{
+    ScriptedServer server(R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 private", "drwxr-xr-x 2 o g 0 Jan 1 2000 pub",
+                        "-rw-r--r-- 1 o g 9 Jan 1 2000 z"]},
+        "/private/": {"cwd": "550 Permission denied."},
+        "/pub/": {"lines": ["-rw-r--r-- 1 o g big Jan 1 2000 odd", "-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})");
+    const CliResult result = RunCli({"--json", server.Site()});
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_EQ(result.out,
+              R"({"path": "/", "total": 13, "files": 2, "folders": 2, "unreadable": 1, )"
+              R"("entries": [{"name": "/private", "size": 0, "files": 0, )"
+              R"("error": "550 Permission denied.", "list": {"path": "/private/", "total": 0, )"
+              R"("files": 0, "folders": 0, "entries": []}}, {"name": "/pub", "size": 4, )"
+              R"("files": 1, "unread_lines": 1, "list": {"path": "/pub/", "total": 4, )"
+              R"("files": 1, "folders": 0, "entries": [{"name": "f", "size": 4, "files": 1}]}}, )"
+              R"({"name": "z", "size": 9, "files": 1}]})"
+              "\n");
+    EXPECT_NE(result.err.find("1 folder could not be read:\n  /private/: 550 Permission denied.\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("1 listing line could not be read in /pub/\n"), std::string::npos)
+        << result.err;
+}
+
 } // namespace
