@@ -25,4 +25,4 @@ fi
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench -j2 --target orvanta-scan >/dev/null
-exec /usr/bin/python3 bench/bench.py build-bench/scan/orvanta-scan "$@"
+exec /usr/bin/python3 bench/bench.py build-bench/cli/orvanta-scan "$@"
