@@ -43,7 +43,8 @@ const std::string kUsage =
     "  --no-recursive   never ask the server for the whole tree in one listing (LIST -R).\n"
     "  --no-stat        never list a folder on the control connection (STAT).\n"
     "  --max-entries N  stop the scan, keeping what it has, at N entries (default " +
-    std::to_string(kDefaultMaxEntries) + ").\n"
+    std::to_string(kDefaultMaxEntries) +
+    ").\n"
     "  The password is read from ORVANTA_PASSWORD, else asked for on a terminal.\n"
     "  Without --user, logs in anonymously. A proxy port defaults to 21.\n"
     "Exit status: 0 when the whole site was read; 1 when the scan failed, or stopped at its\n"
@@ -158,8 +159,8 @@ int main(int argc, char** argv)
 
     TFolderList root(nullptr, "");
     root.Login = TFtpLogin{options.site, options.haveUser ? options.user : kAnonymousUser,
-                           options.haveUser ? ReadPassword() : kAnonymousPassword,
-                           options.proxy, options.proxyPort};
+                           options.haveUser ? ReadPassword() : kAnonymousPassword, options.proxy,
+                           options.proxyPort};
     root.SetRoot(options.dir);
     // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
     root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text + "\n"; };

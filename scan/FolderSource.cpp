@@ -1,7 +1,8 @@
 // The sources of a folder's entries; see FolderSource.h.
 #include "FolderSource.h"
 
-TSequentialSource::TSequentialSource(TFolderLister& Lister, const TFolderList::TProgressEvent& OnProgress)
+TSequentialSource::TSequentialSource(TFolderLister& Lister,
+                                     const TFolderList::TProgressEvent& OnProgress)
     : Lister(Lister), OnProgress(OnProgress)
 {
 }

@@ -6,8 +6,7 @@
 // Reads as T's default until set. A list that is never given the setting keeps an empty
 // pointer in its place: a scanned site has tens of thousands of folder lists, and a full copy
 // of every setting in each would cost more than the entries, and spread the password around.
-template <class T>
-class TRootSetting {
+template <class T> class TRootSetting {
 public:
     TRootSetting& operator=(T NewValue)
     {
