@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+scripts/check-format.sh
+# Warnings are kept at zero: here they fail the build.
+scripts/build.sh -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cd build
 ctest --output-on-failure --timeout 300 -j2
