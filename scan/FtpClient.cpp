@@ -13,25 +13,25 @@ constexpr auto kGoodbyeWait = std::chrono::seconds(2);
 } // namespace
 
 struct TFtpClient::Impl {
-    TFtpSession session;
-    TFtpListings listings;
+    TFtpSession Session;
+    TFtpListings Listings;
 
     Impl(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* abort, bool statListing)
-        : session(std::move(login), timeouts, abort), listings(session, statListing)
+        : Session(std::move(login), timeouts, abort), Listings(Session, statListing)
     {
     }
 };
 
 TFtpClient::TFtpClient(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* Abort,
                        bool StatListing)
-    : impl_(std::make_unique<Impl>(std::move(login), timeouts, Abort, StatListing))
+    : Inner(std::make_unique<Impl>(std::move(login), timeouts, Abort, StatListing))
 {
 }
 
 // Says goodbye on a connection that is in step, waiting a moment for the answer.
 TFtpClient::~TFtpClient()
 {
-    TFtpControl& control = impl_->session.Control();
+    TFtpControl& control = Inner->Session.Control();
     if (!control.IsOpen() || control.IsAborted()) return;
     const auto deadline = TClock::now() + kGoodbyeWait;
     try {
@@ -44,7 +44,7 @@ TFtpClient::~TFtpClient()
     } catch (const EFtpError&) {
         // aborted meanwhile: leave at once
     }
-    impl_->session.Disconnect();
+    Inner->Session.Disconnect();
 }
 
 TListResult TFtpClient::List(const std::string& folder, const TLineEvent& onLine)
@@ -57,34 +57,34 @@ TListResult TFtpClient::ListRecursive(const std::string& folder, const TLineEven
     return ListWith("LIST -R", folder, onLine);
 }
 
-bool TFtpClient::HasLoggedIn() const { return impl_->session.HasLoggedIn(); }
+bool TFtpClient::HasLoggedIn() const { return Inner->Session.HasLoggedIn(); }
 
 TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
                                  const TLineEvent& onLine)
 {
     CheckCommandText("A folder path", folder);
     if (folder.empty()) throw EFtpError("A folder path must not be empty");
-    TFtpSession& session = impl_->session;
-    TFtpListings& listings = impl_->listings;
+    TFtpSession& Session = Inner->Session;
+    TFtpListings& Listings = Inner->Listings;
     // Without the login folder's name, a relative path is right only from the login folder.
-    if (folder.front() != '/' && session.EntryPath().empty() && listings.LeftLoginFolder())
-        session.Disconnect();
-    bool reused = session.IsConnected();
+    if (folder.front() != '/' && Session.EntryPath().empty() && Listings.LeftLoginFolder())
+        Session.Disconnect();
+    bool reused = Session.IsConnected();
     while (true) {
-        if (!session.IsConnected()) {
-            session.Connect();
-            listings.OnLogin();
+        if (!Session.IsConnected()) {
+            Session.Connect();
+            Listings.OnLogin();
         }
         try {
-            return listings.List(command, folder, onLine);
+            return Listings.List(command, folder, onLine);
         } catch (const TDropped&) {
-            session.Disconnect();
+            Session.Disconnect();
             // A server may drop a connection that sat idle between two folders: log in again
             // once, since nothing of this listing has been handed on yet.
             if (!reused) throw EFtpError(kConnectionClosedText);
             reused = false;
         } catch (...) {
-            session.Disconnect(); // mid-exchange: the connection's state is unknown
+            Session.Disconnect(); // mid-exchange: the connection's state is unknown
             throw;
         }
     }

@@ -37,5 +37,5 @@ public:
 private:
     TListResult ListWith(const char* command, const std::string& folder, const TLineEvent& onLine);
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> Inner;
 };

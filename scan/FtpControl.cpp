@@ -15,60 +15,60 @@ constexpr size_t kMaxReplyBytes = size_t(1) << 20;
 
 void TFtpControl::Attach(int loggedInSocket)
 {
-    peerLength = sizeof peer;
-    if (getpeername(loggedInSocket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+    PeerLength = sizeof Peer;
+    if (getpeername(loggedInSocket, reinterpret_cast<sockaddr*>(&Peer), &PeerLength) != 0)
         throw EFtpError(kConnectionFailedText);
-    fd = loggedInSocket;
-    replies.Clear();
+    Fd = loggedInSocket;
+    Replies.Clear();
 }
 
 void TFtpControl::Shutdown()
 {
-    if (fd >= 0) shutdown(fd, SHUT_RDWR);
-    fd = -1;
+    if (Fd >= 0) shutdown(Fd, SHUT_RDWR);
+    Fd = -1;
 }
 
 // Whatever the server sent while the connection sat idle answers none of the commands about
 // to go out: it is dropped, so that every reply read next belongs to them.
 void TFtpControl::StartBatch()
 {
-    anyReplyThisBatch = false;
+    AnyReplyThisBatch = false;
     while (true) {
-        const size_t before = replies.Unread();
+        const size_t before = Replies.Unread();
         if (!Receive()) ConnectionLost();
-        if (replies.Unread() == before) break;
+        if (Replies.Unread() == before) break;
     }
-    replies.Clear();
+    Replies.Clear();
 }
 
 void TFtpControl::Send(const std::string& commands)
 {
-    const auto deadline = TClock::now() + std::chrono::seconds(timeouts.Reply);
-    if (!SendAll(fd, commands, deadline, abort)) ConnectionLost();
+    const auto deadline = TClock::now() + std::chrono::seconds(Bounds.Reply);
+    if (!SendAll(Fd, commands, deadline, AbortFlag)) ConnectionLost();
 }
 
 TFtpReply TFtpControl::ReadReply(const char* command)
 {
-    const auto deadline = TClock::now() + std::chrono::seconds(timeouts.Reply);
+    const auto deadline = TClock::now() + std::chrono::seconds(Bounds.Reply);
     while (true) {
-        if (std::optional<TFtpReply> reply = replies.Next()) {
+        if (std::optional<TFtpReply> reply = Replies.Next()) {
             // A server that dropped an idle connection may say so with 421 first.
-            if (reply->Code == 421 && !anyReplyThisBatch) throw TDropped{};
-            anyReplyThisBatch = true;
+            if (reply->Code == 421 && !AnyReplyThisBatch) throw TDropped{};
+            AnyReplyThisBatch = true;
             return *reply;
         }
         if (!ReceiveMore(deadline))
             throw EFtpError(std::string("Timed out waiting for the server's reply to ") + command +
-                            SecondsText(timeouts.Reply));
+                            SecondsText(Bounds.Reply));
     }
 }
 
 std::string_view TFtpControl::ReadLine()
 {
     while (true) {
-        if (std::optional<std::string_view> line = replies.NextLine()) return *line;
-        if (!ReceiveMore(TClock::now() + std::chrono::seconds(timeouts.Stall)))
-            throw EFtpError(ListingStalledText(timeouts.Stall));
+        if (std::optional<std::string_view> line = Replies.NextLine()) return *line;
+        if (!ReceiveMore(TClock::now() + std::chrono::seconds(Bounds.Stall)))
+            throw EFtpError(ListingStalledText(Bounds.Stall));
     }
 }
 
@@ -76,11 +76,11 @@ bool TFtpControl::Receive()
 {
     char buffer[65536];
     while (true) {
-        const ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        const ssize_t got = recv(Fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got > 0) {
-            replies.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+            Replies.Feed(std::string_view(buffer, static_cast<size_t>(got)));
             // Lines are handed on as they end, so only one line or one reply collects here.
-            if (replies.Unread() > kMaxReplyBytes)
+            if (Replies.Unread() > kMaxReplyBytes)
                 throw EFtpError("The server's reply is longer than 1 MiB");
             return true;
         }
@@ -94,14 +94,14 @@ bool TFtpControl::Receive()
 // (the client then logs in again), else an error.
 void TFtpControl::ConnectionLost() const
 {
-    if (!anyReplyThisBatch) throw TDropped{};
+    if (!AnyReplyThisBatch) throw TDropped{};
     throw EFtpError(kConnectionClosedText);
 }
 
 bool TFtpControl::ReceiveMore(TClock::time_point deadline)
 {
-    pollfd ready{fd, POLLIN, 0};
-    if (!WaitReady(&ready, 1, deadline, abort)) return false;
+    pollfd ready{Fd, POLLIN, 0};
+    if (!WaitReady(&ready, 1, deadline, AbortFlag)) return false;
     if (!Receive()) ConnectionLost();
     return true;
 }

@@ -18,8 +18,8 @@ struct TDropped {};
 // replies that have arrived and the peer's address, where data connections go.
 class TFtpControl {
 public:
-    TFtpControl(TFtpTimeouts timeouts, const std::atomic<bool>* abort)
-        : timeouts(timeouts), abort(abort)
+    TFtpControl(TFtpTimeouts Bounds, const std::atomic<bool>* AbortFlag)
+        : Bounds(Bounds), AbortFlag(AbortFlag)
     {
     }
 
@@ -27,13 +27,13 @@ public:
     void Attach(int loggedInSocket);
     // Shuts the socket down in both directions and lets go of it.
     void Shutdown();
-    bool IsOpen() const { return fd >= 0; }
-    int Socket() const { return fd; }
-    const TFtpTimeouts& Timeouts() const { return timeouts; }
-    const std::atomic<bool>* Abort() const { return abort; }
-    bool IsAborted() const { return abort && abort->load(); }
+    bool IsOpen() const { return Fd >= 0; }
+    int Socket() const { return Fd; }
+    const TFtpTimeouts& Timeouts() const { return Bounds; }
+    const std::atomic<bool>* Abort() const { return AbortFlag; }
+    bool IsAborted() const { return AbortFlag && AbortFlag->load(); }
     // A passive-mode data connection to the control connection's peer at Port.
-    TDataConnection OpenData(int port) const { return TDataConnection(peer, peerLength, port); }
+    TDataConnection OpenData(int port) const { return TDataConnection(Peer, PeerLength, port); }
 
     void StartBatch();
     void Send(const std::string& commands);
@@ -44,7 +44,7 @@ public:
     // it. It stays valid until the next read.
     std::string_view ReadLine();
     // The next complete reply that has already arrived.
-    std::optional<TFtpReply> NextReply() { return replies.Next(); }
+    std::optional<TFtpReply> NextReply() { return Replies.Next(); }
     // Reads what has arrived; false when the server has closed the connection.
     bool Receive();
     [[noreturn]] void ConnectionLost() const;
@@ -52,11 +52,11 @@ public:
 private:
     bool ReceiveMore(TClock::time_point deadline); // false when nothing came by then
 
-    TFtpTimeouts timeouts;
-    const std::atomic<bool>* abort;
-    int fd = -1;
-    sockaddr_storage peer{};
-    socklen_t peerLength = 0;
-    TFtpReplyReader replies;
-    bool anyReplyThisBatch = false;
+    TFtpTimeouts Bounds;
+    const std::atomic<bool>* AbortFlag;
+    int Fd = -1;
+    sockaddr_storage Peer{};
+    socklen_t PeerLength = 0;
+    TFtpReplyReader Replies;
+    bool AnyReplyThisBatch = false;
 };

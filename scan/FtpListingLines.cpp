@@ -16,26 +16,26 @@ namespace {
 void TListingLines::Feed(std::string_view bytes)
 {
     for (size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n')) {
-        partialLine.append(bytes.substr(0, lf));
-        HandOnEndedLine(partialLine);
-        partialLine.clear();
+        PartialLine.append(bytes.substr(0, lf));
+        HandOnEndedLine(PartialLine);
+        PartialLine.clear();
         bytes.remove_prefix(lf + 1);
     }
-    partialLine.append(bytes);
+    PartialLine.append(bytes);
     // A line that never ends is held to the bound as well.
-    if (listedBytes + partialLine.size() > kMaxListingBytes) ListingTooLarge();
+    if (ListedBytes + PartialLine.size() > kMaxListingBytes) ListingTooLarge();
 }
 
 void TListingLines::Finish()
 {
-    if (!partialLine.empty()) HandOnEndedLine(partialLine);
+    if (!PartialLine.empty()) HandOnEndedLine(PartialLine);
 }
 
 void TListingLines::Add(std::string_view line)
 {
-    listedBytes += LineCost(line);
-    if (listedBytes > kMaxListingBytes) ListingTooLarge();
-    onLine(line);
+    ListedBytes += LineCost(line);
+    if (ListedBytes > kMaxListingBytes) ListingTooLarge();
+    OnLine(line);
 }
 
 void TListingLines::HandOnEndedLine(std::string_view line)

@@ -21,7 +21,7 @@ class TListingLines {
 public:
     using TLineEvent = TFolderLister::TLineEvent;
 
-    explicit TListingLines(const TLineEvent& onLine) : onLine(onLine) {}
+    explicit TListingLines(const TLineEvent& OnLine) : OnLine(OnLine) {}
 
     // Takes the bytes of a text-mode listing as they arrive. A line ends with CR LF or a bare
     // LF; neither is handed on.
@@ -34,7 +34,7 @@ public:
 private:
     void HandOnEndedLine(std::string_view line);
 
-    const TLineEvent& onLine;
-    std::string partialLine; // the start of a line whose end has not arrived yet
-    size_t listedBytes = 0;
+    const TLineEvent& OnLine;
+    std::string PartialLine; // the start of a line whose end has not arrived yet
+    size_t ListedBytes = 0;
 };

@@ -10,8 +10,8 @@
 
 void TFtpListings::OnLogin()
 {
-    typeSet = false;
-    changedFolder = false;
+    TypeSet = false;
+    ChangedFolder = false;
 }
 
 namespace {
@@ -36,19 +36,19 @@ TListResult TFtpListings::List(const char* command, const std::string& folder,
                                const TLineEvent& onLine)
 {
     const bool plain = std::string_view(command) == "LIST";
-    if (plain && statListing == TStatListing::Trusted) {
-        const TStatAnswer answer = StatExchange(folder, statCode, onLine);
+    if (plain && StatListing == TStatListing::Trusted) {
+        const TStatAnswer answer = StatExchange(folder, StatCode, onLine);
         if (!answer.Refusal.empty()) return {answer.Refusal};
         if (answer.Code) return {};
     }
-    if (plain && statListing == TStatListing::Untried) return ListAndTryStat(folder, onLine);
+    if (plain && StatListing == TStatListing::Untried) return ListAndTryStat(folder, onLine);
     return Exchange(command, folder, onLine);
 }
 
 // The commands that change to folder: relative paths start at the login folder.
 std::string TFtpListings::ChangeFolderCommands(const std::string& folder) const
 {
-    const std::string& entryPath = session.EntryPath();
+    const std::string& entryPath = Session.EntryPath();
     std::string commands;
     if (folder.front() != '/' && !entryPath.empty()) commands += "CWD " + entryPath + "\r\n";
     return commands + "CWD " + folder + "\r\n";
@@ -57,11 +57,11 @@ std::string TFtpListings::ChangeFolderCommands(const std::string& folder) const
 std::string TFtpListings::ReadChangeFolderReplies(const std::string& folder)
 {
     std::string refusal;
-    for (int i = folder.front() != '/' && !session.EntryPath().empty() ? 0 : 1; i < 2; ++i) {
-        const TFtpReply cwd = control.ReadReply("CWD");
+    for (int i = folder.front() != '/' && !Session.EntryPath().empty() ? 0 : 1; i < 2; ++i) {
+        const TFtpReply cwd = Control.ReadReply("CWD");
         if (cwd.Code == 421) throw EFtpError(cwd.Line); // the server is closing
         if (cwd.Code / 100 != 2 && refusal.empty()) refusal = cwd.Line;
-        changedFolder = true;
+        ChangedFolder = true;
     }
     return refusal;
 }
@@ -71,27 +71,27 @@ std::string TFtpListings::ReadChangeFolderReplies(const std::string& folder)
 TListResult TFtpListings::Exchange(const char* command, const std::string& folder,
                                    const TLineEvent& onLine)
 {
-    control.StartBatch();
+    Control.StartBatch();
     std::string commands;
-    if (!typeSet) commands += "TYPE A\r\n";
+    if (!TypeSet) commands += "TYPE A\r\n";
     commands += ChangeFolderCommands(folder);
-    commands += epsvRefused ? "PASV\r\n" : "EPSV\r\n";
-    control.Send(commands);
+    commands += EpsvRefused ? "PASV\r\n" : "EPSV\r\n";
+    Control.Send(commands);
 
-    if (!typeSet) {
-        const TFtpReply type = control.ReadReply("TYPE");
+    if (!TypeSet) {
+        const TFtpReply type = Control.ReadReply("TYPE");
         if (type.Code / 100 != 2) throw EFtpError(type.Line);
-        typeSet = true;
+        TypeSet = true;
     }
     const std::string refusal = ReadChangeFolderReplies(folder);
-    TFtpReply passive = control.ReadReply(epsvRefused ? "PASV" : "EPSV");
+    TFtpReply passive = Control.ReadReply(EpsvRefused ? "PASV" : "EPSV");
     // The data port was asked for in the same go: its reply is read, so that the next reply
     // answers the next command, and nothing is listed from the wrong folder.
     if (!refusal.empty()) return {refusal};
-    if (passive.Code != 229 && passive.Code != 227 && !epsvRefused) {
-        control.Send("PASV\r\n");
-        passive = control.ReadReply("PASV");
-        if (passive.Code == 227) epsvRefused = true;
+    if (passive.Code != 229 && passive.Code != 227 && !EpsvRefused) {
+        Control.Send("PASV\r\n");
+        passive = Control.ReadReply("PASV");
+        if (passive.Code == 227) EpsvRefused = true;
     }
     if (passive.Code == 421) throw EFtpError(passive.Line); // the server is closing
     if (IsRefusal(passive.Code)) return {passive.Line};     // no data connection: not readable
@@ -104,10 +104,10 @@ TListResult TFtpListings::Exchange(const char* command, const std::string& folde
 // replies as they come.
 TListResult TFtpListings::TransferListing(const char* command, int port, const TLineEvent& onLine)
 {
-    TDataConnection data = control.OpenData(port);
-    control.Send(std::string(command) + "\r\n");
+    TDataConnection data = Control.OpenData(port);
+    Control.Send(std::string(command) + "\r\n");
 
-    const auto stallLimit = std::chrono::seconds(control.Timeouts().Stall);
+    const auto stallLimit = std::chrono::seconds(Control.Timeouts().Stall);
     auto lastActivity = TClock::now();
     bool started = false; // the server said the listing is on its way (1xx)
     std::optional<TFtpReply> final;
@@ -118,16 +118,16 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
     while (!(final && dataEnded)) {
         // Once the final reply is in, the server may close the control connection (an idle
         // drop, seen at the next listing): only the data connection is watched then.
-        pollfd fds[2] = {{final ? -1 : control.Socket(), POLLIN, 0}, {data.Socket(), POLLIN, 0}};
+        pollfd fds[2] = {{final ? -1 : Control.Socket(), POLLIN, 0}, {data.Socket(), POLLIN, 0}};
         if (!data.Connected()) fds[1].events = POLLOUT;
         const size_t count = dataEnded ? 1 : 2;
-        if (!WaitReady(fds, count, lastActivity + stallLimit, control.Abort()))
-            throw EFtpError(ListingStalledText(control.Timeouts().Stall));
+        if (!WaitReady(fds, count, lastActivity + stallLimit, Control.Abort()))
+            throw EFtpError(ListingStalledText(Control.Timeouts().Stall));
         lastActivity = TClock::now();
 
         if (fds[0].revents) {
-            if (!control.Receive()) control.ConnectionLost();
-            while (std::optional<TFtpReply> reply = control.NextReply()) {
+            if (!Control.Receive()) Control.ConnectionLost();
+            while (std::optional<TFtpReply> reply = Control.NextReply()) {
                 if (reply->Code / 100 == 1) {
                     started = true;
                     continue;
@@ -164,13 +164,13 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
 TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, int expectedCode,
                                                      const TLineEvent& onLine)
 {
-    control.StartBatch();
-    control.Send(ChangeFolderCommands(folder) + "STAT .\r\n");
+    Control.StartBatch();
+    Control.Send(ChangeFolderCommands(folder) + "STAT .\r\n");
     // After a refused change of folder the answer is about another folder: read, not used.
     const std::string refusal = ReadChangeFolderReplies(folder);
 
     bool continues = false;
-    const std::string first(control.ReadLine());
+    const std::string first(Control.ReadLine());
     const std::optional<int> code = ReplyCode(first, continues);
     if (!code) throw EFtpError("Unexpected reply to STAT: " + first);
     if (*code == 421) throw EFtpError(first); // the server is closing
@@ -178,7 +178,7 @@ TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, 
                          (!expectedCode || *code == expectedCode);
     TListingLines lines(onLine);
     while (continues) {
-        const std::string_view line = control.ReadLine();
+        const std::string_view line = Control.ReadLine();
         bool more = false;
         if (ReplyCode(line, more) == code && !more) break;
         if (!listing) continue; // read to the end, so that the next reply is in step
@@ -211,15 +211,15 @@ TListResult TFtpListings::ListAndTryStat(const std::string& folder, const TLineE
                                             stated.emplace_back(line);
                                         }).Code;
         const bool same = code && stated == listed;
-        statListing = same ? TStatListing::Trusted : TStatListing::Refused;
-        if (same) statCode = *code;
+        StatListing = same ? TStatListing::Trusted : TStatListing::Refused;
+        if (same) StatCode = *code;
     } catch (const EFtpError&) {
-        if (control.IsAborted()) throw;
-        statListing = TStatListing::Refused;
-        session.Disconnect();
+        if (Control.IsAborted()) throw;
+        StatListing = TStatListing::Refused;
+        Session.Disconnect();
     } catch (const TDropped&) {
-        statListing = TStatListing::Refused;
-        session.Disconnect();
+        StatListing = TStatListing::Refused;
+        Session.Disconnect();
     }
     return result;
 }

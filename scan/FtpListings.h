@@ -16,16 +16,16 @@ public:
     using TLineEvent = TFolderLister::TLineEvent;
 
     // With StatListing, "STAT ." is tried on the first folder that LIST shows to hold lines.
-    TFtpListings(TFtpSession& session, bool statListing)
-        : session(session), control(session.Control()),
-          statListing(statListing ? TStatListing::Untried : TStatListing::Refused)
+    TFtpListings(TFtpSession& Session, bool StatListing)
+        : Session(Session), Control(Session.Control()),
+          StatListing(StatListing ? TStatListing::Untried : TStatListing::Refused)
     {
     }
 
     // Call after each login: a fresh connection is in the login folder, with no type set.
     void OnLogin();
     // Whether a CWD has taken the connection away from the login folder.
-    bool LeftLoginFolder() const { return changedFolder; }
+    bool LeftLoginFolder() const { return ChangedFolder; }
 
     // Changes to Folder exactly as given and lists it with Command ("LIST" or "LIST -R"), or
     // with STAT where the server has earned it. A refusal of the folder, its data connection
@@ -48,13 +48,13 @@ private:
     TStatAnswer StatExchange(const std::string& folder, int expectedCode, const TLineEvent& onLine);
     TListResult ListAndTryStat(const std::string& folder, const TLineEvent& onLine);
 
-    TFtpSession& session;
-    TFtpControl& control;       // the session's
-    bool changedFolder = false; // a CWD has taken the connection away from the login folder
-    bool typeSet = false;
-    bool epsvRefused = false; // the server wants PASV: ask for it first from then on
+    TFtpSession& Session;
+    TFtpControl& Control;       // the session's
+    bool ChangedFolder = false; // a CWD has taken the connection away from the login folder
+    bool TypeSet = false;
+    bool EpsvRefused = false; // the server wants PASV: ask for it first from then on
     // Whether "STAT ." answers with the same lines as LIST here: it then lists a folder in one
     // round trip on the control connection, without a data connection.
-    enum class TStatListing { Untried, Trusted, Refused } statListing;
-    int statCode = 0; // the reply code of a trusted STAT listing
+    enum class TStatListing { Untried, Trusted, Refused } StatListing;
+    int StatCode = 0; // the reply code of a trusted STAT listing
 };

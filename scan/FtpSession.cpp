@@ -19,25 +19,26 @@ void InitCurlOnce()
 } // namespace
 
 TFtpSession::TFtpSession(TFtpLogin loginIn, TFtpTimeouts timeouts, const std::atomic<bool>* abort)
-    : login(std::move(loginIn)), connectTimeout(timeouts.Connect), control(timeouts, abort)
+    : Login(std::move(loginIn)), ConnectTimeout(timeouts.Connect),
+      ControlConnection(timeouts, abort)
 {
-    CheckCommandText("The host", login.Host);
-    CheckCommandText("The user name", login.User);
-    CheckCommandText("The password", login.Password);
-    CheckCommandText("The proxy", login.Proxy);
+    CheckCommandText("The host", Login.Host);
+    CheckCommandText("The user name", Login.User);
+    CheckCommandText("The password", Login.Password);
+    CheckCommandText("The proxy", Login.Proxy);
 
-    const TSiteAddress site = ParseSiteAddress(login.Host);
-    curlUser = login.User;
+    const TSiteAddress site = ParseSiteAddress(Login.Host);
+    CurlUser = Login.User;
     std::string host = UrlHost(site.Host);
     long port = site.Port;
-    if (!login.Proxy.empty()) {
-        curlUser += "@" + login.Host;
-        host = UrlHost(login.Proxy);
-        port = login.ProxyPort;
+    if (!Login.Proxy.empty()) {
+        CurlUser += "@" + Login.Host;
+        host = UrlHost(Login.Proxy);
+        port = Login.ProxyPort;
         if (port < 1 || port > 65535)
             throw EFtpError("Invalid proxy port: " + std::to_string(port));
     }
-    baseUrl = "ftp://" + host + ":" + std::to_string(port) + "/";
+    BaseUrl = "ftp://" + host + ":" + std::to_string(port) + "/";
 }
 
 size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
@@ -47,8 +48,8 @@ size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     if (!line.empty()) {
-        session->lastReply = line;
-        if (line.rfind("230", 0) == 0) session->loggedIn = true;
+        session->LastReply = line;
+        if (line.rfind("230", 0) == 0) session->LoggedIn = true;
     }
     return size * count;
 }
@@ -56,33 +57,33 @@ size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
 // Called by curl during every wait, so an abort takes effect within a fraction of a second.
 int TFtpSession::OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<const TFtpSession*>(self)->control.IsAborted() ? 1 : 0;
+    return static_cast<const TFtpSession*>(self)->ControlConnection.IsAborted() ? 1 : 0;
 }
 
 void TFtpSession::Connect()
 {
     InitCurlOnce();
-    curl.reset(curl_easy_init());
-    if (!curl) throw EFtpError("Could not start the FTP client");
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, baseUrl.c_str());
+    Curl.reset(curl_easy_init());
+    if (!Curl) throw EFtpError("Could not start the FTP client");
+    CURL* c = Curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, BaseUrl.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USERNAME, curlUser.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, login.Password.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, connectTimeout);
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, control.Timeouts().Reply);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_USERNAME, CurlUser.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, Login.Password.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, ConnectTimeout);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, ControlConnection.Timeouts().Reply);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, ErrorBuffer);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &TFtpSession::OnReply);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
-    if (control.Abort()) {
+    if (ControlConnection.Abort()) {
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &TFtpSession::OnTransferInfo);
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     }
-    errorBuffer[0] = '\0';
-    lastReply.clear();
+    ErrorBuffer[0] = '\0';
+    LastReply.clear();
     const CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {
         long response = 0;
@@ -94,16 +95,16 @@ void TFtpSession::Connect()
     curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket);
     curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
     if (socket == CURL_SOCKET_BAD) throw EFtpError(kConnectionFailedText);
-    control.Attach(socket);
-    entryPath = entry ? entry : "";
-    if (!FitsInCommand(entryPath))
-        entryPath.clear(); // never sent: a relative path then needs a fresh login (TFtpClient)
+    ControlConnection.Attach(socket);
+    EntryFolder = entry ? entry : "";
+    if (!FitsInCommand(EntryFolder))
+        EntryFolder.clear(); // never sent: a relative path then needs a fresh login (TFtpClient)
 }
 
 void TFtpSession::Disconnect()
 {
-    control.Shutdown(); // curl's QUIT then fails at once
-    curl.reset();
+    ControlConnection.Shutdown(); // curl's QUIT then fails at once
+    Curl.reset();
 }
 
 void TFtpSession::Fail(CURLcode code, long response) const
@@ -118,15 +119,15 @@ void TFtpSession::Fail(CURLcode code, long response) const
         throw EFtpError(kConnectionFailedText);
     case CURLE_LOGIN_DENIED:
     case CURLE_REMOTE_ACCESS_DENIED:
-        if (!lastReply.empty()) throw EFtpError(lastReply);
+        if (!LastReply.empty()) throw EFtpError(LastReply);
         break;
     case CURLE_OPERATION_TIMEDOUT:
-        if (IsRefusal(response) && !lastReply.empty()) throw EFtpError(lastReply);
+        if (IsRefusal(response) && !LastReply.empty()) throw EFtpError(LastReply);
         throw EFtpError("Timed out connecting to the server and logging in" +
-                        SecondsText(connectTimeout));
+                        SecondsText(ConnectTimeout));
     default:
         break;
     }
-    if (IsRefusal(response) && !lastReply.empty()) throw EFtpError(lastReply);
-    throw EFtpError(errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(code));
+    if (IsRefusal(response) && !LastReply.empty()) throw EFtpError(LastReply);
+    throw EFtpError(ErrorBuffer[0] ? std::string(ErrorBuffer) : curl_easy_strerror(code));
 }

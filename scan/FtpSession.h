@@ -17,7 +17,7 @@ class TFtpSession {
 public:
     // Checks the login's texts and works out where to connect; throws EFtpError when they are
     // not usable.
-    TFtpSession(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* abort);
+    TFtpSession(TFtpLogin Login, TFtpTimeouts timeouts, const std::atomic<bool>* abort);
     TFtpSession(const TFtpSession&) = delete;
     TFtpSession& operator=(const TFtpSession&) = delete;
 
@@ -25,13 +25,13 @@ public:
     void Connect();
     // Closes the control connection without the goodbye, for a connection in an unknown state.
     void Disconnect();
-    bool IsConnected() const { return control.IsOpen(); }
+    bool IsConnected() const { return ControlConnection.IsOpen(); }
     // True once a login has succeeded.
-    bool HasLoggedIn() const { return loggedIn; }
-    TFtpControl& Control() { return control; }
+    bool HasLoggedIn() const { return LoggedIn; }
+    TFtpControl& Control() { return ControlConnection; }
     // The login folder, where relative paths start. Empty when the server did not name it in a
     // form that can be sent back in a command.
-    const std::string& EntryPath() const { return entryPath; }
+    const std::string& EntryPath() const { return EntryFolder; }
 
 private:
     using TCurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -40,15 +40,15 @@ private:
     static int OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     [[noreturn]] void Fail(CURLcode code, long response) const;
 
-    TFtpLogin login;
-    long connectTimeout;
-    std::string baseUrl;
-    std::string curlUser;
-    TFtpControl control;
-    std::string entryPath;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    std::string lastReply;
-    bool loggedIn = false;
+    TFtpLogin Login;
+    long ConnectTimeout;
+    std::string BaseUrl;
+    std::string CurlUser;
+    TFtpControl ControlConnection;
+    std::string EntryFolder;
+    char ErrorBuffer[CURL_ERROR_SIZE] = {};
+    std::string LastReply;
+    bool LoggedIn = false;
     // Last, so that it is freed while the buffers its callbacks write to are still there.
-    TCurlHandle curl{nullptr, curl_easy_cleanup};
+    TCurlHandle Curl{nullptr, curl_easy_cleanup};
 };

@@ -70,31 +70,31 @@ void AddFile(TPendingList& pending, std::string_view name, std::string_view size
 
 void TPendingList::Add(std::string_view name, int64_t value)
 {
-    slots_.push_back(
-        {static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()), value});
-    names_.append(name);
-    sorted_ = false;
+    Slots.push_back(
+        {static_cast<uint32_t>(Names.size()), static_cast<uint32_t>(name.size()), value});
+    Names.append(name);
+    Sorted = false;
 }
 
-size_t TPendingList::Count() const { return slots_.size() - next_; }
+size_t TPendingList::Count() const { return Slots.size() - Next; }
 
 bool TPendingList::Empty() const { return Count() == 0; }
 
 TPendingList::ItemView TPendingList::At(size_t index) const
 {
-    const Slot& slot = slots_[index];
-    return {std::string_view(names_).substr(slot.Start, slot.Length), slot.Value};
+    const Slot& slot = Slots[index];
+    return {std::string_view(Names).substr(slot.Start, slot.Length), slot.Value};
 }
 
 // Sorting the whole listing once gives the same order as inserting every item in front of
 // the first item not less than it: ascending, and equal names in reverse arrival order.
 void TPendingList::Sort()
 {
-    if (sorted_) return;
-    std::reverse(slots_.begin() + static_cast<ptrdiff_t>(next_), slots_.end());
+    if (Sorted) return;
+    std::reverse(Slots.begin() + static_cast<ptrdiff_t>(Next), Slots.end());
     std::vector<QString> keys;
-    keys.reserve(slots_.size() - next_);
-    for (size_t i = next_; i < slots_.size(); ++i)
+    keys.reserve(Slots.size() - Next);
+    for (size_t i = Next; i < Slots.size(); ++i)
         keys.push_back(NameToDisplay(At(i).Name));
     std::vector<size_t> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
@@ -104,32 +104,32 @@ void TPendingList::Sort()
     // The names are laid out anew in sorted order, in a text of exactly their size: a recursive
     // listing holds every folder's pending entries at once.
     size_t nameBytes = 0;
-    for (size_t i = next_; i < slots_.size(); ++i)
-        nameBytes += slots_[i].Length;
+    for (size_t i = Next; i < Slots.size(); ++i)
+        nameBytes += Slots[i].Length;
     std::string names;
     names.reserve(nameBytes);
     std::vector<Slot> sorted;
     sorted.reserve(order.size());
     for (size_t i : order) {
-        const Slot& slot = slots_[next_ + i];
+        const Slot& slot = Slots[Next + i];
         sorted.push_back({static_cast<uint32_t>(names.size()), slot.Length, slot.Value});
-        names.append(names_, slot.Start, slot.Length);
+        names.append(Names, slot.Start, slot.Length);
     }
-    names_ = std::move(names);
-    slots_ = std::move(sorted);
-    next_ = 0;
-    sorted_ = true;
+    Names = std::move(names);
+    Slots = std::move(sorted);
+    Next = 0;
+    Sorted = true;
 }
 
 TPendingList::Item TPendingList::TakeFirst()
 {
     Sort();
-    const ItemView view = At(next_++);
+    const ItemView view = At(Next++);
     Item item{std::string(view.Name), view.Value};
-    if (next_ == slots_.size()) {
-        slots_.clear();
-        names_.clear();
-        next_ = 0;
+    if (Next == Slots.size()) {
+        Slots.clear();
+        Names.clear();
+        Next = 0;
     }
     return item;
 }

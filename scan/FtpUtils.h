@@ -45,21 +45,21 @@ public:
         using difference_type = std::ptrdiff_t;
         using pointer = void;
         using reference = ItemView;
-        const_iterator(const TPendingList& list, size_t index) : list_(&list), index_(index) {}
-        ItemView operator*() const { return list_->At(index_); }
+        const_iterator(const TPendingList& list, size_t index) : List(&list), Index(index) {}
+        ItemView operator*() const { return List->At(Index); }
         const_iterator& operator++()
         {
-            ++index_;
+            ++Index;
             return *this;
         }
-        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+        bool operator==(const const_iterator& other) const { return Index == other.Index; }
 
     private:
-        const TPendingList* list_;
-        size_t index_;
+        const TPendingList* List;
+        size_t Index;
     };
-    const_iterator begin() const { return {*this, next_}; }
-    const_iterator end() const { return {*this, slots_.size()}; }
+    const_iterator begin() const { return {*this, Next}; }
+    const_iterator end() const { return {*this, Slots.size()}; }
 
 private:
     // A listing can hold millions of names: they lie end to end in one text.
@@ -69,10 +69,10 @@ private:
         int64_t Value;
     };
     ItemView At(size_t index) const;
-    std::string names_;
-    std::vector<Slot> slots_; // arrival order until sorted
-    size_t next_ = 0;
-    bool sorted_ = true;
+    std::string Names;
+    std::vector<Slot> Slots; // arrival order until sorted
+    size_t Next = 0;
+    bool Sorted = true;
 };
 
 // The caller's search record.
