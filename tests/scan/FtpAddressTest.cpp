@@ -1,5 +1,5 @@
 // How a site's address text is read: host, port, IPv6 in brackets, and what is refused.
-#include "FtpClient.h"
+#include "FtpAddress.h"
 
 #include <gtest/gtest.h>
 
