@@ -1,5 +1,6 @@
 // How a site's address text is read: host, port, IPv6 in brackets, and what is refused.
 #include "FtpAddress.h"
+#include "FtpError.h"
 
 #include <gtest/gtest.h>
 
