@@ -4,6 +4,8 @@
 
 #include "FtpError.h"
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -38,10 +40,22 @@ bool FitsInCommand(std::string_view text)
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
+bool IsSendableName(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
 void CheckCommandText(std::string_view what, std::string_view text)
 {
+    // Servers read a command line into a buffer of a few KiB at most.
+    constexpr size_t kMaxCommandText = 4096;
     if (!FitsInCommand(text))
         throw EFtpError(std::string(what) + " must not contain line breaks or NUL characters");
+    if (text.size() > kMaxCommandText)
+        throw EFtpError(std::string(what) + " is longer than 4 KiB, more than a server takes");
 }
 
 TSiteAddress ParseSiteAddress(std::string_view site)

@@ -63,6 +63,7 @@ TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
                                  const TLineEvent& onLine)
 {
     CheckCommandText("A folder path", folder);
+    if (!IsSendableName(folder)) throw EFtpError("A folder path must not hold control characters");
     if (folder.empty()) throw EFtpError("A folder path must not be empty");
     TFtpSession& Session = Inner->Session;
     TFtpListings& Listings = Inner->Listings;
@@ -70,13 +71,27 @@ TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
     if (folder.front() != '/' && Session.EntryPath().empty() && Listings.LeftLoginFolder())
         Session.Disconnect();
     bool reused = Session.IsConnected();
+    bool repeated = false;
+    bool handedOn = false; // a line of this listing went out: it cannot be listed again
+    const TLineEvent countedLine = [&](std::string_view line) {
+        handedOn = true;
+        onLine(line);
+    };
     while (true) {
         if (!Session.IsConnected()) {
             Session.Connect();
             Listings.OnLogin();
         }
         try {
-            return Listings.List(command, folder, onLine);
+            return Listings.List(command, folder, countedLine);
+        } catch (const TOutOfStep& step) {
+            Session.Disconnect();
+            // Replies and commands came apart: a fresh login puts them in step again, and the
+            // folder is listed once more.
+            if (repeated || handedOn)
+                throw EFtpError("The server's replies do not answer the commands sent: " +
+                                step.Line);
+            repeated = true;
         } catch (const TDropped&) {
             Session.Disconnect();
             // A server may drop a connection that sat idle between two folders: log in again

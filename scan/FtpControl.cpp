@@ -63,12 +63,14 @@ TFtpReply TFtpControl::ReadReply(const char* command)
     }
 }
 
-std::string_view TFtpControl::ReadLine()
+std::string_view TFtpControl::ReadLine(TListingPace& Pace)
 {
     while (true) {
-        if (std::optional<std::string_view> line = Replies.NextLine()) return *line;
-        if (!ReceiveMore(TClock::now() + std::chrono::seconds(Bounds.Stall)))
-            throw EFtpError(ListingStalledText(Bounds.Stall));
+        if (std::optional<std::string_view> line = Replies.NextLine()) {
+            Pace.Count(line->size() + 2); // and its line end
+            return *line;
+        }
+        if (!ReceiveMore(Pace.Deadline())) Pace.PeriodEnded();
     }
 }
 

@@ -2,6 +2,7 @@
 // each wait held to the reply or stall bound and cut short by the abort flag.
 #pragma once
 
+#include "FtpListingLines.h"
 #include "FtpLogin.h"
 #include "FtpReplies.h"
 #include "FtpSocket.h"
@@ -13,6 +14,12 @@
 
 // The connection went away while it sat idle between two listings: the client logs in again.
 struct TDropped {};
+
+// A reply that no answer to its command could be: the server sent one unasked, and every
+// later reply would answer the wrong command. The connection is dropped.
+struct TOutOfStep {
+    std::string Line;
+};
 
 // Reads and writes a socket that it does not own (TFtpSession's curl handle does), keeping the
 // replies that have arrived and the peer's address, where data connections go.
@@ -40,9 +47,9 @@ public:
     // The next reply, waiting at most the reply bound for it. A 421 before any other reply of
     // the batch throws TDropped.
     TFtpReply ReadReply(const char* command);
-    // The next line of a reply that is read line by line, waiting at most the stall bound for
-    // it. It stays valid until the next read.
-    std::string_view ReadLine();
+    // The next line of a reply that is read line by line, as fast as Pace asks. It stays valid
+    // until the next read.
+    std::string_view ReadLine(TListingPace& Pace);
     // The next complete reply that has already arrived.
     std::optional<TFtpReply> NextReply() { return Replies.Next(); }
     // Reads what has arrived; false when the server has closed the connection.

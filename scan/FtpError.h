@@ -23,5 +23,5 @@ inline std::string SecondsText(long seconds) { return " (" + std::to_string(seco
 // A listing, on a data connection or in a STAT reply, that delivered nothing for Seconds.
 inline std::string ListingStalledText(long seconds)
 {
-    return "The folder listing stalled (no data for" + SecondsText(seconds);
+    return "The folder listing stalled (no data for " + std::to_string(seconds) + " s)";
 }

@@ -144,7 +144,11 @@ private:
     bool EnterSubfolder(TFolderList& List, const std::string& Name)
     {
         TFolderList& child = List.AddSubfolder(Name);
-        if (IsUnsafeFolderName(Name) || AtLimit) return false; // counted, never entered
+        if (AtLimit) return false; // counted, never entered
+        if (IsUnsafeFolderName(Name)) {
+            child.SetReadError(kUnsafeNameError, 0);
+            return false;
+        }
         if (Path.size() > kMaxFolderDepth) {
             child.SetReadError(kTooDeepError, 0);
             return false;

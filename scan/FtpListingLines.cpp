@@ -43,3 +43,18 @@ void TListingLines::HandOnEndedLine(std::string_view line)
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     Add(line);
 }
+
+void TListingPace::Count(size_t bytes)
+{
+    Bytes += bytes;
+    if (TClock::now() >= Deadline()) PeriodEnded();
+}
+
+void TListingPace::PeriodEnded()
+{
+    if (Bytes < kMinBytes)
+        throw EFtpError(
+            ListingStalledText(std::chrono::duration_cast<std::chrono::seconds>(Period).count()));
+    WindowStart = TClock::now();
+    Bytes = 0;
+}

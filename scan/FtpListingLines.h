@@ -4,6 +4,7 @@
 
 #include "FolderLister.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -37,4 +38,28 @@ private:
     const TLineEvent& OnLine;
     std::string PartialLine; // the start of a line whose end has not arrived yet
     size_t ListedBytes = 0;
+};
+
+// A listing must keep coming: at least kMinBytes in every period of the stall bound. A bound
+// on silence alone never ends a listing that a server drips out a byte at a time.
+class TListingPace {
+public:
+    using TClock = std::chrono::steady_clock;
+    static constexpr size_t kMinBytes = 1024;
+
+    explicit TListingPace(long stallSeconds)
+        : Period(std::chrono::seconds(stallSeconds)), WindowStart(TClock::now())
+    {
+    }
+    // When the current period ends: wait for more no longer than this.
+    TClock::time_point Deadline() const { return WindowStart + Period; }
+    void Count(size_t bytes);
+    // Call when Deadline has passed: throws the stall error unless the period brought enough,
+    // and starts the next period.
+    void PeriodEnded();
+
+private:
+    const std::chrono::seconds Period;
+    TClock::time_point WindowStart;
+    size_t Bytes = 0;
 };

@@ -16,6 +16,19 @@ void TFtpListings::OnLogin()
 
 namespace {
 
+int ReplyClass(const TFtpReply& reply) { return reply.Code / 100; }
+
+// Every command here is answered by success (2xx) or a refusal (4xx, 5xx); Also lets more
+// codes through. Anything else belongs to another command.
+void CheckFits(const TFtpReply& reply, std::initializer_list<int> also = {})
+{
+    const int kind = ReplyClass(reply);
+    if (kind == 2 || kind == 4 || kind == 5) return;
+    for (const int code : also)
+        if (reply.Code == code) return;
+    throw TOutOfStep{reply.Line};
+}
+
 // A refused listing that only says there is nothing to list: 450, or a 550 "No files found"
 // as some servers answer for an empty folder.
 bool SaysEmpty(const TFtpReply& reply)
@@ -59,6 +72,7 @@ std::string TFtpListings::ReadChangeFolderReplies(const std::string& folder)
     std::string refusal;
     for (int i = folder.front() != '/' && !Session.EntryPath().empty() ? 0 : 1; i < 2; ++i) {
         const TFtpReply cwd = Control.ReadReply("CWD");
+        CheckFits(cwd);
         if (cwd.Code == 421) throw EFtpError(cwd.Line); // the server is closing
         if (cwd.Code / 100 != 2 && refusal.empty()) refusal = cwd.Line;
         ChangedFolder = true;
@@ -80,17 +94,26 @@ TListResult TFtpListings::Exchange(const char* command, const std::string& folde
 
     if (!TypeSet) {
         const TFtpReply type = Control.ReadReply("TYPE");
+        CheckFits(type);
         if (type.Code / 100 != 2) throw EFtpError(type.Line);
         TypeSet = true;
     }
     const std::string refusal = ReadChangeFolderReplies(folder);
+    // A data port is announced by 229 or 227: any other success answers another command.
+    const auto checkPassive = [](const TFtpReply& reply) {
+        if (ReplyClass(reply) == 2 && reply.Code != 229 && reply.Code != 227)
+            throw TOutOfStep{reply.Line};
+        CheckFits(reply);
+    };
     TFtpReply passive = Control.ReadReply(EpsvRefused ? "PASV" : "EPSV");
+    checkPassive(passive);
     // The data port was asked for in the same go: its reply is read, so that the next reply
     // answers the next command, and nothing is listed from the wrong folder.
     if (!refusal.empty()) return {refusal};
-    if (passive.Code != 229 && passive.Code != 227 && !EpsvRefused) {
+    if (IsRefusal(passive.Code) && passive.Code != 421 && !EpsvRefused) {
         Control.Send("PASV\r\n");
         passive = Control.ReadReply("PASV");
+        checkPassive(passive);
         if (passive.Code == 227) EpsvRefused = true;
     }
     if (passive.Code == 421) throw EFtpError(passive.Line); // the server is closing
@@ -107,8 +130,7 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
     TDataConnection data = Control.OpenData(port);
     Control.Send(std::string(command) + "\r\n");
 
-    const auto stallLimit = std::chrono::seconds(Control.Timeouts().Stall);
-    auto lastActivity = TClock::now();
+    TListingPace pace(Control.Timeouts().Stall);
     bool started = false; // the server said the listing is on its way (1xx)
     std::optional<TFtpReply> final;
     bool dataEnded = false;
@@ -121,9 +143,10 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
         pollfd fds[2] = {{final ? -1 : Control.Socket(), POLLIN, 0}, {data.Socket(), POLLIN, 0}};
         if (!data.Connected()) fds[1].events = POLLOUT;
         const size_t count = dataEnded ? 1 : 2;
-        if (!WaitReady(fds, count, lastActivity + stallLimit, Control.Abort()))
-            throw EFtpError(ListingStalledText(Control.Timeouts().Stall));
-        lastActivity = TClock::now();
+        if (!WaitReady(fds, count, pace.Deadline(), Control.Abort())) {
+            pace.PeriodEnded();
+            continue;
+        }
 
         if (fds[0].revents) {
             if (!Control.Receive()) Control.ConnectionLost();
@@ -132,6 +155,7 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
                     started = true;
                     continue;
                 }
+                CheckFits(*reply);
                 final = reply;
                 if (reply->Code == 421) throw EFtpError(reply->Line); // the server is closing
                 // Refused before it started (450, 550, 425 ...): empty, or not readable.
@@ -150,6 +174,7 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
                 dataEnded = true;
                 data.Close();
             } else if (got > 0) {
+                pace.Count(static_cast<size_t>(got));
                 lines.Feed(std::string_view(buffer, static_cast<size_t>(got)));
             }
         }
@@ -170,15 +195,17 @@ TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, 
     const std::string refusal = ReadChangeFolderReplies(folder);
 
     bool continues = false;
-    const std::string first(Control.ReadLine());
+    TListingPace pace(Control.Timeouts().Stall);
+    const std::string first(Control.ReadLine(pace));
     const std::optional<int> code = ReplyCode(first, continues);
     if (!code) throw EFtpError("Unexpected reply to STAT: " + first);
     if (*code == 421) throw EFtpError(first); // the server is closing
+    CheckFits({*code, first});
     const bool listing = refusal.empty() && continues && *code / 100 == 2 &&
                          (!expectedCode || *code == expectedCode);
     TListingLines lines(onLine);
     while (continues) {
-        const std::string_view line = Control.ReadLine();
+        const std::string_view line = Control.ReadLine(pace);
         bool more = false;
         if (ReplyCode(line, more) == code && !more) break;
         if (!listing) continue; // read to the end, so that the next reply is in step

@@ -48,6 +48,13 @@ size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     if (!line.empty()) {
+        bool continues = false;
+        // A first line without a reply code is no FTP greeting (an SSH or web server's banner):
+        // ending the transfer here says so at once instead of waiting for the login bound.
+        if (session->LastReply.empty() && !ReplyCode(line, continues)) {
+            session->NotFtpGreeting = line;
+            return 0;
+        }
         session->LastReply = line;
         if (line.rfind("230", 0) == 0) session->LoggedIn = true;
     }
@@ -84,6 +91,7 @@ void TFtpSession::Connect()
     }
     ErrorBuffer[0] = '\0';
     LastReply.clear();
+    NotFtpGreeting.clear();
     const CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {
         long response = 0;
@@ -97,7 +105,7 @@ void TFtpSession::Connect()
     if (socket == CURL_SOCKET_BAD) throw EFtpError(kConnectionFailedText);
     ControlConnection.Attach(socket);
     EntryFolder = entry ? entry : "";
-    if (!FitsInCommand(EntryFolder))
+    if (!IsSendableName(EntryFolder))
         EntryFolder.clear(); // never sent: a relative path then needs a fresh login (TFtpClient)
 }
 
@@ -108,6 +116,20 @@ void TFtpSession::Disconnect()
 }
 
 void TFtpSession::Fail(CURLcode code, long response) const
+{
+    if (!NotFtpGreeting.empty())
+        throw EFtpError("The server did not answer as an FTP server: " + NotFtpGreeting);
+    if (Login.Proxy.empty() || code == CURLE_ABORTED_BY_CALLBACK) FailDirect(code, response);
+    // Through a gateway proxy, the login is where the proxy reaches the site: say which step.
+    try {
+        FailDirect(code, response);
+    } catch (const EFtpError& error) {
+        throw EFtpError("The proxy " + Login.Proxy + " could not log in to " + Login.Host + ": " +
+                        error.what());
+    }
+}
+
+void TFtpSession::FailDirect(CURLcode code, long response) const
 {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:

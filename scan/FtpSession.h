@@ -39,6 +39,7 @@ private:
     static size_t OnReply(char* data, size_t size, size_t count, void* self);
     static int OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     [[noreturn]] void Fail(CURLcode code, long response) const;
+    [[noreturn]] void FailDirect(CURLcode code, long response) const;
 
     TFtpLogin Login;
     long ConnectTimeout;
@@ -48,6 +49,7 @@ private:
     std::string EntryFolder;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     std::string LastReply;
+    std::string NotFtpGreeting; // the first line, when it was no FTP reply
     bool LoggedIn = false;
     // Last, so that it is freed while the buffers its callbacks write to are still there.
     TCurlHandle Curl{nullptr, curl_easy_cleanup};

@@ -1,6 +1,7 @@
 // TFtpSearch and the listing parser; see FtpUtils.h.
 #include "FtpUtils.h"
 
+#include "FtpAddress.h"
 #include "NameText.h"
 #include "TextRules.h"
 
@@ -134,9 +135,9 @@ TPendingList::Item TPendingList::TakeFirst()
     return item;
 }
 
-bool IsUnsafeFolderName(const std::string& Name)
+bool IsUnsafeFolderName(std::string_view Name)
 {
-    return Name.find_first_of(std::string("\r\n\0/", 4)) != std::string::npos;
+    return Name.find('/') != std::string_view::npos || !IsSendableName(Name);
 }
 
 bool TFtpSearch::FindFirst(TFolderLister& Lister, const std::string& Folder, TFtpSearchRec& F)

@@ -84,9 +84,9 @@ struct TFtpSearchRec {
     std::unique_ptr<TPendingList> Pending;
 };
 
-// True for a name that must never go into a command: it holds CR, LF, NUL or "/". Such a
-// folder is kept as an entry but not listed.
-bool IsUnsafeFolderName(const std::string& Name);
+// True for a name that must never go into a command: it holds a control character or "/". Such
+// a folder is kept as an entry, marked, but not listed.
+bool IsUnsafeFolderName(std::string_view Name);
 
 class TFtpSearch {
 public:

@@ -14,7 +14,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(50);
 bool IsListedFolder(const TPendingList::ItemView& item)
 {
     return item.Value < 0 && item.Name != "." && item.Name != ".." &&
-           !IsUnsafeFolderName(std::string(item.Name));
+           !IsUnsafeFolderName(item.Name);
 }
 
 bool SameEntries(const TPendingList& a, const TPendingList& b)

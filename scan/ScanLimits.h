@@ -7,6 +7,9 @@
 // a few dozen levels deep, while a server whose folders loop ("a/a/a/...") never ends.
 inline constexpr size_t kMaxFolderDepth = 1000;
 inline constexpr const char* kTooDeepError = "too deep";
+// A folder whose name is never sent back to the server (see IsUnsafeFolderName).
+inline constexpr const char* kUnsafeNameError =
+    "not entered: its name holds \"/\" or a control character";
 
 // How many listed folders the listing pool may hold that the walk has not taken yet: enough
 // to keep every connection busy, few enough that memory follows the tree being built.

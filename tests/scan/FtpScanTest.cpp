@@ -281,7 +281,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "StalledListingTimesOut",
             (std::string(R"({"folders": {)") + kRootWithSub + R"(, "/sub/": {"stall": true}}})"),
-            "listing stalled", "a=1/1"},
+            "The folder listing stalled (no data for 2 s)", "a=1/1"},
+        // A byte every 0.3 s would re-arm a bound on silence for ever.
+        FailureCase{"TricklingListingEndsAtTheLowSpeedBound",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"drip": 0.3, "lines": [")" + std::string(2000, 'x') +
+                     R"("]}}})"),
+                    "The folder listing stalled (no data for 2 s)", "a=1/1"},
+        // An unasked reply puts the replies out of step with the commands: a fresh login puts
+        // them back, and the folder is listed again.
+        FailureCase{"UnaskedReplyAfterAListing",
+                    (std::string(R"({"stray_after_list": "200 Unasked", "folders": {)") +
+                     kRootWithSub +
+                     R"(, "/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})"),
+                    "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1"},
+        FailureCase{"NotAnFtpServer", R"({"greeting": "SSH-2.0-OpenSSH_9.2p1", "folders": {}})",
+                    "The server did not answer as an FTP server: SSH-2.0-OpenSSH_9.2p1", ""},
         FailureCase{"PassiveReplyNamingAnotherHostIsIgnored",
                     R"({"epsv": false, "pasv_host": "10,9,8,7", "folders": {"/": {"lines": [
                         "-rw-r--r-- 1 o g 3 Jan 1 2000 f"]}}})",
@@ -318,20 +333,33 @@ TEST(ScriptedServer, AnEndlessReplyIsCutOff)
     EXPECT_EQ(TreeText(run.root), "a=1/1");
 }
 
-// Names a server sends are never turned into commands: a folder whose name holds a NUL or a
-// "/" is counted but not entered.
+// Names a server sends are never turned into commands: a folder whose name holds a "/" or any
+// control character is counted and marked but not entered, and neither is a login folder
+// holding one sent back.
 TEST(ScriptedServer, UnsafeFolderNamesAreNotEntered)
 {
-    ScriptedServer server(R"({"folders": {"/": {"raw":
-        "drwxr-xr-x 2 o g 0 Jan 1 2000 up/../..\r\ndrwxr-xr-x 2 o g 0 Jan 1 2000 nul\u0000DELE f\r\n-rw-r--r-- 1 o g 5 Jan 1 2000 f\r\n"}}})");
+    ScriptedServer server(R"({"login_folder": "/home/\u001b[2J", "folders": {"/": {"raw":
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 up/../..\r\ndrwxr-xr-x 2 o g 0 Jan 1 2000 nul\u0000DELE f\r\ndrwxr-xr-x 2 o g 0 Jan 1 2000 esc\u001b[2J\r\ndrwxr-xr-x 2 o g 0 Jan 1 2000 tab\tname\r\n-rw-r--r-- 1 o g 5 Jan 1 2000 f\r\n"},
+        "/home/\u001b[2J/pub/": {"lines": ["-rw-r--r-- 1 o g 3 Jan 1 2000 g"]}}})");
     ScanRun run(server.Site());
     run.Scan();
-    EXPECT_EQ(run.root.FolderCount, 2);
+    EXPECT_EQ(run.root.FolderCount, 4);
     EXPECT_EQ(run.root.FileCount, 1);
     EXPECT_EQ(run.progress.size(), 1u);
+    for (size_t i = 0; i < run.root.Count(); ++i) {
+        const TFolderData& entry = *run.root.Objects(i);
+        if (!entry.ChildList) continue;
+        ASSERT_NE(entry.ChildList->ReadError(), nullptr) << run.root.Strings(i);
+        EXPECT_EQ(entry.ChildList->ReadError()->Error, kUnsafeNameError);
+    }
+    ScanRun relative(server.Site(), "pub");
+    relative.Scan();
+    EXPECT_EQ(TreeText(relative.root), "g=3/1");
     const std::string log = server.CommandLog();
     EXPECT_EQ(log.find("DELE"), std::string::npos);
     EXPECT_EQ(log.find("CWD /up"), std::string::npos);
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_EQ(log.find('\t'), std::string::npos) << log;
 }
 
 TEST(ScriptedServer, LineBreaksInLoginDetailsAreRefusedBeforeConnecting)
@@ -343,6 +371,9 @@ TEST(ScriptedServer, LineBreaksInLoginDetailsAreRefusedBeforeConnecting)
         if (field == "password") run.login.Password = "pw\nDELE x";
         EXPECT_NE(ScanError(run).find("line breaks"), std::string::npos) << field;
     }
+    ScanRun tooLong(server.Site());
+    tooLong.login.User = std::string(5000, 'u');
+    EXPECT_EQ(ScanError(tooLong), "The user name is longer than 4 KiB, more than a server takes");
     EXPECT_EQ(server.CommandLog().find("DELE"), std::string::npos);
 }
 

@@ -15,6 +15,8 @@ The script (all keys optional):
   pasv_host     the address named in a PASV reply, default "127,0,0,1"
   max_connections  connections beyond this many get "421 Too many connections"
   drop_after_lists close the control connection after this many listings
+  stray_after_list a reply sent unasked after the first listing, just before the answer to
+                the next command
   stat          the answer to "STAT .": "same" for the folder's listing lines inside a 213
                 reply (a refused listing refuses it too, a folder's own "stat" overrides it),
                 "status" for the server's status whatever the folder; without it STAT is not
@@ -32,6 +34,7 @@ The script (all keys optional):
       "list":   "450 ..."        refuse the listing with that reply
       "data":   "425 ..."        refuse the data connection with that reply
       "stall":  true             open the listing and then send nothing
+      "drip":   seconds          send the listing one byte at a time, this long apart
       "stat":   "status"         answer "STAT ." in this folder with the server's status
       "hold_until": path         send the listing only once this file exists
   } }
@@ -137,11 +140,15 @@ class Session(socketserver.StreamRequestHandler):
         logged_in = False
         passive = None
         listings = 0
+        stray = None
         while True:
             raw = self.rfile.readline()
             if not raw:
                 return
             self.log(raw.rstrip(b"\r\n"))
+            if stray:
+                self.reply(stray)
+                stray = None
             line = raw.rstrip(b"\r\n").decode("latin-1")
             verb, _, arg = line.partition(" ")
             verb = verb.upper()
@@ -197,6 +204,8 @@ class Session(socketserver.StreamRequestHandler):
                 self.list_folder(lookup(cwd) or {}, passive)
                 passive = None
                 listings += 1
+                if listings == 1:
+                    stray = script.get("stray_after_list")
                 if listings == script.get("drop_after_lists"):
                     return
             elif (verb == "STAT" and script.get("stat") == "same" and arg == "."
@@ -241,10 +250,16 @@ class Session(socketserver.StreamRequestHandler):
             while hold and not os.path.exists(hold):
                 time.sleep(0.02)
             if "raw" in spec:
-                data.sendall(spec["raw"].encode("latin-1"))
+                listing = spec["raw"].encode("latin-1")
             else:
                 eol = spec.get("eol", "\r\n")
-                data.sendall(b"".join(encode(l + eol) for l in spec.get("lines", [])))
+                listing = b"".join(encode(l + eol) for l in spec.get("lines", []))
+            if "drip" in spec:
+                for i in range(len(listing)):
+                    data.sendall(listing[i:i + 1])
+                    time.sleep(spec["drip"])
+            else:
+                data.sendall(listing)
         self.reply("226 Listing sent")
 
 
