@@ -4,6 +4,7 @@
 
 #include "FtpError.h"
 #include "FtpListingLines.h"
+#include "FtpUtils.h"
 
 #include <cctype>
 #include <vector>
@@ -17,6 +18,25 @@ void TFtpListings::OnLogin()
 namespace {
 
 int ReplyClass(const TFtpReply& reply) { return reply.Code / 100; }
+
+// The entries two listings give, "." and ".." left out, in the order the walk takes them.
+bool SameEntries(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    const auto entries = [](const std::vector<std::string>& lines) {
+        TFtpSearch search;
+        search.Lines = lines;
+        TPendingList pending;
+        search.ParseListing(pending);
+        std::vector<std::pair<std::string, int64_t>> taken;
+        while (!pending.Empty()) {
+            TPendingList::Item item = pending.TakeFirst();
+            if (item.Name != "." && item.Name != "..")
+                taken.emplace_back(std::move(item.Name), item.Value);
+        }
+        return std::make_pair(std::move(taken), pending.UnreadLines);
+    };
+    return entries(a) == entries(b);
+}
 
 // Every command here is answered by success (2xx) or a refusal (4xx, 5xx); Also lets more
 // codes through. Anything else belongs to another command.
@@ -209,15 +229,17 @@ TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, 
         bool more = false;
         if (ReplyCode(line, more) == code && !more) break;
         if (!listing) continue; // read to the end, so that the next reply is in step
-        lines.Add(line);
+        // Some servers indent every line of a multi-line reply by one blank.
+        lines.Add(line.starts_with(' ') ? line.substr(1) : line);
     }
     if (!refusal.empty()) return {std::nullopt, refusal};
     if (!listing) return {};
     return {code, ""};
 }
 
-// Lists folder with LIST and then tries "STAT ." on it: a server whose answer is line for line
-// the same is trusted to list the following folders with STAT.
+// Lists folder with LIST and then tries "STAT ." on it: a server whose answer gives the same
+// entries is trusted to list the following folders with STAT. "." and ".." (which some servers
+// add to the STAT answer alone) are no entries: the walk skips them.
 TListResult TFtpListings::ListAndTryStat(const std::string& folder, const TLineEvent& onLine)
 {
     constexpr size_t kComparedBytes = size_t(1) << 20;
@@ -231,13 +253,15 @@ TListResult TFtpListings::ListAndTryStat(const std::string& folder, const TLineE
     // An empty or unreadable folder proves nothing: the next one is tried instead.
     if (!result.Listed() || listed.empty() || listedBytes > kComparedBytes) return result;
     std::vector<std::string> stated;
+    bool longer = false; // more lines than LIST gave, "." and ".." aside: not the same
     try {
         const std::optional<int> code = StatExchange(folder, 0, [&](std::string_view line) {
-                                            if (stated.size() > listed.size())
-                                                throw EFtpError("longer than the listing");
-                                            stated.emplace_back(line);
+                                            if (stated.size() > listed.size() + 2)
+                                                longer = true;
+                                            else
+                                                stated.emplace_back(line);
                                         }).Code;
-        const bool same = code && stated == listed;
+        const bool same = code && !longer && SameEntries(stated, listed);
         StatListing = same ? TStatListing::Trusted : TStatListing::Refused;
         if (same) StatCode = *code;
     } catch (const EFtpError&) {

@@ -76,6 +76,9 @@ void TFtpSession::Connect()
     curl_easy_setopt(c, CURLOPT_URL, BaseUrl.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    // The environment's proxy (ALL_PROXY, ftp_proxy) is not used: curl would take the login
+    // through it while the data connections, which are ours, went straight to the server.
+    curl_easy_setopt(c, CURLOPT_PROXY, "");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_USERNAME, CurlUser.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, Login.Password.c_str());

@@ -542,3 +542,24 @@ TEST(ScriptedServer, StopEndsTheScanWithinASecondInEveryState)
 }
 
 } // namespace
+
+namespace {
+
+// A proxy named in the environment is not used for part of a scan: every connection goes to
+// the server, so a scan does not log in through a proxy and then list around it.
+TEST(ScriptedServer, TheEnvironmentsProxyIsNotUsed)
+{
+    ScriptedServer server(std::string(R"({"folders": {)") + kRootWithSub +
+                          R"(, "/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})");
+    // Nothing listens here: a login through it would fail.
+    setenv("ALL_PROXY", "socks5://127.0.0.1:9", 1);
+    setenv("ftp_proxy", "http://127.0.0.1:9", 1);
+    ScanRun run(server.Site());
+    const std::string error = ScanError(run);
+    unsetenv("ALL_PROXY");
+    unsetenv("ftp_proxy");
+    EXPECT_EQ(error, "no error");
+    EXPECT_EQ(TreeText(run.root), "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1");
+}
+
+} // namespace

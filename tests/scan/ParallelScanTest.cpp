@@ -187,6 +187,12 @@ TEST(ParallelScan, StatListsFoldersOnlyWhereItAnswersAsList)
     EXPECT_EQ(Occurrences(same.CommandLog(), "LIST\n"), 2u) << same.CommandLog();
     EXPECT_EQ(Occurrences(same.CommandLog(), "STAT .\n"), 5u);
 
+    // "." and ".." added and every line indented by a blank: the same entries, so trusted.
+    ScriptedServer dots(std::string("{") + kTreeScript + R"(, "stat": "dots"})");
+    EXPECT_EQ(ScanIn(kStat, dots.Site()).tree, reference);
+    EXPECT_EQ(Occurrences(dots.CommandLog(), "LIST\n"), 2u) << dots.CommandLog();
+    EXPECT_EQ(Occurrences(dots.CommandLog(), "USER"), 1u) << "one login";
+
     // Trusted, but a later folder answers with the server's status: that one is listed with LIST.
     std::string partly = std::string("{") + kTreeScript + R"(, "stat": "same"})";
     partly.replace(partly.find(R"("/my dir/": {)"), 13, R"("/my dir/": {"stat": "status", )");
@@ -197,6 +203,7 @@ TEST(ParallelScan, StatListsFoldersOnlyWhereItAnswersAsList)
     EXPECT_EQ(ScanIn(kStat, status.Site()).tree, reference);
     EXPECT_EQ(Occurrences(status.CommandLog(), "LIST\n"), 5u) << "every folder with LIST";
     EXPECT_EQ(Occurrences(status.CommandLog(), "STAT .\n"), 1u) << "tried once";
+    EXPECT_EQ(Occurrences(status.CommandLog(), "USER"), 1u) << "no fresh login after the try";
 }
 
 // A host that allows two logins: the scan goes on with two connections and says so.

@@ -19,8 +19,9 @@ The script (all keys optional):
                 the next command
   stat          the answer to "STAT .": "same" for the folder's listing lines inside a 213
                 reply (a refused listing refuses it too, a folder's own "stat" overrides it),
-                "status" for the server's status whatever the folder; without it STAT is not
-                implemented
+                "status" for the server's status whatever the folder, "dots" for the listing
+                with "." and ".." added and every line indented by a blank, in a 212 reply;
+                without it STAT is not implemented
   recursive     the answer to "LIST -R" in any folder: a list of lines, or "plain" to answer
                 with the folder's own listing (a server that ignores the option); without
                 it "LIST -R" is refused with "501 Options not supported"
@@ -208,7 +209,7 @@ class Session(socketserver.StreamRequestHandler):
                     stray = script.get("stray_after_list")
                 if listings == script.get("drop_after_lists"):
                     return
-            elif (verb == "STAT" and script.get("stat") == "same" and arg == "."
+            elif (verb == "STAT" and script.get("stat") in ("same", "dots") and arg == "."
                   and (lookup(cwd) or {}).get("stat") != "status"):
                 self.stat_folder(lookup(cwd) or {}, cwd)
             elif verb == "STAT" and "stat" in script:
@@ -221,9 +222,14 @@ class Session(socketserver.StreamRequestHandler):
         if "list" in spec:
             self.reply(spec["list"])
             return
-        lines = b"".join(encode(l) + b"\r\n" for l in spec.get("lines", []))
-        self.wfile.write(encode('213-Status of "%s":' % cwd) + b"\r\n" + lines)
-        self.reply("213 End of status.")
+        lines = spec.get("lines", [])
+        code, indent = "213", ""
+        if script.get("stat") == "dots":
+            code, indent = "212", " "
+            lines = ["drwxr-xr-x 2 o g 0 Jan 1 2000 .", "drwxr-xr-x 9 o g 0 Jan 1 2000 .."] + lines
+        listing = b"".join(encode(indent + l) + b"\r\n" for l in lines)
+        self.wfile.write(encode('%s-Status of "%s":' % (code, cwd)) + b"\r\n" + listing)
+        self.reply("%s End of status." % code)
 
     def list_folder(self, spec, passive):
         for refusal in ("list", "data"):
