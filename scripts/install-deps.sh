@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in deps/*.txt that are not installed yet.
+# Installs the Debian packages listed in deps/*.txt that are not installed yet, and unpacks the
+# servers of deps/unpacked.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t wanted < <(cat deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | grep -v '^$' | sort -u)
+strip() { sed 's/#.*//' "$@" | tr -s ' \t' '\n' | grep -v '^$' | sort -u; }
+mapfile -t wanted < <(ls deps/*.txt | grep -v '/unpacked.txt$' | xargs cat | strip)
 missing=()
 for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -23,3 +25,18 @@ if [ ${#missing[@]} -gt 0 ]; then
         systemctl disable --now pure-ftpd >/dev/null 2>&1 || true
     fi
 fi
+
+# Servers that cannot be installed beside the others run from their unpacked packages.
+unpacked=/opt/orvanta-test-servers
+for pkg in $(strip deps/unpacked.txt); do
+    if [ ! -d "$unpacked/$pkg" ]; then
+        [ -n "${updated:-}" ] || apt-get update -qq
+        updated=1
+        download=$(mktemp -d)
+        (cd "$download" && apt-get download -qq "$pkg" 2>/dev/null)
+        mkdir -p "$unpacked"
+        dpkg -x "$download"/"$pkg"_*.deb "$unpacked/$pkg.partial"
+        mv "$unpacked/$pkg.partial" "$unpacked/$pkg"
+        rm -rf "$download"
+    fi
+done

@@ -115,6 +115,16 @@ TEST(ParallelScan, PureFtpdGivesTheSameTreeInEveryMode)
     ExpectTheSameTreeInEveryMode(server->Site(), {"tester", "pure secret"});
 }
 
+// Debian's own server: it ignores "LIST -R" and adds "." and ".." to its STAT answer.
+TEST(ParallelScan, VsftpdGivesTheSameTreeInEveryMode)
+{
+    TempDir site;
+    AddAwkwardSite(site);
+    auto server = StartVsftpd(site.Path());
+    if (!server) GTEST_SKIP() << "vsftpd runs only as root, unpacked by scripts/install-deps.sh";
+    ExpectTheSameTreeInEveryMode(server->Site());
+}
+
 // A scripted server whose "LIST -R" answers with the whole tree in ls -R layout.
 const char kTreeScript[] = R"("folders": {
     "/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 a.txt", "drwxr-xr-x 2 o g 0 Jan 1 2000 my dir",

@@ -61,6 +61,14 @@ std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std:
         SystemPython(), SupportScript("pureftpd_server.py"), root, user, password});
 }
 
+std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root)
+{
+    const std::string unpacked = "/opt/orvanta-test-servers/vsftpd";
+    if (geteuid() != 0 || !fs::exists(unpacked + "/usr/sbin/vsftpd")) return nullptr;
+    return std::make_unique<ServerProcess>(std::vector<std::string>{
+        SystemPython(), SupportScript("vsftpd_server.py"), unpacked, root});
+}
+
 ScriptedServer::ScriptedServer(const std::string& scriptJson)
 {
     const std::string script = dir_.Path() + "/script.json";

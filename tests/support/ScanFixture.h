@@ -33,6 +33,10 @@ std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::s
 std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std::string& user,
                                              const std::string& password);
 
+// vsftpd serving `root` to anonymous users with its stock behaviour, or nothing where it cannot
+// run here (it needs root and its unpacked package).
+std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root);
+
 // The scripted server running `scriptJson`; its received commands go to CommandLog().
 class ScriptedServer {
 public:
