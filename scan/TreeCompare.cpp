@@ -1,0 +1,58 @@
+// CompareFolder; see TreeCompare.h.
+#include "TreeCompare.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+bool IsComplete(const TFolderList& Folder)
+{
+    // Without recursion: a tree is as deep as a server made it.
+    std::vector<const TFolderList*> waiting = {&Folder};
+    while (!waiting.empty()) {
+        const TFolderList& list = *waiting.back();
+        waiting.pop_back();
+        if (list.ReadError() || list.Partial) return false;
+        for (size_t i = 0; i < list.Count(); ++i)
+            if (const TFolderList* below = list.Objects(i)->ChildList.get())
+                waiting.push_back(below);
+    }
+    return true;
+}
+
+std::vector<TChange> CompareFolder(const TFolderList* Now, const TFolderList* Then)
+{
+    std::map<std::string_view, TChange> byName;
+    const auto entries = [](const TFolderList* list, auto&& take) {
+        if (!list) return;
+        for (size_t i = 0; i < list->Count(); ++i)
+            if (list->Strings(i) != "..") take(list->Strings(i), *list->Objects(i));
+    };
+    entries(Now, [&](std::string_view name, const TFolderData& data) {
+        TChange& change = byName[name];
+        change.Name = std::string(name);
+        change.Size = data.Size;
+        change.Files = data.FileCount;
+        change.Now = data.ChildList.get();
+    });
+    entries(Then, [&](std::string_view name, const TFolderData& data) {
+        TChange& change = byName[name];
+        change.Name = std::string(name);
+        change.Previous = data.Size;
+        change.Then = data.ChildList.get();
+    });
+    std::vector<TChange> changes;
+    changes.reserve(byName.size());
+    for (auto& [name, change] : byName) {
+        change.Incomplete =
+            (change.Now && !IsComplete(*change.Now)) || (change.Then && !IsComplete(*change.Then));
+        changes.push_back(std::move(change));
+    }
+    // An incomplete entry's difference is no growth: those come last, largest first.
+    std::stable_sort(changes.begin(), changes.end(), [](const TChange& a, const TChange& b) {
+        if (a.Incomplete != b.Incomplete) return b.Incomplete;
+        if (a.Incomplete) return a.Size > b.Size;
+        return a.Growth() > b.Growth();
+    });
+    return changes;
+}

@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saved scans: a tree written in ncdu's export format reads back as the same tree, ncdu's own
+// exports read as a scan would have built them, and files that are not exports are refused.
+#include "SavedScan.h"
+#include "MemorySite.h"
+#include "ScanFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string File(const char* name, long long size)
+{
+    return "-rw-r--r-- 1 o g " + std::to_string(size) + " Jan 1 2000 " + name;
+}
+
+std::string Folder(const char* name)
+{
+    return std::string("drwxr-xr-x 2 o g 0 Jan 1 2000 ") + name;
+}
+
+// Scans the memory site given as {"/path/": [lines...] or "refusal"}.
+void ScanMemorySite(const std::string& script, TFolderList& root)
+{
+    const TMemorySite site(script);
+    TScanOptions options;
+    options.Lister = site.Listers();
+    root.SetRoot("/");
+    const std::atomic<bool> stop{false};
+    root.Scan(stop, options);
+}
+
+std::string Saved(const TFolderList& root, double clusterSize = 4096)
+{
+    std::ostringstream out;
+    WriteSavedScan(out, root, {"orvanta-test", "9.8.7", 1700000000, clusterSize});
+    return out.str();
+}
+
+std::string ReadBack(const std::string& json, TFolderList& root)
+{
+    ReadSavedScan(QByteArray::fromStdString(json), root);
+    EXPECT_EQ(InvariantViolation(root), "");
+    return TreeText(root);
+}
+
+std::string Compact(const QJsonValue& value)
+{
+    const QJsonDocument document =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    return document.toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::string Quoted(const std::string& text)
+{
+    return QJsonDocument(QJsonArray{QString::fromStdString(text)})
+        .toJson(QJsonDocument::Compact)
+        .mid(1)
+        .chopped(1)
+        .toStdString();
+}
+
+std::string Script(const std::vector<std::pair<std::string, std::vector<std::string>>>& folders)
+{
+    std::string script = R"({"folders": {)";
+    for (const auto& [path, lines] : folders) {
+        if (script.back() != '{') script += ", ";
+        script += Quoted(path) + R"(: {"lines": [)";
+        for (const std::string& line : lines)
+            script += (&line == &lines.front() ? "" : ", ") + Quoted(line);
+        script += "]}";
+    }
+    return script + "}}";
+}
+
+// Names with blanks at either end, quotes, backslashes and letters beyond ASCII, a size
+// above 4 GiB, a link (a file as its listing shows it), an empty folder and some depth.
+TEST(SavedScan, ATreeReadsBackAsItWasScanned)
+{
+    TFolderList scanned(nullptr, "");
+    ScanMemorySite(
+        Script({{"/",
+                 {Folder("pub"), Folder("Übung mit Leerzeichen"), File("big.iso", 5'000'000'000),
+                  File(" leading blank ", 7), File(R"(say "hi"\now)", 5),
+                  "lrwxrwxrwx 1 o g 4 Jan 1 2000 ln -> pub"}},
+                {"/pub/", {Folder("empty"), File("b.txt", 20), File("A.txt", 10)}},
+                {"/pub/empty/", {}},
+                {"/Übung mit Leerzeichen/", {File("x", 1)}}}),
+        scanned);
+    ASSERT_EQ(scanned.FileCount, 7);
+    const std::string json = Saved(scanned, 1000);
+
+    TFolderList loaded(nullptr, "");
+    EXPECT_EQ(ReadBack(json, loaded), TreeText(scanned));
+    EXPECT_EQ(loaded.Total, scanned.Total);
+    EXPECT_EQ(loaded.Path(), "/");
+
+    // The header, the root's info, and a file's disk size with half a cluster on top.
+    const QJsonArray top = QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
+    ASSERT_EQ(top.size(), 4);
+    EXPECT_EQ(top[0].toInt(), 1);
+    EXPECT_EQ(top[1].toInt(), 2);
+    // Qt writes an object's keys in alphabetical order.
+    EXPECT_EQ(Compact(top[2]),
+              R"({"progname":"orvanta-test","progver":"9.8.7","timestamp":1700000000})");
+    const QJsonArray tree = top[3].toArray();
+    EXPECT_EQ(Compact(tree[0]), R"({"asize":0,"dsize":0,"name":"/"})");
+    EXPECT_EQ(Compact(tree[1]), R"({"asize":7,"dsize":507,"name":" leading blank "})");
+    EXPECT_EQ(Compact(tree[2]), R"({"asize":5000000000,"dsize":5000000500,"name":"big.iso"})");
+    EXPECT_EQ(Compact(tree[4].toArray()[0]), R"({"asize":0,"dsize":0,"name":"pub"})");
+}
+
+// A refused folder and one with a line that could not be read are both "read_error"; read
+// back, the first has no entries and the saved scan's refusal, the second keeps its entries.
+TEST(SavedScan, FoldersNotReadWholeStayMarked)
+{
+    TFolderList scanned(nullptr, "");
+    const TMemorySite site(R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 private", "drwxr-xr-x 2 o g 0 Jan 1 2000 odd"]},
+        "/private/": {"list": "550 Permission denied"},
+        "/odd/": {"lines": ["-rw-r--r-- 1 o g big Jan 1 2000 f", "-rw-r--r-- 1 o g 4 Jan 1 2000 g"]}}})");
+    TScanOptions options;
+    options.Lister = site.Listers();
+    scanned.SetRoot("/");
+    const std::atomic<bool> stop{false};
+    scanned.Scan(stop, options);
+    ASSERT_EQ(TreeText(scanned), "/odd=4/1<1 unread>[..=0/0 g=4/1] "
+                                 "/private=0/0<550 Permission denied>[..=0/0]");
+
+    TFolderList loaded(nullptr, "");
+    EXPECT_EQ(ReadBack(Saved(scanned), loaded), "/odd=4/1<1 unread>[..=0/0 g=4/1] /private=0/0<" +
+                                                    std::string(kSavedReadError) + ">[..=0/0]");
+}
+
+// A tree as deep as a scan goes (the folder below the last level marked "too deep") is written
+// without recursion and read back whole; a file nested deeper than the JSON reader takes is an
+// error, not a crash.
+TEST(SavedScan, DepthIsBounded)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> chain;
+    std::string path = "/";
+    for (size_t depth = 0; depth <= kMaxFolderDepth + 5; ++depth, path += "d/")
+        chain.push_back({path, {Folder("d"), File("f", 1)}});
+    TFolderList scanned(nullptr, "");
+    ScanMemorySite(Script(chain), scanned);
+    ASSERT_EQ(scanned.FolderCount, static_cast<int32_t>(kMaxFolderDepth + 1));
+
+    // Read back, the walk marks the folder below the last level itself, as the scan did.
+    TFolderList loaded(nullptr, "");
+    EXPECT_EQ(ReadBack(Saved(scanned), loaded), TreeText(scanned));
+
+    std::string deeper = R"([1, 2, {}, [{"name": "/"})";
+    for (int i = 0; i < 1100; ++i)
+        deeper += R"(, [{"name": "d"})";
+    deeper += std::string(1101, ']') + "]";
+    try {
+        ReadSavedScan(QByteArray::fromStdString(deeper), loaded);
+        ADD_FAILURE() << "a file nested 1,100 levels deep was read";
+    } catch (const ESavedScanError& error) {
+        EXPECT_NE(std::string(error.what()).find("deeply nested"), std::string::npos)
+            << error.what();
+    }
+}
+
+// Files that are not exports are refused with the reason; entries that no listing could hold
+// are counted as unreadable lines, as a scan counts them.
+TEST(SavedScan, OddFiles)
+{
+    const struct {
+        const char* name;
+        const char* json;
+        const char* error; // or the tree, with the root's unread lines
+        const char* tree = "";
+        uint32_t rootUnread = 0;
+    } cases[] = {
+        {"not JSON", "[1, 2, {}, [", "not a saved scan: "},
+        {"another major version", R"([2, 0, {}, [{"name": "/"}]])", "format version 2"},
+        {"no tree", R"([1, 2, {}])", "no [major, minor, metadata, tree] array"},
+        {"a nameless root", R"([1, 2, {}, [{"asize": 1}]])", "its top folder has no name"},
+        {"entries no listing holds",
+         R"([1, 2, {}, [{"name": "/"}, 5, {"name": "a\nb", "asize": 1}, {"asize": 3},
+             {"name": "ok", "asize": 2}]])",
+         nullptr, "ok=2/1", 3},
+        {"a folder read in part",
+         R"([1, 2, {}, [{"name": "/srv"}, [{"name": "part", "read_error": true},
+             {"name": "f", "asize": 3}]]])",
+         nullptr, "/part=3/1<1 unread>[..=0/0 f=3/1]"},
+        {"two folders of one name",
+         R"([1, 2, {}, [{"name": "/"}, [{"name": "d"}, {"name": "x", "asize": 1}], [{"name": "d"}]]])",
+         nullptr, "/d=1/1[..=0/0 x=1/1] /d=0/0<could not be read when the scan was made>[..=0/0]"},
+    };
+    for (const auto& c : cases) {
+        TFolderList loaded(nullptr, "");
+        if (c.error) {
+            try {
+                ReadSavedScan(c.json, loaded);
+                ADD_FAILURE() << c.name << ": read";
+            } catch (const ESavedScanError& error) {
+                EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos)
+                    << c.name << ": " << error.what();
+            }
+            continue;
+        }
+        EXPECT_EQ(ReadBack(c.json, loaded), c.tree) << c.name;
+        const TReadError* trouble = loaded.ReadError();
+        EXPECT_EQ(trouble ? trouble->UnreadLines : 0, c.rootUnread) << c.name;
+    }
+}
+
+// ncdu's export of a folder on this machine: its files and links as files, sorted as a scan
+// sorts them, the folders' own sizes left out of the totals.
+TEST(SavedScan, ReadsWhatNcduExports)
+{
+    TempDir dir;
+    dir.Add("a", 5);
+    dir.Add("Sub/b", 5000);
+    dir.Add("Sub/deeper/c", 1);
+    dir.Add("empty/");
+    std::filesystem::create_symlink("a", dir.Path() + "/ln");
+    const TempDir out;
+    const std::string file = out.Path() + "/export.json";
+    const std::string command = "ncdu -0 -o '" + file + "' '" + dir.Path() + "' </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(file);
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    TFolderList loaded(nullptr, "");
+    EXPECT_EQ(ReadBack(json, loaded), "a=5/1 /empty=0/0[..=0/0] ln=1/1 "
+                                      "/Sub=5001/2[..=0/0 b=5000/1 /deeper=1/1[..=0/0 c=1/1]]");
+    EXPECT_EQ(loaded.Path(), std::filesystem::canonical(dir.Path()).string() + "/");
+    EXPECT_EQ(loaded.Total, 5007);
+    EXPECT_EQ(loaded.FileCount, 4);
+    EXPECT_EQ(loaded.FolderCount, 3);
+}
+
+} // namespace
