@@ -45,7 +45,10 @@ bool FitsInLine(const QByteArray& Name)
 // the tree read back is built, sorted, summed and bounded exactly as a scanned one.
 class TSavedSite {
 public:
-    TSavedSite(std::string RootPath, QJsonArray Root) { Waiting.emplace(RootPath, Root); }
+    TSavedSite(std::string RootPath, QJsonArray Root)
+    {
+        Waiting.emplace(std::move(RootPath), Root);
+    }
 
     TListResult List(const std::string& Folder, const TFolderLister::TLineEvent& OnLine)
     {
@@ -53,7 +56,7 @@ public:
         // Not there: a second folder of the same name, whose path the first one took.
         if (found == Waiting.end()) return {kSavedReadError};
         const QJsonArray folder = std::move(found->second);
-        Waiting.erase(found); // each folder is listed once, and the file's copy can go
+        Waiting.erase(found); // each folder is listed once
         const bool readError = folder.at(0).toObject().value("read_error").toBool();
         if (readError && folder.size() == 1) return {kSavedReadError};
         for (qsizetype i = 1; i < folder.size(); ++i) {
