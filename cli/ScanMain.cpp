@@ -1,15 +1,18 @@
 // orvanta-scan: scans an FTP site from the command line and prints what the window would show.
 #include "AnonymousLogin.h"
-#include "ConnectionLimits.h"
 #include "FtpClient.h"
 #include "FtpFolderInfo.h"
+#include "SavedScan.h"
+#include "ScanCommandLine.h"
 #include "ScanReport.h"
-#include "TextRules.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <iostream>
 #include <malloc.h>
 #include <string>
@@ -33,89 +36,6 @@ extern "C" void OnInterrupt(int)
     std::signal(SIGINT, SIG_DFL);
 }
 
-const std::string kUsage =
-    "usage: orvanta-scan [--user NAME] [--dir START_DIR] [--proxy HOST[:PORT]]\n"
-    "                    [--connections N] [--no-recursive] [--no-stat] [--json] SITE\n"
-    "  SITE is host or host:port (an IPv6 address in brackets); port 21 by default.\n"
-    "  --connections N  list up to N folders at once (1 to " +
-    std::to_string(kMaxConnections) + ", default " + std::to_string(kDefaultConnections) +
-    ").\n"
-    "  --no-recursive   never ask the server for the whole tree in one listing (LIST -R).\n"
-    "  --no-stat        never list a folder on the control connection (STAT).\n"
-    "  --max-entries N  stop the scan, keeping what it has, at N entries (default " +
-    std::to_string(kDefaultMaxEntries) +
-    ").\n"
-    "  The password is read from ORVANTA_PASSWORD, else asked for on a terminal.\n"
-    "  Without --user, logs in anonymously. A proxy port defaults to 21.\n"
-    "Exit status: 0 when the whole site was read; 1 when the scan failed, or stopped at its\n"
-    "entry limit (the tree read until then is printed); 2 for bad arguments; 3 when the tree is\n"
-    "complete but for folders or listing lines that could not be read (listed on standard\n"
-    "error); 130 on Ctrl-C (the tree read until then is printed).\n";
-
-struct Options {
-    std::string site;
-    std::string user;
-    bool haveUser = false;
-    std::string dir = "/";
-    std::string proxy;
-    int proxyPort = 21;
-    int connections = kDefaultConnections;
-    bool recursive = true;
-    bool stat = true;
-    bool json = false;
-    size_t maxEntries = kDefaultMaxEntries;
-};
-
-bool ParseArguments(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& target) {
-            if (i + 1 >= argc) return false;
-            target = argv[++i];
-            return true;
-        };
-        if (arg == "--user") {
-            if (!value(options.user)) return false;
-            options.haveUser = true;
-        } else if (arg == "--dir") {
-            if (!value(options.dir)) return false;
-        } else if (arg == "--proxy") {
-            std::string proxy;
-            if (!value(proxy)) return false;
-            const TSiteAddress address = ParseSiteAddress(proxy);
-            options.proxy = address.Host;
-            if (address.HasPort) options.proxyPort = address.Port;
-        } else if (arg == "--connections") {
-            std::string count;
-            if (!value(count) || !TryStrToInt(count, options.connections) ||
-                options.connections < 1 || options.connections > kMaxConnections)
-                return false;
-        } else if (arg == "--no-recursive") {
-            options.recursive = false;
-        } else if (arg == "--no-stat") {
-            options.stat = false;
-        } else if (arg == "--max-entries") {
-            std::string count;
-            int64_t entries = 0;
-            if (!value(count) || !TryStrToInt64(count, entries) || entries < 1) return false;
-            options.maxEntries = static_cast<size_t>(entries);
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        } else if (!arg.empty() && arg[0] == '-') {
-            return false;
-        } else if (options.site.empty()) {
-            options.site = arg;
-        } else {
-            return false;
-        }
-    }
-    return !options.site.empty();
-}
-
 std::string ReadPassword()
 {
     if (const char* fromEnvironment = std::getenv("ORVANTA_PASSWORD")) return fromEnvironment;
@@ -133,6 +53,24 @@ std::string ReadPassword()
     return password;
 }
 
+// Writes the saved scan to the file the command line names; false, after saying why, when it
+// could not be written whole.
+bool Save(const TFolderList& root, const TScanCommand& command)
+{
+    const TSavedScanHeader header{"orvanta-scan", ORVANTA_VERSION,
+                                  static_cast<int64_t>(std::time(nullptr)), command.ClusterSize};
+    if (command.Output == "-") {
+        WriteSavedScan(std::cout, root, header);
+        return static_cast<bool>(std::cout.flush());
+    }
+    std::ofstream file(command.Output, std::ios::binary | std::ios::trunc);
+    if (file) WriteSavedScan(file, root, header);
+    if (file.flush()) return true;
+    std::cerr << "orvanta-scan: cannot write " << command.Output << ": " << std::strerror(errno)
+              << "\n";
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,29 +84,36 @@ int main(int argc, char** argv)
     // apart for blocks of their own size: the walk frees a great many small pending blocks
     // and needs larger ones for the tree, which can then take their room.
     mallopt(M_MXFAST, 0);
-    Options options;
-    try {
-        if (!ParseArguments(argc, argv, options)) {
-            std::cerr << kUsage;
-            return kExitUsage;
-        }
-    } catch (const std::exception& error) {
-        std::cerr << "orvanta-scan: " << error.what() << "\n";
+    const TParsedCommand parsed = ParseScanCommand(std::vector<std::string>(argv, argv + argc));
+    if (parsed.Outcome == TParsedCommand::PrintText) {
+        std::cout << parsed.Text;
+        return 0;
+    }
+    if (parsed.Outcome == TParsedCommand::Error) {
+        std::cerr << "orvanta-scan: " << parsed.Text
+                  << "\nTry 'orvanta-scan --help' for more information.\n";
         return kExitUsage;
     }
+    const TScanCommand& command = parsed.Command;
 
     TFolderList root(nullptr, "");
-    root.Login = TFtpLogin{options.site, options.haveUser ? options.user : kAnonymousUser,
-                           options.haveUser ? ReadPassword() : kAnonymousPassword, options.proxy,
-                           options.proxyPort};
-    root.SetRoot(options.dir);
-    // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
-    root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text + "\n"; };
+    root.Login = TFtpLogin{command.Site, command.HaveUser ? command.User : kAnonymousUser,
+                           command.HaveUser ? ReadPassword() : kAnonymousPassword, command.Proxy,
+                           command.ProxyPort};
+    root.SetRoot(command.Dir);
+    // A line per folder is for someone watching; in a pipe or a log it would bury the answer.
+    const bool progress =
+        command.Progress == TProgressLines::Always ||
+        (command.Progress == TProgressLines::WhenTerminal && isatty(STDERR_FILENO));
+    if (progress) {
+        // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
+        root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text + "\n"; };
+    }
     TScanOptions scanOptions;
-    scanOptions.Connections = options.connections;
-    scanOptions.RecursiveListing = options.recursive;
-    scanOptions.StatListing = options.stat;
-    scanOptions.MaxEntries = options.maxEntries;
+    scanOptions.Connections = command.Connections;
+    scanOptions.RecursiveListing = command.Recursive;
+    scanOptions.StatListing = command.Stat;
+    scanOptions.MaxEntries = command.MaxEntries;
     scanOptions.OnNotice = [](const std::string& text) { std::cerr << text + "\n"; };
 
     std::signal(SIGINT, OnInterrupt);
@@ -178,14 +123,18 @@ int main(int argc, char** argv)
         std::cerr << "orvanta-scan: " << error.what() << "\n";
         return kExitScanFailed;
     }
-    if (options.json)
+    bool saved = true;
+    if (!command.Output.empty()) saved = Save(root, command);
+    if (command.Json)
         PrintJson(std::cout, root);
-    else
-        PrintSummary(std::cout, root);
+    else if (command.MaxDepth)
+        PrintFolderTotals(std::cout, root, *command.MaxDepth, command.HumanReadable);
+    else if (command.Output != "-")
+        PrintSummary(std::cout, root, command.HumanReadable);
     const TReadErrors errors = CollectReadErrors(root);
     PrintReadErrors(std::cerr, errors);
     if (stopRequested.load()) return kExitInterrupted;
-    if (root.Partial) return kExitScanFailed; // stopped at its entry limit, as it said
+    if (root.Partial || !saved) return kExitScanFailed; // the scan or the file fell short
     if (!errors.Unreadable.empty() || !errors.WithUnreadLines.empty()) return kExitUnreadable;
     return 0;
 }

@@ -3,32 +3,16 @@
 
 #include "NameText.h"
 #include "ReadErrors.h"
+#include "SavedScan.h"
 #include "SliceOrder.h"
 #include "TextRules.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-std::string JsonString(std::string_view bytes)
-{
-    const std::string text = NameToUtf8(bytes);
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 std::string JsonNumber(double value)
 {
@@ -39,7 +23,7 @@ std::string JsonNumber(double value)
 
 void WriteJsonFolder(std::ostream& out, const TFolderList& list)
 {
-    out << "{\"path\": " << JsonString(list.Path()) << ", \"total\": " << JsonNumber(list.Total)
+    out << "{\"path\": " << JsonName(list.Path()) << ", \"total\": " << JsonNumber(list.Total)
         << ", \"files\": " << list.FileCount << ", \"folders\": " << list.FolderCount;
 }
 
@@ -47,7 +31,7 @@ void WriteJsonReadError(std::ostream& out, const TFolderList& folder)
 {
     const TReadError* error = folder.ReadError();
     if (!error) return;
-    if (!error->Error.empty()) out << ", \"error\": " << JsonString(error->Error);
+    if (!error->Error.empty()) out << ", \"error\": " << JsonName(error->Error);
     if (error->UnreadLines) out << ", \"unread_lines\": " << error->UnreadLines;
 }
 
@@ -77,7 +61,7 @@ void WriteJsonTree(std::ostream& out, const TFolderList& root)
         const size_t i = level.Next++;
         if (list.Strings(i) == "..") continue;
         const TFolderData& data = *list.Objects(i);
-        out << (level.First ? "" : ", ") << "{\"name\": " << JsonString(list.Strings(i))
+        out << (level.First ? "" : ", ") << "{\"name\": " << JsonName(list.Strings(i))
             << ", \"size\": " << JsonNumber(data.Size) << ", \"files\": " << data.FileCount;
         level.First = false;
         if (!data.ChildList) {
@@ -94,15 +78,73 @@ void WriteJsonTree(std::ostream& out, const TFolderList& root)
 
 } // namespace
 
-void PrintSummary(std::ostream& out, const TFolderList& list)
+std::string HumanSize(double bytes)
+{
+    constexpr double kUnit = 1024;
+    constexpr char kUnits[] = "KMGTPE";
+    if (bytes < kUnit) return JsonNumber(std::ceil(bytes));
+    size_t unit = 0;
+    double value = bytes / kUnit;
+    for (; value >= kUnit && unit + 1 < sizeof kUnits - 1; ++unit)
+        value /= kUnit;
+    int decimals = 0;
+    if (value < 10) {
+        value = std::ceil(value * 10) / 10;
+        decimals = value < 10 ? 1 : 0;
+    }
+    if (decimals == 0) value = std::ceil(value);
+    // Rounding up can reach the next unit: 1023.5K is 1.0M.
+    if (value >= kUnit && unit + 1 < sizeof kUnits - 1) {
+        value = 1;
+        decimals = 1;
+        ++unit;
+    }
+    // to_chars, not printf: the decimal point stays "." whatever LC_NUMERIC says.
+    char text[64];
+    const auto end =
+        std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, decimals).ptr;
+    *end = kUnits[unit];
+    return std::string(text, end + 1);
+}
+
+void PrintSummary(std::ostream& out, const TFolderList& list, bool human)
 {
     std::vector<double> sizes;
     for (size_t i = 0; i < list.Count(); ++i)
         sizes.push_back(list.Objects(i)->Size);
-    for (size_t i : SliceSortOrder(sizes))
-        out << FormatValueText(sizes[i], 0) << "   " << NameToUtf8(list.Strings(i)) << "\n";
-    out << "Total: " << JsonNumber(list.Total) << " bytes, " << list.FileCount << " files, "
-        << list.FolderCount << " folders\n";
+    for (size_t i : SliceSortOrder(sizes)) {
+        std::string size = human ? HumanSize(sizes[i]) : FormatValueText(sizes[i], 0);
+        if (human && size.size() < 5) size.insert(0, 5 - size.size(), ' ');
+        out << size << "   " << NameToUtf8(list.Strings(i)) << "\n";
+    }
+    out << "Total: " << (human ? HumanSize(list.Total) : JsonNumber(list.Total) + " bytes") << ", "
+        << list.FileCount << " files, " << list.FolderCount << " folders\n";
+}
+
+// Without recursion: a tree is as deep as the server makes it.
+void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth, bool human)
+{
+    const auto print = [&](const TFolderList& folder) {
+        std::string path = NameToUtf8(folder.Path());
+        if (path.size() > 1) path.pop_back(); // "/pub", as du writes it; "/" stays
+        out << (human ? HumanSize(folder.Total) : JsonNumber(folder.Total)) << "\t" << path << "\n";
+    };
+    struct TLevel {
+        const TFolderList* List;
+        size_t Next = 0;
+    };
+    std::vector<TLevel> levels{{&list}};
+    while (!levels.empty()) {
+        TLevel& level = levels.back();
+        const bool deeper = static_cast<int>(levels.size()) <= maxDepth;
+        if (!deeper || level.Next == level.List->Count()) {
+            print(*level.List);
+            levels.pop_back();
+            continue;
+        }
+        const TFolderData& data = *level.List->Objects(level.Next++);
+        if (data.ChildList) levels.push_back({data.ChildList.get()});
+    }
 }
 
 void PrintJson(std::ostream& out, const TFolderList& list)

@@ -1,9 +1,15 @@
-// orvanta-scan as a user runs it: output formats, proxy, errors, the password, Ctrl-C.
+// orvanta-scan as a user runs it: the command line, output formats, saved scans, progress,
+// proxy, errors, the password, Ctrl-C.
 #include "ScanFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -30,10 +36,14 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-// Runs orvanta-scan with `args`; `whileRunning` may act on the running process.
+// Where orvanta-scan's standard error goes: a file, or the terminal of a pseudo-terminal.
+enum class ErrTo { File, Terminal };
+
+// Runs orvanta-scan with `args`.
 class Cli {
 public:
-    explicit Cli(std::vector<std::string> args, const std::string& password = "")
+    explicit Cli(std::vector<std::string> args, const std::string& password = "",
+                 ErrTo errTo = ErrTo::File)
     {
         args.insert(args.begin(), ORVANTA_SCAN_PATH);
         std::vector<char*> argv;
@@ -49,17 +59,37 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT, 0600);
+        if (errTo == ErrTo::Terminal) {
+            terminal_ = posix_openpt(O_RDWR | O_NOCTTY);
+            if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0)
+                throw std::runtime_error("no pseudo-terminal");
+            posix_spawn_file_actions_addopen(&actions, 2, ptsname(terminal_), O_RDWR | O_NOCTTY, 0);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT,
+                                             0600);
+        }
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             throw std::runtime_error("cannot start orvanta-scan");
         posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Cli()
+    {
+        if (terminal_ >= 0) close(terminal_);
     }
     CliResult Wait()
     {
         int status = 0;
         waitpid(pid_, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(OutPath()),
-                ReadFile(ErrPath())};
+        CliResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(OutPath()), ""};
+        if (terminal_ < 0) {
+            result.err = ReadFile(ErrPath());
+            return result;
+        }
+        // What the program wrote stays readable after it ended; then the terminal reports EIO.
+        char buffer[4096];
+        for (ssize_t n; (n = read(terminal_, buffer, sizeof buffer)) > 0;)
+            result.err.append(buffer, static_cast<size_t>(n));
+        return result;
     }
     pid_t Pid() const { return pid_; }
     std::string ErrPath() const { return dir_.Path() + "/err"; }
@@ -68,11 +98,13 @@ private:
     std::string OutPath() const { return dir_.Path() + "/out"; }
     TempDir dir_;
     pid_t pid_ = -1;
+    int terminal_ = -1;
 };
 
-CliResult RunCli(std::vector<std::string> args, const std::string& password = "")
+CliResult RunCli(std::vector<std::string> args, const std::string& password = "",
+                 ErrTo errTo = ErrTo::File)
 {
-    return Cli(std::move(args), password).Wait();
+    return Cli(std::move(args), password, errTo).Wait();
 }
 
 const char kExampleJson[] =
@@ -97,7 +129,7 @@ protected:
 
 TEST_F(CliExampleSite, JsonDirectAndThroughAProxy)
 {
-    CliResult direct = RunCli({"--user", "joe", "--json", server->Site()}, "pw");
+    CliResult direct = RunCli({"--user", "joe", "--json", "--progress", server->Site()}, "pw");
     EXPECT_EQ(direct.status, 0) << direct.err;
     EXPECT_EQ(direct.out, kExampleJson);
     EXPECT_EQ(direct.err, "Scanning /...\nScanning /x/...\nScanning /x/y/...\n");
@@ -118,14 +150,10 @@ TEST_F(CliExampleSite, SummaryListsLargestFirst)
 
 TEST_F(CliExampleSite, FailureExitsWithTheMessageAndNeverShowsThePassword)
 {
-    CliResult result = RunCli({"--user", "joe", server->Site()}, "Wr0ngPassw0rd");
+    CliResult result = RunCli({"--user", "joe", "--progress", server->Site()}, "Wr0ngPassw0rd");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Scanning /...\norvanta-scan: 530 Authentication failed.\n");
     EXPECT_EQ(result.out.find("Wr0ngPassw0rd"), std::string::npos);
-
-    CliResult usage = RunCli({"--bogus", server->Site()});
-    EXPECT_EQ(usage.status, 2);
-    EXPECT_NE(usage.err.find("usage:"), std::string::npos);
 }
 
 // Ctrl-C acts as Cancel: the listings under way are cut short and nothing new starts; the
@@ -154,7 +182,7 @@ TEST(Cli, InterruptPrintsThePartialTree)
                               release + R"(", "lines": [
                 "-rw-r--r-- 1 o g 1 Jan 1 2000 f1", "-rw-r--r-- 1 o g 2 Jan 1 2000 f2"]}}})");
         std::vector<std::string> args = c.flags;
-        args.insert(args.end(), {"--json", server.Site()});
+        args.insert(args.end(), {"--json", "--progress", server.Site()});
         Cli cli(args);
         while (ReadFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
             ASSERT_EQ(waitpid(cli.Pid(), nullptr, WNOHANG), 0) << "orvanta-scan ended early";
@@ -193,6 +221,226 @@ TEST(Cli, UnreadableFoldersAreMarkedListedAndExitWithThree)
         << result.err;
     EXPECT_NE(result.err.find("1 listing line could not be read in /pub/\n"), std::string::npos)
         << result.err;
+}
+
+// The command line as people type it elsewhere: --help and --version, values after "=" or as
+// the next argument, and every mistake named on standard error with exit status 2.
+TEST_F(CliExampleSite, CommandLineForms)
+{
+    const std::string site = server->Site();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out; // a part of standard output
+        std::string err; // a part of standard error
+    } cases[] = {
+        {{"--help"}, 0, "Usage: orvanta-scan [options] SITE\n", ""},
+        {{"--help"}, 0, "-h, --human-readable", ""},
+        {{"--help"}, 0, "3 when the tree is complete but for folders", ""},
+        {{"--version"}, 0, "orvanta-scan " EXPECTED_VERSION "\n", ""},
+        {{"--user=joe", "--dir=x", "--connections=2", site}, 0, "  5   c.txt\n", ""},
+        {{"--bogus", site}, 2, "", "orvanta-scan: Unknown option 'bogus'.\n"},
+        {{"--user"}, 2, "", "Missing value after '--user'."},
+        {{"--connections", "0", site}, 2, "", "--connections: '0' is not a number from 1 to 16"},
+        {{"--max-entries=many", site}, 2, "", "--max-entries: 'many' is not a number"},
+        {{"-d", "-1", site}, 2, "", "--max-depth: '-1' is not a number from 0"},
+        {{"--cluster-size", "4k", site}, 2, "", "--cluster-size: '4k' is not a number"},
+        {{"--proxy", "h:99999", site}, 2, "", "--proxy: "},
+        {{}, 2, "", "orvanta-scan: no SITE given\nTry 'orvanta-scan --help'"},
+        {{site, "other"}, 2, "", "one SITE only; 'other' is another"},
+        {{"--progress", "-q", site}, 2, "", "--progress and --quiet exclude each other"},
+        {{"--json", "-o", "-", site}, 2, "", "would both write to standard output"},
+        {{"--json", "--max-depth=1", site}, 2, "", "--max-depth is for the text output"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args)
+            shown += " " + arg;
+        const CliResult result = RunCli(c.args, "pw");
+        EXPECT_EQ(result.status, c.status) << shown << "\n" << result.err;
+        EXPECT_NE(result.out.find(c.out), std::string::npos) << shown << "\n" << result.out;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << shown << "\n" << result.err;
+        if (c.status == 2) {
+            EXPECT_EQ(result.out, "") << shown;
+        }
+    }
+}
+
+// "Scanning ..." lines are for someone watching a terminal: not in a file unless asked for,
+// never with --quiet.
+TEST_F(CliExampleSite, ProgressOnATerminal)
+{
+    const struct {
+        std::vector<std::string> flags;
+        ErrTo errTo;
+        bool progress;
+    } cases[] = {
+        {{}, ErrTo::File, false},
+        {{}, ErrTo::Terminal, true},
+        {{"--progress"}, ErrTo::File, true},
+        {{"--quiet"}, ErrTo::Terminal, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.flags;
+        args.insert(args.end(), {"--user", "joe", server->Site()});
+        const CliResult result = RunCli(args, "pw", c.errTo);
+        const bool terminal = c.errTo == ErrTo::Terminal;
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err.find("Scanning /x/y/...") != std::string::npos, c.progress)
+            << (c.flags.empty() ? "" : c.flags[0]) << " terminal " << terminal << ": "
+            << result.err;
+    }
+}
+
+// du --max-depth's lines: a folder's total after the folders below it, down to the depth asked.
+TEST_F(CliExampleSite, FolderTotalsToADepth)
+{
+    const struct {
+        std::vector<std::string> flags;
+        const char* out;
+    } cases[] = {
+        {{"-d", "0"}, "35\t/\n"},
+        {{"--max-depth=1"}, "5\t/x\n35\t/\n"},
+        {{"--max-depth", "5"}, "0\t/x/y\n5\t/x\n35\t/\n"},
+        {{"-d1", "--dir", "x"}, "0\tx/y\n5\tx\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.flags;
+        args.insert(args.end(), {"--user", "joe", server->Site()});
+        const CliResult result = RunCli(args, "pw");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.out) << c.flags[0];
+    }
+}
+
+std::string OutputOf(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    if (pipe) pclose(pipe);
+    return out;
+}
+
+// -h writes every size as du -h --apparent-size writes the same file's: the two are compared
+// file by file, across the unit boundaries where rounding up moves to the next unit.
+TEST(Cli, HumanSizesAsDuWritesThem)
+{
+    TempDir site;
+    const long long sizes[] = {0,     1023,    1024,     1025,       1536,         10239,
+                               10240, 1048575, 10485759, 1073741823, 1099511627776};
+    for (long long size : sizes)
+        site.Add("f" + std::to_string(size), size);
+    const auto server = StartPyftpd(site.Path());
+    const CliResult result = RunCli({"-h", server->Site()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::istringstream lines(result.out);
+    std::string size, name;
+    int compared = 0;
+    while (lines >> size >> name && size != "Total:") {
+        const std::string du = OutputOf("du --apparent-size -h '" + site.Path() + "/" + name + "'");
+        EXPECT_EQ(size, du.substr(0, du.find('\t'))) << name;
+        ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>(std::size(sizes)));
+    EXPECT_NE(result.out.find(" 1.1K   f1025\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Total: 1.1T, 11 files, 0 folders\n"), std::string::npos)
+        << result.out;
+}
+
+// Sums over an ncdu export: bytes listed, bytes on disk, files, folders marked read_error.
+struct ExportSums {
+    double asize = 0, dsize = 0;
+    int files = 0, readErrors = 0;
+    bool operator==(const ExportSums&) const = default;
+};
+
+ExportSums Sum(const QJsonValue& entry)
+{
+    ExportSums sums;
+    const bool folder = entry.isArray();
+    const QJsonObject info = folder ? entry.toArray()[0].toObject() : entry.toObject();
+    sums.asize = info["asize"].toDouble();
+    sums.dsize = info["dsize"].toDouble();
+    sums.files = folder ? 0 : 1;
+    sums.readErrors = info["read_error"].toBool() ? 1 : 0;
+    const QJsonArray entries = entry.toArray();
+    for (qsizetype i = 1; folder && i < entries.size(); ++i) {
+        const ExportSums below = Sum(entries[i]);
+        sums.asize += below.asize;
+        sums.dsize += below.dsize;
+        sums.files += below.files;
+        sums.readErrors += below.readErrors;
+    }
+    return sums;
+}
+
+QJsonArray ParseExport(const std::string& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_FALSE(document.isNull()) << error.errorString().toStdString() << "\n" << text;
+    return document.array();
+}
+
+// -o writes the tree in ncdu's export format: a folder's entries after its info, each file's
+// disk size with half a cluster on top; the usual report still goes to standard output.
+TEST_F(CliExampleSite, SavesTheScanForNcdu)
+{
+    TempDir out;
+    const std::string file = out.Path() + "/scan.json";
+    const auto before = std::time(nullptr);
+    const CliResult result =
+        RunCli({"--user", "joe", "-o", file, "--cluster-size=100", server->Site()}, "pw");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              " 20   b.txt\n 10   a.txt\n  5   /x\nTotal: 35 bytes, 3 files, 2 folders\n");
+    const QJsonArray saved = ParseExport(ReadFile(file));
+    ASSERT_EQ(saved.size(), 4);
+    EXPECT_EQ(saved[0].toInt(), 1);
+    EXPECT_EQ(saved[1].toInt(), 2);
+    EXPECT_EQ(saved[2]["progname"].toString(), "orvanta-scan");
+    EXPECT_EQ(saved[2]["progver"].toString(), EXPECTED_VERSION);
+    EXPECT_GE(saved[2]["timestamp"].toInteger(), before);
+    EXPECT_LE(saved[2]["timestamp"].toInteger(), std::time(nullptr));
+    // Qt writes an object's keys in alphabetical order.
+    EXPECT_EQ(QJsonDocument(saved[3].toArray()).toJson(QJsonDocument::Compact).toStdString(),
+              R"([{"asize":0,"dsize":0,"name":"/"},{"asize":10,"dsize":60,"name":"a.txt"},)"
+              R"({"asize":20,"dsize":70,"name":"b.txt"},[{"asize":0,"dsize":0,"name":"x"},)"
+              R"({"asize":5,"dsize":55,"name":"c.txt"},[{"asize":0,"dsize":0,"name":"y"}]]])");
+
+    const CliResult toStdout =
+        RunCli({"--user", "joe", "-o", "-", "--cluster-size=100", server->Site()}, "pw");
+    ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_EQ(ParseExport(toStdout.out)[3].toArray(), saved[3].toArray()) << "the same tree";
+
+    const CliResult unwritable =
+        RunCli({"--user", "joe", "-o", out.Path() + "/none/scan.json", server->Site()}, "pw");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("orvanta-scan: cannot write " + out.Path() + "/none/scan.json: "),
+              std::string::npos)
+        << unwritable.err;
+}
+
+// ncdu loads what -o wrote, unreadable folder and all, and writes the same totals back.
+TEST(Cli, NcduReadsTheSavedScan)
+{
+    ScriptedServer server(R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 private", "drwxr-xr-x 2 o g 0 Jan 1 2000 pub",
+                        "-rw-r--r-- 1 o g 9 Jan 1 2000 z"]},
+        "/private/": {"cwd": "550 Permission denied."},
+        "/pub/": {"lines": ["-rw-r--r-- 1 o g 4000 Jan 1 2000 f", "-rw-r--r-- 1 o g 4 Jan 1 2000 g"]}}})");
+    TempDir dir;
+    const std::string ours = dir.Path() + "/ours.json", theirs = dir.Path() + "/theirs.json";
+    const CliResult result = RunCli({"-o", ours, server.Site()});
+    ASSERT_EQ(result.status, 3) << result.err;
+    const std::string ncdu = "ncdu -0 -f '" + ours + "' -o '" + theirs + "' </dev/null 2>&1";
+    const std::string ncduSays = OutputOf(ncdu);
+    const ExportSums saved = Sum(ParseExport(ReadFile(ours))[3]);
+    EXPECT_EQ(saved, (ExportSums{4013, 4013 + 3 * 2048, 3, 1}));
+    EXPECT_EQ(Sum(ParseExport(ReadFile(theirs))[3]), saved) << ncduSays;
 }
 
 } // namespace

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// orvanta-scan's options and their checks; see ScanCommandLine.h.
+#include "ScanCommandLine.h"
+
+#include "FtpAddress.h"
+#include "TextRules.h"
+
+#include <QCommandLineParser>
+
+#include <stdexcept>
+
+namespace {
+
+// Thrown for a value the parser took but the scan cannot use.
+class EBadValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int64_t kMaxClusterSize = int64_t{1} << 30;
+
+const QString kHelpTail = QStringLiteral(
+    "\n"
+    "SITE is host or host:port (an IPv6 address in brackets); port 21 by default. Without\n"
+    "--user, orvanta-scan logs in anonymously; otherwise the password is read from\n"
+    "ORVANTA_PASSWORD, else asked for on a terminal. A proxy port defaults to 21.\n"
+    "\n"
+    "Without --max-depth it prints the start folder's entries largest first and the totals;\n"
+    "with --max-depth N, one line per folder down to depth N, each folder after the folders\n"
+    "below it, as du does. -h means --human-readable, as in du; help is --help alone.\n"
+    "\n"
+    "Exit status: 0 when the whole site was read; 1 when the scan failed, or stopped at its\n"
+    "entry limit (the tree read until then is printed), or the saved scan could not be\n"
+    "written; 2 for bad arguments; 3 when the tree is complete but for folders or listing\n"
+    "lines that could not be read (listed on standard error); 130 on Ctrl-C (the tree read\n"
+    "until then is printed).\n");
+
+int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int64_t low,
+                     int64_t high)
+{
+    const std::string text = parser.value(name).toStdString();
+    int64_t value = 0;
+    if (!TryStrToInt64(text, value) || value < low || value > high)
+        throw EBadValue("--" + name.toStdString() + ": '" + text + "' is not a number from " +
+                        std::to_string(low) + " to " + std::to_string(high));
+    return value;
+}
+
+std::string HelpText(const QCommandLineParser& parser)
+{
+    // Without a QCoreApplication the parser does not know the program's name.
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("orvanta-scan"));
+    return (text + kHelpTail).toStdString();
+}
+
+} // namespace
+
+TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Scans an FTP site from a start folder down and adds up the sizes of what it holds."));
+    const auto option = [&parser](QStringList names, const char* description,
+                                  const char* valueName = nullptr) {
+        parser.addOption(QCommandLineOption(names, QString::fromUtf8(description),
+                                            valueName ? QString::fromUtf8(valueName) : QString()));
+    };
+    option({"user"}, "Log in as NAME.", "NAME");
+    option({"dir"}, "Start at DIR (default /).", "DIR");
+    option({"proxy"}, "Log in through a USER name@host proxy.", "HOST[:PORT]");
+    const std::string connections = "List up to N folders at once (1 to " +
+                                    std::to_string(kMaxConnections) + ", default " +
+                                    std::to_string(kDefaultConnections) + ").";
+    option({"connections"}, connections.c_str(), "N");
+    option({"no-recursive"}, "Never ask the server for the whole tree in one listing (LIST -R).");
+    option({"no-stat"}, "Never list a folder on the control connection (STAT).");
+    const std::string maxEntries = "Stop the scan, keeping what it has, at N entries (default " +
+                                   std::to_string(kDefaultMaxEntries) + ").";
+    option({"max-entries"}, maxEntries.c_str(), "N");
+    option({"json"}, "Print the whole tree as JSON.");
+    option({"d", "max-depth"}, "Print the total of every folder down to depth N.", "N");
+    option({"h", "human-readable"}, "Print sizes in K, M, G, T (powers of 1024).");
+    option({"o", "output"},
+           "Save the scan to FILE in ncdu's export format (- for standard output).", "FILE");
+    option({"cluster-size"}, "Bytes per cluster for the saved disk sizes (default 4096).", "N");
+    option({"progress"}, "Report each folder on standard error even when it is not a terminal.");
+    option({"q", "quiet"}, "Never report folders on standard error.");
+    option({"help"}, "Print this help and exit.");
+    option({"version"}, "Print the version and exit.");
+    parser.addPositionalArgument(QStringLiteral("SITE"), QStringLiteral("The FTP site."));
+
+    QStringList arguments;
+    for (const std::string& argument : Arguments)
+        arguments << QString::fromLocal8Bit(argument);
+    TParsedCommand parsed;
+    const auto error = [&parsed](std::string text) {
+        parsed.Outcome = TParsedCommand::Error;
+        parsed.Text = std::move(text);
+        return parsed;
+    };
+    if (!parser.parse(arguments)) return error(parser.errorText().toStdString());
+    if (parser.isSet("help")) {
+        parsed.Outcome = TParsedCommand::PrintText;
+        parsed.Text = HelpText(parser);
+        return parsed;
+    }
+    if (parser.isSet("version")) {
+        parsed.Outcome = TParsedCommand::PrintText;
+        parsed.Text = "orvanta-scan " ORVANTA_VERSION "\n";
+        return parsed;
+    }
+
+    TScanCommand& command = parsed.Command;
+    const QStringList sites = parser.positionalArguments();
+    if (sites.isEmpty()) return error("no SITE given");
+    if (sites.size() > 1)
+        return error("one SITE only; '" + sites[1].toStdString() + "' is another");
+    command.Site = sites[0].toStdString();
+    try {
+        if (parser.isSet("user")) {
+            command.User = parser.value("user").toStdString();
+            command.HaveUser = true;
+        }
+        if (parser.isSet("dir")) command.Dir = parser.value("dir").toStdString();
+        if (parser.isSet("proxy")) {
+            const TSiteAddress address = ParseSiteAddress(parser.value("proxy").toStdString());
+            command.Proxy = address.Host;
+            if (address.HasPort) command.ProxyPort = address.Port;
+        }
+        if (parser.isSet("connections"))
+            command.Connections =
+                static_cast<int>(IntegerValue(parser, "connections", 1, kMaxConnections));
+        if (parser.isSet("max-entries"))
+            command.MaxEntries =
+                static_cast<size_t>(IntegerValue(parser, "max-entries", 1, INT64_MAX));
+        if (parser.isSet("max-depth"))
+            command.MaxDepth =
+                static_cast<int>(IntegerValue(parser, "max-depth", 0, kMaxFolderDepth + 1));
+        if (parser.isSet("cluster-size"))
+            command.ClusterSize =
+                static_cast<double>(IntegerValue(parser, "cluster-size", 0, kMaxClusterSize));
+    } catch (const EBadValue& bad) {
+        return error(bad.what());
+    } catch (const std::exception& bad) {
+        return error("--proxy: " + std::string(bad.what()));
+    }
+    command.Recursive = !parser.isSet("no-recursive");
+    command.Stat = !parser.isSet("no-stat");
+    command.Json = parser.isSet("json");
+    command.HumanReadable = parser.isSet("human-readable");
+    command.Output = parser.value("output").toStdString();
+    if (parser.isSet("output") && command.Output.empty()) return error("--output: no FILE given");
+    if (parser.isSet("progress") && parser.isSet("quiet"))
+        return error("--progress and --quiet exclude each other");
+    if (parser.isSet("progress")) command.Progress = TProgressLines::Always;
+    if (parser.isSet("quiet")) command.Progress = TProgressLines::Never;
+    if (command.Json && command.MaxDepth)
+        return error("--max-depth is for the text output, not --json");
+    if (command.Json && command.Output == "-")
+        return error("--json and --output - would both write to standard output");
+    return parsed;
+}

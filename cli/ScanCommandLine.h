@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// orvanta-scan's command line: what it asks for, read with Qt's parser so that it takes the
+// forms people type elsewhere (--opt=value, --opt value, --help, --version).
+#pragma once
+
+#include "ConnectionLimits.h"
+#include "ScanLimits.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Whether "Scanning <path>..." lines go to standard error.
+enum class TProgressLines { WhenTerminal, Always, Never };
+
+struct TScanCommand {
+    std::string Site;
+    std::string User;
+    bool HaveUser = false;
+    std::string Dir = "/";
+    std::string Proxy;
+    int ProxyPort = 21;
+    int Connections = kDefaultConnections;
+    bool Recursive = true;
+    bool Stat = true;
+    bool Json = false;
+    size_t MaxEntries = kDefaultMaxEntries;
+    bool HumanReadable = false;
+    std::optional<int> MaxDepth; // print folder totals down to this depth, as du does
+    TProgressLines Progress = TProgressLines::WhenTerminal;
+    std::string Output;        // the saved scan's file, "-" for standard output
+    double ClusterSize = 4096; // for the saved scan's disk sizes
+};
+
+// What the command line asks for: a scan, or only a text (help, version) on standard output,
+// or an error to report with exit status 2.
+struct TParsedCommand {
+    enum { Scan, PrintText, Error } Outcome = Scan;
+    std::string Text; // the help or version text, or the error without the program's name
+    TScanCommand Command;
+};
+
+// Arguments as given to main, the program's own name first.
+TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments);
