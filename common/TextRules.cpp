@@ -1,6 +1,7 @@
 // The shared text rules; see TextRules.h.
 #include "TextRules.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -236,9 +237,15 @@ std::string FormatValueText(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(value * scale) / scale;
+    // to_chars, not printf: printf follows the C library's LC_NUMERIC, which Qt takes from the
+    // environment, and a decimal comma would make the chart's reader drop every line.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%3.*f", decimals, rounded == 0 ? 0.0 : rounded);
-    return buffer;
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
+                      std::chars_format::fixed, decimals);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+    return text;
 }
 
 std::string FormatGrouped(double value, std::string_view separator)
