@@ -1,6 +1,7 @@
 // The pie chart widget: shows summary lines as a pie, mirrors them into a linked list box,
 // and reports double-clicks and right-clicks on a slice. It neither acts on them nor owns
-// the objects that come with its lines.
+// the objects that come with its lines. Its current slice is the list box's current line:
+// a click on a slice or the arrow keys move it, and the list follows.
 #pragma once
 
 #include "MultiColour.h"
@@ -9,6 +10,8 @@
 
 #include <QListWidget>
 #include <QPointer>
+
+#include <optional>
 
 // Owns its slices; the list box is a link only, dropped by itself if the box is destroyed.
 class TPieChart : public TMultiColourControl {
@@ -31,7 +34,10 @@ public:
     double Total() const { return SliceTotal; }
     QListWidget* ListBox() const { return LinkedListBox; }
     // Only links; the box is filled by the next LoadSlices.
-    void SetListBox(QListWidget* ListBox) { LinkedListBox = ListBox; }
+    void SetListBox(QListWidget* ListBox);
+    // The slice outlined while the chart has the focus: the list box's current line.
+    std::optional<size_t> CurrentSlice() const { return Current; }
+    void SetCurrentSlice(std::optional<size_t> Index);
     TColor GhostColour() const { return Ghost; }
     void SetGhostColour(TColor Colour);
     int DownX() const { return Down.X; }
@@ -51,6 +57,9 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
     void Paint();
     void MouseDown(int X, int Y);
@@ -58,8 +67,12 @@ protected:
     void DblClick();
 
 private:
+    void FillListBox();
+
     TStringListWithDouble SliceList;
     QPointer<QListWidget> LinkedListBox;
+    QMetaObject::Connection FollowListBox;
+    std::optional<size_t> Current;
     TPiePoint Down;
     double SliceTotal = 0;
     TColor Ghost = kDefaultGhostColour;

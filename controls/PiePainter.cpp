@@ -35,6 +35,14 @@ QColor ColourOf(TColor Colour)
     return QColor(Colour & 0xFF, (Colour >> 8) & 0xFF, (Colour >> 16) & 0xFF);
 }
 
+QColor LabelColourOn(QColor Fill)
+{
+    // Perceived lightness (ITU-R BT.601 weights): the pastel fills are all well above the
+    // middle, a saturated blue well below it.
+    const double lightness = 0.299 * Fill.redF() + 0.587 * Fill.greenF() + 0.114 * Fill.blueF();
+    return lightness > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 QImage ComposePie(const TStringListWithDouble& Slices, double Total, QSize Size,
                   const TPieLook& Look, qreal PixelRatio)
 {
@@ -60,13 +68,18 @@ void TPiePainter::Paint(const TStringListWithDouble& Slices, double Total)
 
     Pass.emplace(Size.width(), Size.height(), Total);
     ColourIndex = 0;
-    for (size_t i = 0; i < Slices.Count() && Pass->GoOn(); ++i)
-        DrawSlice(Slices.Objects(i).Value, TSliceMode::Fill, Slices.Strings(i));
+    Fills.clear();
+    std::optional<TWedge> current;
+    for (size_t i = 0; i < Slices.Count() && Pass->GoOn(); ++i) {
+        DrawSlice(i, Slices.Objects(i).Value, TSliceMode::Fill, Slices.Strings(i));
+        if (Look.Current == i && i < Fills.size() && Fills[i].isValid()) current = Current;
+    }
+    if (current) OutlineCurrent(*current);
 
     Pass.emplace(Size.width(), Size.height(), Total);
     Canvas.setFont(Look.Font);
     for (size_t i = 0; i < Slices.Count() && Pass->GoOn(); ++i)
-        DrawSlice(Slices.Objects(i).Value, TSliceMode::Label, Slices.Strings(i));
+        DrawSlice(i, Slices.Objects(i).Value, TSliceMode::Label, Slices.Strings(i));
 }
 
 void TPiePainter::DrawEmptyPie()
@@ -80,24 +93,19 @@ void TPiePainter::DrawEmptyPie()
                     QPointF(Size.width() - 2, bounds.center().y()));
 }
 
-void TPiePainter::DrawSlice(double Value, TSliceMode Mode, const std::string& Line)
+void TPiePainter::DrawSlice(size_t Index, double Value, TSliceMode Mode, const std::string& Line)
 {
     const std::optional<TWedge> wedge = Pass->Next(Value);
     if (!wedge) return;
     Current = *wedge;
     if (Mode == TSliceMode::Fill)
-        FillSlice(IsGhostLine(Line));
+        FillSlice(Index, IsGhostLine(Line));
     else
-        DrawSliceLabel(SliceLabel(Line));
+        DrawSliceLabel(Index, SliceLabel(Line));
 }
 
-void TPiePainter::FillSlice(bool Ghost)
+QPainterPath TPiePainter::WedgePath() const
 {
-    const TColourPalette& palette = Look.Palette;
-    // An empty palette (a palette text that failed) leaves the first slot as the only colour.
-    const TColor slot = palette.ColourSlots[static_cast<size_t>(ColourIndex)];
-    if (palette.NumColours > 0) ColourIndex = (ColourIndex + 1) % palette.NumColours;
-
     const QRectF bounds = PieBounds(Size, 0);
     const double halfWidth = bounds.width() / 2;
     const double halfHeight = bounds.height() / 2;
@@ -111,12 +119,38 @@ void TPiePainter::FillSlice(bool Ghost)
     QPainterPath wedge(bounds.center());
     wedge.arcTo(bounds, Degrees(startParameter), Degrees(span));
     wedge.closeSubpath();
-    Canvas.setPen(QPen(Qt::black, 1));
-    Canvas.setBrush(ColourOf(Ghost ? Look.GhostColour : slot));
-    Canvas.drawPath(wedge);
+    return wedge;
 }
 
-void TPiePainter::DrawSliceLabel(const std::string& Label)
+void TPiePainter::FillSlice(size_t Index, bool Ghost)
+{
+    const TColourPalette& palette = Look.Palette;
+    // An empty palette (a palette text that failed) leaves the first slot as the only colour.
+    const TColor slot = palette.ColourSlots[static_cast<size_t>(ColourIndex)];
+    if (palette.NumColours > 0) ColourIndex = (ColourIndex + 1) % palette.NumColours;
+
+    const QColor fill = ColourOf(Ghost ? Look.GhostColour : slot);
+    if (Fills.size() <= Index) Fills.resize(Index + 1);
+    Fills[Index] = fill;
+    Canvas.setPen(QPen(Qt::black, 1));
+    Canvas.setBrush(fill);
+    Canvas.drawPath(WedgePath());
+}
+
+// Drawn over the neighbours' edges, after every fill, so that no later wedge covers it.
+void TPiePainter::OutlineCurrent(const TWedge& Wedge)
+{
+    const TWedge kept = Current;
+    Current = Wedge;
+    Canvas.save();
+    Canvas.setPen(QPen(Look.CurrentOutline, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    Canvas.setBrush(Qt::NoBrush);
+    Canvas.drawPath(WedgePath());
+    Canvas.restore();
+    Current = kept;
+}
+
+void TPiePainter::DrawSliceLabel(size_t Index, const std::string& Label)
 {
     if (Current.Sweep() <= kMinLabelledSweep || Label.empty()) return;
     const QString text = QString::fromStdString(Label);
@@ -125,7 +159,7 @@ void TPiePainter::DrawSliceLabel(const std::string& Label)
                                            metrics.horizontalAdvance(text), metrics.height());
     Canvas.save();
     Canvas.setBackgroundMode(Qt::TransparentMode);
-    Canvas.setPen(Look.TextColour);
+    Canvas.setPen(LabelColourOn(Index < Fills.size() ? Fills[Index] : ColourOf(Look.GhostColour)));
     Canvas.drawText(QPoint(topLeft.X, topLeft.Y + metrics.ascent()), text);
     Canvas.restore();
 }

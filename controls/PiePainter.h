@@ -11,18 +11,28 @@
 #include <QImage>
 #include <QSize>
 
+#include <optional>
+#include <vector>
+
 class QPainter;
+class QPainterPath;
 
 // What the picture looks like apart from its slices.
 struct TPieLook {
     TColourPalette Palette;
     TColor GhostColour = 0;
     QFont Font;
-    QColor TextColour;
+    // The slice outlined as the current one (the chart has the keyboard focus), or none.
+    std::optional<size_t> Current;
+    QColor CurrentOutline = Qt::black;
 };
 
 // The palette's $00BBGGRR value as a colour; the top byte is not used.
 QColor ColourOf(TColor Colour);
+// The colour of a label written on Fill: dark on a light fill, light on a dark one. Labels sit
+// on the slices' own fills, not on the window, so the window's text colour (white on a dark
+// theme) would vanish on the pastel fills.
+QColor LabelColourOn(QColor Fill);
 
 // A transparent Size picture (at PixelRatio device pixels per pixel) holding the pie.
 QImage ComposePie(const TStringListWithDouble& Slices, double Total, QSize Size,
@@ -38,9 +48,12 @@ private:
     enum class TSliceMode { Fill, Label };
 
     void DrawEmptyPie();
-    void DrawSlice(double Value, TSliceMode Mode, const std::string& Line);
-    void FillSlice(bool Ghost);
-    void DrawSliceLabel(const std::string& Label);
+    void DrawSlice(size_t Index, double Value, TSliceMode Mode, const std::string& Line);
+    void FillSlice(size_t Index, bool Ghost);
+    void DrawSliceLabel(size_t Index, const std::string& Label);
+    void OutlineCurrent(const TWedge& Wedge);
+    // The current wedge as painted: from its start direction counter-clockwise to its end.
+    QPainterPath WedgePath() const;
 
     QPainter& Canvas;
     QSize Size;
@@ -48,4 +61,5 @@ private:
     std::optional<TPiePass> Pass;
     TWedge Current;
     int ColourIndex = 0;
+    std::vector<QColor> Fills; // of the slices filled, by index
 };

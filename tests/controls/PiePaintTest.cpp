@@ -15,7 +15,7 @@ constexpr QSize kChartSize(321, 313); // centre (160, 156), painted radius 156
 const TPiePoint kCentre{160, 156};
 const QColor kGhost = ColourOf(0x00C0C0C0);
 
-TPieLook StandardLook() { return {TColourPalette(), 0x00C0C0C0, QFont(), Qt::black}; }
+TPieLook StandardLook() { return {TColourPalette(), 0x00C0C0C0, QFont(), std::nullopt, Qt::black}; }
 
 QImage Compose(const std::vector<TSummaryLine>& Lines, const TPieLook& Look = StandardLook(),
                QSize Size = kChartSize)
@@ -189,6 +189,52 @@ private slots:
         const QImage withLabel = Compose({{"100"}, {std::to_string(value) + "   Tiny"}});
         const QImage without = Compose({{"100"}, {std::to_string(value)}});
         QCOMPARE(withLabel != without, labelled);
+    }
+
+    // The label of a single slice sits at the left, on the slice's fill, whatever the theme.
+    void labelColourFollowsTheFill_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<bool>("darkTheme");
+        QTest::addColumn<bool>("darkText");
+        QTest::newRow("pale pink on a dark theme") << "$00E0E0FF" << true << true;
+        QTest::newRow("pale pink on a light theme") << "$00E0E0FF" << false << true;
+        QTest::newRow("navy on a light theme") << "$00400000" << false << false;
+    }
+
+    void labelColourFollowsTheFill()
+    {
+        QFETCH(QString, fill);
+        QFETCH(bool, darkTheme);
+        QFETCH(bool, darkText);
+        TPieChart chart;
+        chart.resize(kChartSize);
+        QPalette theme = chart.palette();
+        theme.setColor(QPalette::WindowText, darkTheme ? Qt::white : Qt::black);
+        theme.setColor(QPalette::Window, darkTheme ? QColor(0x30, 0x30, 0x30) : Qt::white);
+        chart.setPalette(theme);
+        chart.SetColours(fill.toStdString());
+        chart.LoadSlices({{"5   WWWWWW"}});
+        const QImage shown = chart.grab().toImage();
+
+        // The label's box, one pixel in and down as the widget puts the picture.
+        const QFontMetrics metrics(chart.font());
+        TPiePass pass(kChartSize.width(), kChartSize.height(), 5);
+        const TPiePoint topLeft =
+            LabelTopLeft(*pass.Next(5), kChartSize.width(), kChartSize.height(),
+                         metrics.horizontalAdvance("WWWWWW"), metrics.height());
+        const QRect box(topLeft.X + 1, topLeft.Y + 1, metrics.horizontalAdvance("WWWWWW"),
+                        metrics.height());
+        const int fillGray = qGray(ColourOf(chart.ColourSlots()[0]).rgb());
+        int text = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const int gray = qGray(shown.pixel(x, y));
+                // Text pixels stand well apart from the fill, on the side asked for.
+                if (darkText ? gray < fillGray - 120 : gray > fillGray + 120) ++text;
+            }
+        }
+        QVERIFY2(text > 20, qPrintable(QString("%1 text pixels").arg(text)));
     }
 
     void widgetShowsThePictureOnePixelInAndDown()
