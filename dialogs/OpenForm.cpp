@@ -43,10 +43,14 @@ QLineEdit* NewEdit(QWidget* Parent, const char* Name)
     return Edit;
 }
 
-QLabel* NewFieldLabel(const QString& Caption, QWidget* Parent)
+// The label's access key moves the focus to its field, and a screen reader names the field
+// after it.
+QLabel* NewFieldLabel(const QString& Caption, QWidget* Field, QWidget* Parent)
 {
     auto* Label = new QLabel(Caption, Parent);
     Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label->setBuddy(Field);
+    Field->setAccessibleName(QString(Caption).remove(QLatin1Char('&')));
     return Label;
 }
 
@@ -80,6 +84,7 @@ void TFormOpenFTP::CreateControls()
     for (QLineEdit* Edit : {EditSite, EditUser, EditPass, EditRoot, EditProxy})
         Edit->setMinimumWidth(kEditWidth);
     EditProxyPort->setFixedWidth(kPortEditWidth);
+    EditProxyPort->setAccessibleName(tr("Proxy port"));
 
     ButtonAnon = new QPushButton(tr("Anon"), this);
     ButtonAnon->setObjectName(QStringLiteral("ButtonAnon"));
@@ -104,21 +109,21 @@ void TFormOpenFTP::CreateControls()
 void TFormOpenFTP::LayOutControls()
 {
     auto* Fields = new QGridLayout;
-    Fields->addWidget(NewFieldLabel(tr("Site"), this), 0, 0);
+    Fields->addWidget(NewFieldLabel(tr("&Site"), EditSite, this), 0, 0);
     Fields->addWidget(EditSite, 0, 1, 1, 2);
     Fields->addWidget(ButtonAnon, 1, 1, Qt::AlignLeft);
-    Fields->addWidget(NewFieldLabel(tr("User"), this), 2, 0);
+    Fields->addWidget(NewFieldLabel(tr("&User"), EditUser, this), 2, 0);
     Fields->addWidget(EditUser, 2, 1, 1, 2);
-    Fields->addWidget(NewFieldLabel(tr("Password"), this), 3, 0);
+    Fields->addWidget(NewFieldLabel(tr("&Password"), EditPass, this), 3, 0);
     Fields->addWidget(EditPass, 3, 1);
     Fields->addWidget(CheckBoxSavePW, 3, 2);
-    Fields->addWidget(NewFieldLabel(tr("Directory"), this), 4, 0);
+    Fields->addWidget(NewFieldLabel(tr("&Directory"), EditRoot, this), 4, 0);
     Fields->addWidget(EditRoot, 4, 1, 1, 2);
     auto* Bevel1 = new QFrame(this);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
     Fields->addWidget(Bevel1, 5, 0, 1, 3);
-    Fields->addWidget(NewFieldLabel(tr("Proxy"), this), 6, 0);
+    Fields->addWidget(NewFieldLabel(tr("P&roxy"), EditProxy, this), 6, 0);
     Fields->addWidget(EditProxy, 6, 1);
     Fields->addWidget(EditProxyPort, 6, 2, Qt::AlignLeft);
 

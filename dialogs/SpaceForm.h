@@ -1,10 +1,12 @@
-// The allowed space dialog: the number of megabytes the user may keep on the server.
+// The allowed space dialog: the number of megabytes or gigabytes the user may keep on the
+// server.
 #pragma once
 
 #include "NoEscapeDialog.h"
 
 #include <cstdint>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TUpDown;
@@ -15,11 +17,14 @@ class TUpDown;
 class TFormSpace : public TNoEscapeDialog {
     Q_OBJECT
 public:
-    static constexpr int kMaximumMegabytes = 1000;
+    // The arrows count whole units of the unit chosen beside them, up to this many: 16 GiB
+    // in megabytes, and in gigabytes 16 TiB, room for today's hosting plans.
+    static constexpr int kMaximumCount = 16384;
+    enum TUnit { kUnitMB, kUnitGB };
 
     explicit TFormSpace(QWidget* Parent = nullptr);
 
-    int32_t Allowance = 0; // bytes; 0 for no limit
+    int64_t Allowance = 0; // bytes; 0 for no limit
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -27,9 +32,12 @@ protected:
 private:
     void FormShow();
     void UpDownSpaceClick();
+    void UnitSpaceChange();
+    int64_t UnitBytes() const;
 
     QLineEdit* EditSpace = nullptr;
     TUpDown* UpDownSpace = nullptr;
+    QComboBox* UnitSpace = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
 };

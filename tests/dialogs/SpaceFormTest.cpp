@@ -4,6 +4,7 @@
 #include "ModalSteps.h"
 #include "UpDown.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int32_t MB = kMegabyte;
+constexpr int64_t GB = int64_t(1024) * kMegabyte;
 
 // "+" clicks the up arrow, "-" the down arrow.
 void ClickArrows(const TFormSpace& Dialog, const QString& Clicks)
@@ -31,6 +33,7 @@ private slots:
     void init();
     void arrowsSetAllowance_data();
     void arrowsSetAllowance();
+    void unitChoiceShowsAndSteps();
     void arrowKeysStepAndTypingDoesNot();
     void numberFollowsUserSeparator();
     void cancelledWhateverTheArrowsDid_data();
@@ -46,70 +49,117 @@ void SpaceFormTest::init()
 
 void SpaceFormTest::arrowsSetAllowance_data()
 {
-    QTest::addColumn<int>("allowance");
+    QTest::addColumn<qint64>("allowance");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("clicks");
     QTest::addColumn<QString>("shownAfter");
-    QTest::addColumn<int>("result");
-    QTest::newRow("zero") << 0 << "0"
+    QTest::addColumn<qint64>("result");
+    const qint64 mb = MB;
+    const qint64 gb = GB;
+    QTest::newRow("zero") << 0LL << "0"
+                          << "MB"
                           << ""
-                          << "0" << 0;
-    QTest::newRow("zero, down does nothing") << 0 << "0"
+                          << "0" << 0LL;
+    QTest::newRow("zero, down does nothing") << 0LL << "0"
+                                             << "MB"
                                              << "-"
-                                             << "0" << 0;
-    QTest::newRow("4.5 MB unchanged") << 4 * MB + MB / 2 << "4"
+                                             << "0" << 0LL;
+    QTest::newRow("4.5 MB unchanged") << 4 * mb + mb / 2 << "4"
+                                      << "MB"
                                       << ""
-                                      << "4" << 4 * MB + MB / 2;
-    QTest::newRow("4.5 MB, up") << 4 * MB + MB / 2 << "4"
+                                      << "4" << 4 * mb + mb / 2;
+    QTest::newRow("4.5 MB, up") << 4 * mb + mb / 2 << "4"
+                                << "MB"
                                 << "+"
-                                << "5" << 5 * MB;
-    QTest::newRow("4.5 MB, up and down") << 4 * MB + MB / 2 << "4"
+                                << "5" << 5 * mb;
+    QTest::newRow("4.5 MB, up and down") << 4 * mb + mb / 2 << "4"
+                                         << "MB"
                                          << "+-"
-                                         << "4" << 4 * MB;
-    QTest::newRow("5 MB less a byte") << 5 * MB - 1 << "4"
+                                         << "4" << 4 * mb;
+    QTest::newRow("5 MB less a byte") << 5 * mb - 1 << "4"
+                                      << "MB"
                                       << ""
-                                      << "4" << 5 * MB - 1;
-    QTest::newRow("999 MB, up twice") << 999 * MB << "999"
-                                      << "++"
-                                      << "1,000" << 1000 * MB;
-    QTest::newRow("1000 MB, up does nothing") << 1000 * MB << "1,000"
-                                              << "+"
-                                              << "1,000" << 1000 * MB;
-    QTest::newRow("beyond 1000 MB kept") << 1500 * MB << "1,000"
-                                         << ""
-                                         << "1,000" << 1500 * MB;
-    QTest::newRow("beyond 1000 MB, up does nothing") << 1500 * MB << "1,000"
-                                                     << "+"
-                                                     << "1,000" << 1500 * MB;
-    QTest::newRow("beyond 1000 MB, down") << 1500 * MB << "1,000"
-                                          << "-"
-                                          << "999" << 999 * MB;
-    QTest::newRow("negative kept") << -3 * MB << "0"
+                                      << "4" << 5 * mb - 1;
+    QTest::newRow("1,500 MB stays in MB") << 1500 * mb << "1,500"
+                                          << "MB"
+                                          << "+"
+                                          << "1,501" << 1501 * mb;
+    QTest::newRow("whole gigabytes show in GB") << 2 * gb << "2"
+                                                << "GB"
+                                                << "+"
+                                                << "3" << 3 * gb;
+    QTest::newRow("10 TiB and a step") << 10240 * gb << "10,240"
+                                       << "GB"
+                                       << "+"
+                                       << "10,241" << 10241 * gb;
+    QTest::newRow("16 TiB, up does nothing") << 16384 * gb << "16,384"
+                                             << "GB"
+                                             << "+"
+                                             << "16,384" << 16384 * gb;
+    QTest::newRow("too many MB show in GB") << 20000 * mb << "19"
+                                            << "GB"
+                                            << ""
+                                            << "19" << 20000 * mb;
+    QTest::newRow("beyond 16 TiB kept") << 20000 * gb << "16,384"
+                                        << "GB"
+                                        << ""
+                                        << "16,384" << 20000 * gb;
+    QTest::newRow("beyond 16 TiB, down") << 20000 * gb << "16,384"
+                                         << "GB"
+                                         << "-"
+                                         << "16,383" << 16383 * gb;
+    QTest::newRow("negative kept") << -3 * mb << "0"
+                                   << "MB"
                                    << ""
-                                   << "0" << -3 * MB;
-    QTest::newRow("negative, up") << -3 * MB << "0"
+                                   << "0" << -3 * mb;
+    QTest::newRow("negative, up") << -3 * mb << "0"
+                                  << "MB"
                                   << "+"
-                                  << "1" << 1 * MB;
+                                  << "1" << 1 * mb;
 }
 
 void SpaceFormTest::arrowsSetAllowance()
 {
-    QFETCH(int, allowance);
+    QFETCH(qint64, allowance);
     QFETCH(QString, shown);
+    QFETCH(QString, unit);
     QFETCH(QString, clicks);
     QFETCH(QString, shownAfter);
-    QFETCH(int, result);
+    QFETCH(qint64, result);
     TFormSpace Dialog;
     Dialog.Allowance = allowance;
     const int Result = ExecWith(Dialog, [&] {
         auto* EditSpace = Child<QLineEdit>(Dialog, "EditSpace");
         QCOMPARE(EditSpace->text(), shown);
+        QCOMPARE(Child<QComboBox>(Dialog, "UnitSpace")->currentText(), unit);
         ClickArrows(Dialog, clicks);
         QCOMPARE(EditSpace->text(), shownAfter);
         QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOK"), Qt::LeftButton);
     });
     QCOMPARE(Result, int(QDialog::Accepted));
     QCOMPARE(Dialog.Allowance, result);
+}
+
+// Another unit shows the same allowance; only a step counts in it.
+void SpaceFormTest::unitChoiceShowsAndSteps()
+{
+    TFormSpace Dialog;
+    Dialog.Allowance = 1500 * int64_t(MB);
+    ExecWith(Dialog, [&] {
+        auto* Unit = Child<QComboBox>(Dialog, "UnitSpace");
+        Unit->setCurrentIndex(TFormSpace::kUnitGB);
+        emit Unit->activated(TFormSpace::kUnitGB);
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditSpace")->text(), QStringLiteral("1"));
+        QCOMPARE(Dialog.Allowance, 1500 * int64_t(MB));
+        ClickArrows(Dialog, "+");
+        QCOMPARE(Dialog.Allowance, 2 * GB);
+        Unit->setCurrentIndex(TFormSpace::kUnitMB);
+        emit Unit->activated(TFormSpace::kUnitMB);
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditSpace")->text(), QStringLiteral("2,048"));
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOK"), Qt::LeftButton);
+    });
+    QCOMPARE(Dialog.Allowance, 2 * GB);
 }
 
 void SpaceFormTest::arrowKeysStepAndTypingDoesNot()
@@ -122,7 +172,7 @@ void SpaceFormTest::arrowKeysStepAndTypingDoesNot()
         QTest::keyClicks(EditSpace, QStringLiteral("77"));
         QTest::keyClick(EditSpace, Qt::Key_Backspace);
         QCOMPARE(EditSpace->text(), QStringLiteral("10"));
-        QCOMPARE(Dialog.Allowance, 10 * MB);
+        QCOMPARE(Dialog.Allowance, int64_t(10) * MB);
         QTest::keyClick(EditSpace, Qt::Key_Up);
         QTest::keyClick(EditSpace, Qt::Key_Up);
         QTest::keyClick(UpDown, Qt::Key_Down);
@@ -130,7 +180,7 @@ void SpaceFormTest::arrowKeysStepAndTypingDoesNot()
         QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOK"), Qt::LeftButton);
     });
     QCOMPARE(Result, int(QDialog::Accepted));
-    QCOMPARE(Dialog.Allowance, 11 * MB);
+    QCOMPARE(Dialog.Allowance, int64_t(11) * MB);
 }
 
 void SpaceFormTest::numberFollowsUserSeparator()
@@ -185,8 +235,8 @@ void SpaceFormTest::keyboardFocusAndOrder()
             QTest::keyClick(Dialog.focusWidget(), Qt::Key_Tab);
             Order << Dialog.focusWidget()->objectName();
         }
-        QCOMPARE(Order, QStringList({"ButtonCancel", "EditSpace", "UpDownSpace", "ButtonOK",
-                                     "ButtonCancel"}));
+        QCOMPARE(Order, QStringList(
+                            {"ButtonCancel", "EditSpace", "UpDownSpace", "UnitSpace", "ButtonOK"}));
         QTest::keyClick(Dialog.focusWidget(), Qt::Key_Escape);
         QVERIFY(Dialog.isVisible());
         auto* ButtonOK = Child<QPushButton>(Dialog, "ButtonOK");
@@ -194,7 +244,7 @@ void SpaceFormTest::keyboardFocusAndOrder()
         QTest::keyClick(ButtonOK, Qt::Key_Return);
     });
     QCOMPARE(Result, int(QDialog::Accepted));
-    QCOMPARE(Dialog.Allowance, 3 * MB);
+    QCOMPARE(Dialog.Allowance, int64_t(3) * MB);
 }
 
 QTEST_MAIN(SpaceFormTest)
