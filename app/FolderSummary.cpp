@@ -31,7 +31,37 @@ TUnitFormat FormatFor(int unit)
     }
 }
 
+// The label of an entry: its name, marked when the folder behind it was not read whole.
+std::string EntryLabel(std::string_view name, const TFolderData& data)
+{
+    std::string label = NameToUtf8(name);
+    const TReadError* error = data.ChildList ? data.ChildList->ReadError() : nullptr;
+    if (error) label += error->Error.empty() ? kPartlyReadSuffix : kUnreadableSuffix;
+    return label;
+}
+
 } // namespace
+
+std::string ReadErrorText(const TFolderList& List)
+{
+    const TReadError* error = List.ReadError();
+    if (!error) return {};
+    std::string text = error->Error;
+    if (error->UnreadLines > 0) {
+        if (!text.empty()) text += "; ";
+        text += std::to_string(error->UnreadLines) +
+                (error->UnreadLines == 1 ? " listing line" : " listing lines") +
+                " could not be read";
+    }
+    return text;
+}
+
+std::string EntryHint(const TFolderData* Data, const std::string& Label)
+{
+    if (!Data || !Data->ChildList) return Label;
+    const std::string error = ReadErrorText(*Data->ChildList);
+    return error.empty() ? Label : Label + ": " + error;
+}
 
 int UnitCode(int32_t Units) { return Units & 0xFF; }
 
@@ -49,7 +79,7 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
         const double value = unit == kUnitFileCount
                                  ? data.FileCount
                                  : data.Size + data.FileCount * (Options.ClusterSize * 0.5);
-        summary.Lines.push_back({valueText(value) + NameToUtf8(List.Strings(i)), &data});
+        summary.Lines.push_back({valueText(value) + EntryLabel(List.Strings(i), data), &data});
         summary.Sum += value;
     }
     if (unit == kUnitFileCount) return summary;

@@ -4,6 +4,7 @@
 
 #include "AboutForm.h"
 #include "CredentialStore.h"
+#include "ElidedLabel.h"
 #include "FolderSummary.h"
 #include "PieChart.h"
 #include "VersInfo.h"
@@ -11,27 +12,47 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
+// The inside of the window at its first start, and the least it may shrink to.
 constexpr int kClientWidth = 553;
 constexpr int kClientHeight = 349;
 constexpr int kStatusBarHeight = 21;
-// The least widths of the panels before the message panel, which takes the rest.
+constexpr QPoint kFirstPlace(193, 107);
+// The least widths of the totals panels; a longer total widens its panel.
 constexpr int kPanelWidths[TFormMain::kMessagePanel] = {100, 70, 70};
 
-QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect geometry)
+// The controls' places, in pixels: the chart at the left edge from the top, the list kGap to
+// its right up to the right margin, the buttons in a row under the list from the right.
+constexpr int kMargin = 8;
+constexpr int kGap = 23;
+constexpr int kChartBottomMargin = 15;
+constexpr int kLeastListWidth = 193;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonRowFromBottom = 32;
+constexpr int kButtonSpacing = 15;
+constexpr int kCloseWidth = 65;
+constexpr int kUpWidth = 65;
+constexpr int kCancelWidth = 73;
+
+QPushButton* MakeButton(QWidget* parent, const QString& caption, int width)
 {
     auto* button = new QPushButton(caption, parent);
-    button->setGeometry(geometry);
+    button->resize(width, kButtonHeight);
     button->setAutoDefault(false);
     return button;
 }
@@ -41,16 +62,18 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect geometry)
 TFormMain::TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersionInfoResource& VI)
 {
     setWindowTitle("Keldor's Orvanta");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     CreateControls();
     CreateMenus();
+    CreateKeys();
     FormCreate(VI);
-    SavedPassword = std::make_unique<TSavedPassword>(
-        std::move(Credentials), Settings->PW,
-        [this](const QString& text) { SetPanel(kMessagePanel, text); });
-    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
-    move(193, 107);
+    // A lasting notice: shown in the status bar for the rest of the run, where neither the
+    // site dialog in front of the window nor the scan's progress texts can hide it.
+    SavedPassword = std::make_unique<TSavedPassword>(std::move(Credentials), Settings->PW,
+                                                     [this](const QString& text) {
+                                                         LastingNotice = text;
+                                                         ShowOutcome();
+                                                     });
+    RestoreWindowPlace();
     ButtonClose->setFocus();
 }
 
@@ -62,6 +85,7 @@ TFormMain::~TFormMain()
         StopScan = true;
         ScanThread->wait();
     }
+    KeepWindowPlace();
     SavedPassword.reset();
     RootList.reset();
     Settings.reset();
@@ -70,48 +94,43 @@ TFormMain::~TFormMain()
 void TFormMain::CreateControls()
 {
     auto* client = new QWidget(this);
-    client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    client->setMinimumSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    client->installEventFilter(this);
     setCentralWidget(client);
 
+    PieChart = new TPieChart(client);
+    PieChart->SetNumColours(kDefaultNumColours);
+    PieChart->SetColours(kStandardColoursText);
+    PieChart->OnDblClick = [this](QObject*) { PieChartDblClick(); };
+    PieChart->setAccessibleName("Chart of the folder shown");
+
     ListBoxFiles = new QListWidget(client);
-    ListBoxFiles->setGeometry(352, 0, 193, 273);
     ListBoxFiles->setUniformItemSizes(true);
+    ListBoxFiles->setAccessibleName("Entries of the folder shown");
+    PieChart->SetListBox(ListBoxFiles);
     connect(ListBoxFiles, &QListWidget::itemClicked, this, [this] { ListBoxFilesClick(); });
     connect(ListBoxFiles, &QListWidget::itemDoubleClicked, this,
             [this] { ListBoxFilesDblClick(); });
+    // The keys and the chart move the current line too; the hint follows it.
+    connect(ListBoxFiles, &QListWidget::currentItemChanged, this,
+            [this](const QListWidgetItem* item) { ShowHint(item); });
 
-    PieChart = new TPieChart(client);
-    PieChart->setGeometry(8, 0, 321, 313);
-    PieChart->SetNumColours(kDefaultNumColours);
-    PieChart->SetColours(kStandardColoursText);
-    PieChart->SetListBox(ListBoxFiles);
-    PieChart->OnDblClick = [this](QObject*) { PieChartDblClick(); };
-
-    ButtonCancel = MakeButton(client, "Cancel", {312, 296, 73, 25});
+    ButtonCancel = MakeButton(client, "Cancel", kCancelWidth);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormMain::ButtonCancelClick);
-    BitBtnUp = MakeButton(client, "Up", {400, 296, 65, 25});
+    BitBtnUp = MakeButton(client, "Up", kUpWidth);
     BitBtnUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     BitBtnUp->setIconSize({16, 16});
     BitBtnUp->setEnabled(false);
     connect(BitBtnUp, &QPushButton::clicked, this, &TFormMain::BitBtnUpClick);
-    ButtonClose = MakeButton(client, "Close", {480, 296, 65, 25});
+    ButtonClose = MakeButton(client, "Close", kCloseWidth);
     ButtonClose->setDefault(true);
     connect(ButtonClose, &QPushButton::clicked, this, &TFormMain::ButtonCloseClick);
+    setTabOrder(PieChart, ListBoxFiles);
     setTabOrder(ListBoxFiles, ButtonClose);
     setTabOrder(ButtonClose, BitBtnUp);
     setTabOrder(BitBtnUp, ButtonCancel);
 
-    statusBar()->setFixedHeight(kStatusBarHeight);
-    statusBar()->setSizeGripEnabled(false);
-    for (int i = 0; i < kStatusPanelCount; ++i) {
-        StatusPanels[i] = new QLabel(statusBar());
-        // Sunken panels keep the totals apart when one of them outgrows its width.
-        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusPanels[i]->setContentsMargins(2, 0, 2, 0);
-        // A minimum, not a fixed width: a long total widens its panel rather than being cut.
-        if (i < kMessagePanel) StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);
-        statusBar()->addWidget(StatusPanels[i], i == kMessagePanel ? 1 : 0);
-    }
+    CreateStatusBar();
 
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
@@ -119,12 +138,104 @@ void TFormMain::CreateControls()
     connect(TimerRun, &QTimer::timeout, this, &TFormMain::MenuFileOpenClick);
 }
 
+void TFormMain::CreateStatusBar()
+{
+    statusBar()->setFixedHeight(kStatusBarHeight);
+    MessagePanel = new TElidedLabel(Qt::ElideMiddle, statusBar());
+    OutcomePanel = new TElidedLabel(Qt::ElideRight, statusBar());
+    OutcomePanel->hide();
+    for (int i = 0; i < kStatusPanelCount; ++i) {
+        QLabel* panel = i == kMessagePanel   ? MessagePanel
+                        : i == kOutcomePanel ? OutcomePanel
+                                             : new QLabel(statusBar());
+        StatusPanels[i] = panel;
+        // Sunken panels keep the totals apart.
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setContentsMargins(2, 0, 2, 0);
+        if (i < kMessagePanel) panel->setMinimumWidth(kPanelWidths[i]);
+        statusBar()->addWidget(panel, i < kMessagePanel ? 0 : 1);
+    }
+}
+
+// Shortcuts of the window as a whole; the menu commands carry their own.
+void TFormMain::CreateKeys()
+{
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Up)}) {
+        auto* up = new QShortcut(key, this);
+        connect(up, &QShortcut::activated, this, [this] {
+            if (BitBtnUp->isEnabled()) BitBtnUpClick();
+        });
+    }
+}
+
+void TFormMain::ArrangeControls()
+{
+    const QSize room = centralWidget()->size();
+    const int side = std::max(0, std::min(room.height() - kChartBottomMargin,
+                                          room.width() - 2 * kMargin - kGap - kLeastListWidth));
+    PieChart->setGeometry(kMargin, 0, side, side);
+    const int listLeft = kMargin + side + kGap;
+    const int buttonTop = room.height() - kButtonRowFromBottom;
+    ListBoxFiles->setGeometry(listLeft, 0, room.width() - kMargin - listLeft,
+                              buttonTop - kMargin - kButtonSpacing);
+    int right = room.width() - kMargin;
+    for (QPushButton* button : {ButtonClose, BitBtnUp, ButtonCancel}) {
+        right -= button->width();
+        button->move(right, buttonTop);
+        right -= kButtonSpacing;
+    }
+}
+
+bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == centralWidget() && Event->type() == QEvent::Resize) ArrangeControls();
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+// At the first start the window opens at its first size and place; after that where the
+// last run left it, unless that place is on no screen now.
+void TFormMain::RestoreWindowPlace()
+{
+    const int menuHeight = menuBar()->sizeHint().height();
+    setMinimumSize(kClientWidth, menuHeight + kClientHeight);
+    const TMainSettings& settings = *Settings;
+    if (settings.WindowWidth.Value <= 0 || settings.WindowHeight.Value <= 0) {
+        resize(kClientWidth, menuHeight + kClientHeight);
+        move(kFirstPlace);
+        return;
+    }
+    resize(settings.WindowWidth.Value, settings.WindowHeight.Value);
+    const QPoint place(settings.WindowLeft.Value, settings.WindowTop.Value);
+    if (QGuiApplication::screenAt(place + QPoint(width() / 2, 20)))
+        move(place);
+    else
+        move(kFirstPlace);
+    if (settings.WindowMaximized.Value) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFormMain::KeepWindowPlace()
+{
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (normal.isEmpty()) return;
+    TMainSettings& settings = *Settings;
+    // The frame's top left, as move() takes it; the normal geometry is the inside's.
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    settings.WindowLeft.Value = normal.left() - frameOffset.x();
+    settings.WindowTop.Value = normal.top() - frameOffset.y();
+    settings.WindowWidth.Value = normal.width();
+    settings.WindowHeight.Value = normal.height();
+    settings.WindowMaximized.Value = isMaximized();
+}
+
 void TFormMain::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu("&File");
     MenuFileOpen = file->addAction("&Open...", this, &TFormMain::MenuFileOpenClick);
+    MenuFileOpen->setShortcut(Qt::CTRL | Qt::Key_O);
     file->addSeparator();
     Exit1 = file->addAction("E&xit", this, &TFormMain::ButtonCloseClick);
+    Exit1->setShortcut(Qt::CTRL | Qt::Key_Q);
 
     QMenu* options = menuBar()->addMenu("&Options");
     QAction* units[std::size(kUnitChoices)];
@@ -210,14 +321,20 @@ void TFormMain::closeEvent(QCloseEvent* Event)
     Event->ignore();
 }
 
-// Enter presses the focused button, or Close, the window's default button.
+// Enter on the list or the chart opens the current line, as a double-click does; on a button
+// it presses that button, elsewhere Close, the window's default button.
 void TFormMain::keyPressEvent(QKeyEvent* Event)
 {
     if (Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter) {
         QMainWindow::keyPressEvent(Event);
         return;
     }
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QWidget* focus = focusWidget();
+    if (focus == ListBoxFiles || focus == PieChart) {
+        ListBoxFilesDblClick();
+        return;
+    }
+    auto* focused = qobject_cast<QPushButton*>(focus);
     (focused && focused->isEnabled() ? focused : ButtonClose)->click();
 }
 
@@ -227,7 +344,30 @@ void TFormMain::MenuHelpAboutClick() { AboutBox->exec(); }
 
 void TFormMain::SetPanel(TStatusPanel Panel, const QString& Text)
 {
-    StatusPanels[Panel]->setText(Text);
+    if (Panel == kMessagePanel || Panel == kOutcomePanel) {
+        static_cast<TElidedLabel*>(StatusPanels[Panel])->SetFullText(Text);
+        if (Panel == kOutcomePanel) OutcomePanel->setVisible(!Text.isEmpty());
+        return;
+    }
+    // A total is never cut: its panel is at least as wide as its text.
+    QLabel& panel = *StatusPanels[Panel];
+    panel.setText(Text);
+    panel.setMinimumWidth(std::max(kPanelWidths[Panel], panel.sizeHint().width()));
+}
+
+// The outcome of the last scan, then the lasting notice.
+void TFormMain::ShowOutcome()
+{
+    QStringList texts;
+    QStringList tips;
+    if (!ScanOutcome.isEmpty()) texts << ScanOutcome;
+    if (!ScanOutcomeTip.isEmpty()) tips << ScanOutcomeTip;
+    if (!LastingNotice.isEmpty()) {
+        texts << LastingNotice;
+        tips << LastingNotice;
+    }
+    SetPanel(kOutcomePanel, texts.join("; "));
+    OutcomePanel->setToolTip(tips.join("\n\n"));
 }
 
 QString ErrorBoxText(const QString& Message)

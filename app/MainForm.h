@@ -18,11 +18,13 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QThread;
 class QTimer;
 class TAboutBoxKeldor1;
+class TElidedLabel;
 class TCredentialStore;
 class TFormOpenFTP;
 class TFormSpace;
@@ -38,8 +40,18 @@ public:
     TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersionInfoResource& VI);
     ~TFormMain() override;
 
-    // The status bar's panels, left to right; the last one takes the width left over.
-    enum TStatusPanel { kBytesPanel, kFilesPanel, kFoldersPanel, kMessagePanel, kStatusPanelCount };
+    // The status bar's panels, left to right. The totals keep their whole texts; the message
+    // (progress or the path shown) and the outcome (what the last scan could not read, or
+    // that it is partial, and lasting notices) share the rest, each cut to fit, each whole
+    // in its tooltip. The outcome panel hides while it has nothing to say.
+    enum TStatusPanel {
+        kBytesPanel,
+        kFilesPanel,
+        kFoldersPanel,
+        kMessagePanel,
+        kOutcomePanel,
+        kStatusPanelCount
+    };
 
     // The other forms, made after this one.
     TFormOpenFTP* FormOpenFTP = nullptr;
@@ -50,6 +62,8 @@ public:
     TPieChart* PieChart = nullptr;
     QListWidget* ListBoxFiles = nullptr;
     QLabel* StatusPanels[kStatusPanelCount] = {};
+    TElidedLabel* MessagePanel = nullptr; // StatusPanels[kMessagePanel]
+    TElidedLabel* OutcomePanel = nullptr; // StatusPanels[kOutcomePanel]
     QPushButton* ButtonClose = nullptr;
     QPushButton* BitBtnUp = nullptr;
     QPushButton* ButtonCancel = nullptr;
@@ -108,9 +122,17 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void CreateControls();
+    void CreateStatusBar();
+    void CreateKeys();
+    // Places the chart, the list and the buttons in the window's inside: the chart round and
+    // as tall as the room allows, the list beside it taking the width left over.
+    void ArrangeControls();
+    void RestoreWindowPlace();
+    void KeepWindowPlace();
     void CreateMenus();
     void AddRadioItems(QMenu* Menu, std::span<const TOptionChoice> Choices, QAction** Items,
                        void (TFormMain::*Handler)(QAction*));
@@ -123,23 +145,39 @@ private:
     void UpdateStatListingMenu();
     void ScanCallback(const std::string& Text, int32_t Files, int32_t Folders);
     void ShowCounts(int32_t Files, int32_t Folders);
+    void ShowProgress();
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);
     void ScanFinished();
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
+    void ShowOutcome();
+    void ShowHint(const QListWidgetItem* Item);
 
     QString TitlePrefix;
     std::unique_ptr<TSavedPassword> SavedPassword;
     std::unique_ptr<QThread> ScanThread;
     std::optional<QString> ScanError; // the message of a failed scan, which may be empty
     bool ScanFromOpenSite = false;
-    QString ScanNotice; // the scan uses fewer connections than asked for
+    QString ProgressText;   // the scan's latest progress text
+    QString ScanNotice;     // the latest notice of the scan: fewer connections, or its entry limit
+    QString ScanOutcome;    // what the last scan could not read, or that it stopped early
+    QString ScanOutcomeTip; // the same with the folders and the server's replies
+    QString LastingNotice;  // said once and kept for the run: where the password went
     bool CloseAfterScan = false;
 };
 
 // A number as the status bar shows it: whole, grouped in threes by the user's locale.
 QString GroupedNumber(double Value);
+
+// What the status bar says of a finished scan's tree: how many folders could not be read
+// (or were read in part), and why it is partial when it is: Cancelled, or the engine's
+// Notice (its entry limit). Empty for a whole tree read without trouble.
+struct TScanOutcome {
+    QString Text;
+    QString Details; // each folder not read whole, with what kept it from being read
+};
+TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const QString& Notice);
 
 // The text of an error box: the message with a full stop added unless it ends in one, or in
 // a character that sorts before it (a blank, "!", ")" and the like).

@@ -5,6 +5,7 @@
 #include "NameText.h"
 #include "OpenForm.h"
 #include "PieChart.h"
+#include "ReadErrors.h"
 #include "TextRules.h"
 
 #include <QApplication>
@@ -55,6 +56,48 @@ QString GroupedNumber(double Value)
     return QString::fromStdString(FormatGrouped(Value, separator.toStdString()));
 }
 
+TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const QString& Notice)
+{
+    // A tooltip of a few dozen lines still fits on a screen.
+    constexpr size_t kMostDetails = 30;
+    const TReadErrors errors = CollectReadErrors(Root);
+    TScanOutcome outcome;
+    QStringList texts;
+    const size_t unreadable = errors.Unreadable.size();
+    const size_t partly = errors.WithUnreadLines.size();
+    if (unreadable > 0)
+        texts << QString(unreadable == 1 ? "%1 folder could not be read"
+                                         : "%1 folders could not be read")
+                     .arg(GroupedNumber(double(unreadable)));
+    if (partly > 0)
+        texts << QString(partly == 1 ? "%1 folder was read in part"
+                                     : "%1 folders were read in part")
+                     .arg(GroupedNumber(double(partly)));
+    if (Root.Partial) {
+        if (Cancelled)
+            texts << "Cancelled: only what was scanned is counted";
+        else
+            texts << (Notice.isEmpty() ? QString("The scan ended before the tree was complete")
+                                       : Notice);
+    }
+    outcome.Text = texts.join("; ");
+
+    QStringList details;
+    for (const auto* group : {&errors.Unreadable, &errors.WithUnreadLines}) {
+        for (const TFolderList* list : *group) {
+            if (size_t(details.size()) == kMostDetails) break;
+            details << NameToDisplay(list->Path()) + ": " +
+                           QString::fromStdString(ReadErrorText(*list));
+        }
+    }
+    if (unreadable + partly > kMostDetails)
+        details << QString("and %1 more")
+                       .arg(GroupedNumber(double(unreadable + partly - kMostDetails)));
+    if (Root.Partial) details << outcome.Text.section("; ", -1);
+    outcome.Details = details.join("\n");
+    return outcome;
+}
+
 void TFormMain::MenuFileOpenClick()
 {
     TimerRun->stop();
@@ -101,8 +144,14 @@ void TFormMain::ButtonCancelClick() { StopScan = true; }
 void TFormMain::ScanCallback(const std::string& Text, int32_t Files, int32_t Folders)
 {
     ShowCounts(Files, Folders);
-    SetPanel(kMessagePanel, ScanNotice.isEmpty() ? NameToDisplay(Text)
-                                                 : NameToDisplay(Text) + " (" + ScanNotice + ")");
+    ProgressText = NameToDisplay(Text);
+    ShowProgress();
+}
+
+void TFormMain::ShowProgress()
+{
+    SetPanel(kMessagePanel,
+             ScanNotice.isEmpty() ? ProgressText : ProgressText + " (" + ScanNotice + ")");
 }
 
 // Nothing may follow the old tree once it is freed: the chart and the list let go of it
@@ -118,19 +167,30 @@ void TFormMain::StartScan(bool FromOpenSite)
 {
     setCursor(Qt::BusyCursor);
     SetPanel(kMessagePanel, "");
+    // The totals of the last folder shown go with its tree.
+    SetPanel(kBytesPanel, "");
+    ScanOutcome.clear();
+    ScanOutcomeTip.clear();
+    ShowOutcome();
     StopScan = false;
     ScanError.reset();
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();
     RootList->Clear();
     ScanNotice.clear();
+    ProgressText.clear();
     TScanOptions options;
     options.Connections = std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
     options.OnNotice = [this](const std::string& Text) {
         QMetaObject::invokeMethod(
-            this, [this, Text] { ScanNotice = QString::fromStdString(Text); },
+            this,
+            [this, Text] {
+                ScanNotice = QString::fromStdString(Text);
+                // A notice may come after the last progress text of a while.
+                if (Scanning()) ShowProgress();
+            },
             Qt::QueuedConnection);
     };
     ScanThread.reset(QThread::create([this, options] {
@@ -165,6 +225,10 @@ void TFormMain::ScanFinished()
         return;
     }
     SetPanel(kMessagePanel, "Done");
+    const TScanOutcome outcome = DescribeScanOutcome(*RootList, StopScan, ScanNotice);
+    ScanOutcome = outcome.Text;
+    ScanOutcomeTip = outcome.Details;
+    ShowOutcome();
     ShowFolder(RootList.get());
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(true);
     emit ScanEnded();

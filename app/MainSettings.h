@@ -6,8 +6,21 @@
 #include "OpenForm.h"
 #include "RegistryVariables.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+// A count of bytes that may pass 2 GiB, kept where older versions kept a 32-bit integer: a
+// value that fits is still written as that integer, so older settings files load unchanged
+// and a small value reads the same in an older version; a larger one is written as decimal
+// digits, the one other kind of value the settings store holds.
+class TRegistryByteCount : public TRegistryVariable {
+public:
+    TRegistryByteCount(std::string ValueName, int64_t Default);
+    ~TRegistryByteCount() override;
+
+    int64_t Value;
+};
 
 // Each variable loads its value as it is made, in the order declared below, and saves it as
 // it is freed, in that same order: Units is both read and written first. A new setting is one
@@ -35,7 +48,7 @@ public:
     TRegistryString& Host = Make<TRegistryString>("Host", "ftp.example.com");
     TRegistryString& User = Make<TRegistryString>("User", "first.last");
     TRegistryString& Root = Make<TRegistryString>("Root", "/");
-    TRegistryInteger& BytesAllowed = Make<TRegistryInteger>("BytesAllowed", 0); // 0: no limit
+    TRegistryByteCount& BytesAllowed = Make<TRegistryByteCount>("BytesAllowed", 0); // 0: no limit
     TRegistryInteger& ClusterSize = Make<TRegistryInteger>("ClusterSize", 0);
     TRegistryBoolean& IncludeFolders = Make<TRegistryBoolean>("IncludeFolders", false);
     TRegistryBoolean& SavePW = Make<TRegistryBoolean>("SavePW", false);
@@ -49,4 +62,12 @@ public:
     TRegistryBoolean& RecursiveListing = Make<TRegistryBoolean>("RecursiveListing", true);
     // List on the control connection where the server allows it.
     TRegistryBoolean& StatListing = Make<TRegistryBoolean>("StatListing", true);
+    // Where the window was at the end of the last run: its frame's top left, the size of its
+    // inside when not maximised (0 before the first run ends: the window's first size), and
+    // whether it was maximised.
+    TRegistryInteger& WindowLeft = Make<TRegistryInteger>("WindowLeft", 0);
+    TRegistryInteger& WindowTop = Make<TRegistryInteger>("WindowTop", 0);
+    TRegistryInteger& WindowWidth = Make<TRegistryInteger>("WindowWidth", 0);
+    TRegistryInteger& WindowHeight = Make<TRegistryInteger>("WindowHeight", 0);
+    TRegistryBoolean& WindowMaximized = Make<TRegistryBoolean>("WindowMaximized", false);
 };

@@ -21,7 +21,10 @@ void TFormMain::ShowFolder(const TFolderList* List)
     PieChart->LoadSlices(summary.Lines);
     SetPanel(kBytesPanel, "Bytes: " + GroupedNumber(summary.Sum));
     ShowCounts(List->FileCount, List->FolderCount);
-    SetPanel(kMessagePanel, NameToDisplay(List->Path()) + "....");
+    QString where = NameToDisplay(List->Path()) + "....";
+    if (const std::string error = ReadErrorText(*List); !error.empty())
+        where += " (not read whole: " + QString::fromStdString(error) + ")";
+    SetPanel(kMessagePanel, where);
     BitBtnUp->setEnabled(List->Parent != nullptr);
 }
 
@@ -150,10 +153,16 @@ void TFormMain::BitBtnUpClick()
         ShowFolder(DisplayedList->Parent);
 }
 
-// The hint names the line's entry: its text from the first blank on, trimmed.
-void TFormMain::ListBoxFilesClick()
+void TFormMain::ListBoxFilesClick() { ShowHint(ListBoxFiles->currentItem()); }
+
+// The hint names the line's entry (its text from the first blank on, trimmed) and, for a
+// folder not read whole, the server's reply; the chart shows it for its current slice too.
+void TFormMain::ShowHint(const QListWidgetItem* Item)
 {
-    const QListWidgetItem* item = ListBoxFiles->currentItem();
-    if (!item) return;
-    ListBoxFiles->setToolTip(QString::fromStdString(DropField(item->text().toStdString())));
+    if (!Item) return;
+    const auto* data = static_cast<const TFolderData*>(TPieChart::ItemObject(*Item));
+    const QString hint =
+        QString::fromStdString(EntryHint(data, DropField(Item->text().toStdString())));
+    ListBoxFiles->setToolTip(hint);
+    PieChart->setToolTip(hint);
 }

@@ -2,10 +2,15 @@
 // listing is held, Cancel, Close during a scan, the error box, and a scan through a proxy.
 #include "MainForm.h"
 #include "ModalSteps.h"
+#include "PieChart.h"
 #include "ScanFixture.h"
 #include "WindowTestKit.h"
 
+#include "ElidedLabel.h"
+
 #include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -91,6 +96,9 @@ private slots:
     void closeDuringAScanCutsTheListingShort();
     void scanThroughAProxy();
     void connectionsMenuAndFewerConnectionsInTheStatusBar();
+    void unreadableFoldersAreMarked();
+    void cancelDuringTheLoginEndsWithinASecond();
+    void statusBarKeepsTotalsWholeAndCutsThePath();
 };
 
 void MainScanTest::errorBoxText_data()
@@ -204,7 +212,15 @@ void MainScanTest::refusedLoginShowsTheErrorAndKeepsRunning()
     QVERIFY(Run->WaitForScan());
     QCOMPARE(ok.Count, 1);
     QCOMPARE(ListLines(Window()), QStringList({"0.0   x"}));
+    QCOMPARE(Panel(Window(), 0), QStringLiteral("Bytes: 7"));
     QVERIFY(Window().MenuViewRefresh->isEnabled());
+
+    // A failed scan leaves no total of the site shown before it.
+    Run->OpenAndAnswer([&] { EnterSite(Run->SiteDialog(), site, "u", "wrong"); });
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ok.Count, 2);
+    QCOMPARE(Panel(Window(), 0), QString());
+    QCOMPARE(Window().ListBoxFiles->count(), 0);
 }
 
 void MainScanTest::closeDuringAScanCutsTheListingShort()
@@ -292,6 +308,94 @@ void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()
     Window().OptionsStatListing->trigger();
     QVERIFY(!Window().Settings->StatListing.Value);
     QVERIFY(!Window().OptionsStatListing->isChecked());
+}
+
+// A refused folder is told apart from an empty one: in its line, in its hint, in the status
+// bar after the scan, and in the path when it is shown.
+void MainScanTest::unreadableFoldersAreMarked()
+{
+    ScriptedServer server(QString(R"({"folders": {
+        "/": {"lines": [%1, %2, %3, %4]},
+        "/empty/": {"lines": []},
+        "/private/": {"cwd": "550 Permission denied."},
+        "/public/": {"lines": [%5]}}})")
+                              .arg(FolderLine("empty"), FolderLine("private"), FolderLine("public"),
+                                   FileLine("a.txt", 100), FileLine("b", 2048))
+                              .toStdString());
+    StartScanOf(server.Site(), kAnonymous, "x");
+    QVERIFY(Run->WaitForScan());
+
+    QCOMPARE(SortedListLines(Window()), QStringList({"0.0   /empty", "0.0   /private (unreadable)",
+                                                     "0.1   a.txt", "2.0   /public"}));
+    QCOMPARE(Window().PieChart->Slices().Count(), size_t(4)); // the chart still reads every line
+    QCOMPARE(Panel(Window(), 4), QStringLiteral("1 folder could not be read"));
+    QVERIFY(Window().StatusPanels[4]->isVisible());
+    QVERIFY2(Window().StatusPanels[4]->toolTip().contains("/private/: 550 Permission denied."),
+             qPrintable(Window().StatusPanels[4]->toolTip()));
+
+    ClickLine(Window(), "/private (unreadable)");
+    QCOMPARE(Window().ListBoxFiles->toolTip(),
+             QStringLiteral("/private (unreadable): 550 Permission denied."));
+    ClickLine(Window(), "/empty");
+    QCOMPARE(Window().ListBoxFiles->toolTip(), QStringLiteral("/empty"));
+    DoubleClickLine(Window(), "/private (unreadable)");
+    QCOMPARE(Panel(Window(), 3),
+             QStringLiteral("/private/.... (not read whole: 550 Permission denied.)"));
+    QCOMPARE(Panel(Window(), 4), QStringLiteral("1 folder could not be read"));
+}
+
+// Cancel cuts a login to a server that never answers short: the scan ends within a second of
+// the click and the status bar says the tree is partial.
+void MainScanTest::cancelDuringTheLoginEndsWithinASecond()
+{
+    ScriptedServer server(R"({"greeting": null})");
+    TMessageBoxAnswerer ok(QMessageBox::Ok);
+    StartScanOf(server.Site(), kAnonymous, "x");
+    QVERIFY(Window().Scanning());
+    // Nothing of a silent login can be watched for; give it time to be waiting for the greeting.
+    QTest::qWait(300);
+    QVERIFY(Window().Scanning());
+
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    QTest::mouseClick(Window().ButtonCancel, Qt::LeftButton);
+    QVERIFY(Run->WaitForScan());
+    const qint64 elapsed = sinceClick.elapsed();
+    QVERIFY2(elapsed < 1000, qPrintable(QString("%1 ms").arg(elapsed)));
+    QCOMPARE(ok.Count, 0);
+    QVERIFY2(Panel(Window(), 4).startsWith("Cancelled"), qPrintable(Panel(Window(), 4)));
+    QCOMPARE(Window().ListBoxFiles->count(), 0);
+}
+
+// A 4.6-billion-byte folder deep below the root: the totals show whole, and the path is cut in
+// the middle with the whole path in its tooltip.
+void MainScanTest::statusBarKeepsTotalsWholeAndCutsThePath()
+{
+    const QString deep = "/htdocs/customer-uploads-archive/2024-season-photographs/"
+                         "originals-full-resolution/images/";
+    ScriptedServer server(QString(R"({"folders": {"%1": {"lines": [
+            "-rw-r--r-- 1 o g 4600000000 Jan 1 2000 backup.tar", %2]}}})")
+                              .arg(deep, FileLine("index.html", 1000))
+                              .toStdString());
+    Run = std::make_unique<TWindowRun>(Store);
+    Window().Settings->RecursiveListing.Value = false;
+    Run->ShowAndAnswer([&] {
+        EnterSite(Run->SiteDialog(), QString::fromStdString(server.Site()), kAnonymous, "x", deep);
+    });
+    QVERIFY(Run->WaitForScan());
+
+    QCOMPARE(Panel(Window(), 0), QStringLiteral("Bytes: 4,600,001,000"));
+    for (int panel = 0; panel < 3; ++panel) {
+        const QLabel& label = *Window().StatusPanels[panel];
+        QVERIFY2(label.width() >= label.sizeHint().width(), qPrintable(label.text()));
+    }
+    const QString path = deep + "....";
+    QCOMPARE(Panel(Window(), 3), path);
+    QCOMPARE(Window().MessagePanel->toolTip(), path);
+    const QString shown = Window().MessagePanel->ShownText();
+    QVERIFY2(shown.startsWith("/htdocs/") && shown.contains(QChar(0x2026)) &&
+                 shown.endsWith("...."),
+             qPrintable(shown));
 }
 
 QTEST_MAIN(MainScanTest)

@@ -12,10 +12,14 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+
+#include <clocale>
 
 namespace {
 
@@ -53,6 +57,7 @@ void DoubleClickChart(const TFormMain& Window, QPoint Point)
 void ActivateWindow(TFormMain& Window)
 {
     QWindow* handle = Window.windowHandle();
+    if (QGuiApplication::focusWindow() == handle) return;
     QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
     handle->requestActivate();
     if (focus.isEmpty()) QVERIFY(focus.wait());
@@ -123,6 +128,8 @@ private slots:
     void chartDoubleClick();
     void documentRootBelowTheRootShowsFoldersSpace();
     void keysAndTabOrder();
+    void decimalCommaLocale();
+    void windowGrowsAndKeepsItsPlace();
     void settingsSurviveARestart_data();
     void settingsSurviveARestart();
     void savePasswordOffForgetsIt();
@@ -449,33 +456,120 @@ void MainWindowTest::documentRootBelowTheRootShowsFoldersSpace()
 void MainWindowTest::keysAndTabOrder()
 {
     OpenSite();
+    Window().MenuUnitsBytes->trigger();
     QVERIFY(Window().ButtonClose->isDefault());
     QStringList order;
-    QWidget* widget = Window().ListBoxFiles;
+    QWidget* widget = Window().PieChart;
     do {
         if (widget->focusPolicy() & Qt::TabFocus) order << widget->metaObject()->className();
         if (auto* button = qobject_cast<QPushButton*>(widget)) order.last() = button->text();
+        if (widget == Window().PieChart) order.last() = "chart";
         widget = widget->nextInFocusChain();
-    } while (widget != Window().ListBoxFiles && order.size() < 5);
-    QCOMPARE(order, QStringList({"QListWidget", "Close", "Up", "Cancel"}));
+    } while (widget != Window().PieChart && order.size() < 6);
+    QCOMPARE(order, QStringList({"chart", "QListWidget", "Close", "Up", "Cancel"}));
 
-    // Enter presses the focused button, or Close when the list has the focus.
-    DoubleClickLine(Window(), "/sub");
-    Window().BitBtnUp->setFocus();
-    QTest::keyClick(Window().BitBtnUp, Qt::Key_Return);
-    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
-    QVERIFY(Window().isVisible());
-
-    // F5 scans again and ends on the root.
-    DoubleClickLine(Window(), "/sub");
+    // Return on a line opens it as a double-click does; Backspace and Alt+Up go up.
     ActivateWindow(Window());
+    ClickLine(Window(), "/sub");
+    QTest::keyClick(Window().ListBoxFiles, Qt::Key_Return);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    QVERIFY(Window().isVisible());
+    QTest::keyClick(Window().ListBoxFiles, Qt::Key_Backspace);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    ClickLine(Window(), "/sub");
+    QTest::keyClick(Window().ListBoxFiles, Qt::Key_Enter);
+    QTest::keyClick(Window().ListBoxFiles, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+
+    // The chart takes the focus; Right and Left move between slices and the list follows;
+    // Return opens the slice.
+    Window().PieChart->setFocus();
+    QTest::keyClick(Window().PieChart, Qt::Key_Right);
+    QCOMPARE(Window().ListBoxFiles->currentRow(), 0);
+    QTest::keyClick(Window().PieChart, Qt::Key_Right);
+    QTest::keyClick(Window().PieChart, Qt::Key_Right);
+    QCOMPARE(Window().ListBoxFiles->currentItem()->text(), QStringLiteral("100   a.txt"));
+    QCOMPARE(Window().PieChart->toolTip(), QStringLiteral("a.txt"));
+    QTest::keyClick(Window().PieChart, Qt::Key_Left);
+    QTest::keyClick(Window().PieChart, Qt::Key_Left);
+    QCOMPARE(Window().PieChart->CurrentSlice(), std::optional<size_t>(0));
+    QTest::keyClick(Window().PieChart, Qt::Key_Return);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+
+    // F5 scans again and ends on the root; Ctrl+O asks for a site; Ctrl+Q closes.
     QTest::keyClick(&Window(), Qt::Key_F5);
     QVERIFY(Run->WaitForScan());
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
-
-    Window().ListBoxFiles->setFocus();
-    QTest::keyClick(Window().ListBoxFiles, Qt::Key_Return);
+    ActivateWindow(Window());
+    TNextShowing cancel(Run->SiteDialog(), [&] {
+        QTest::mouseClick(Child<QPushButton>(Run->SiteDialog(), "ButtonCancel"), Qt::LeftButton);
+    });
+    QTest::keyClick(&Window(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(cancel.Answered, 1);
+    ActivateWindow(Window());
+    QTest::keyClick(&Window(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!Window().isVisible());
+}
+
+// The C library's numeric locale (which Qt sets from the environment) must not reach the
+// value texts: a decimal comma would leave the chart and the list empty in KB and MB.
+void MainWindowTest::decimalCommaLocale()
+{
+    QTemporaryDir locales;
+    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        QProcess::execute("localedef",
+                          {"-i", "de_DE", "-f", "UTF-8", locales.path() + "/de_DE.UTF-8"});
+        qputenv("LOCPATH", locales.path().toLocal8Bit());
+        QVERIFY2(setlocale(LC_NUMERIC, "de_DE.UTF-8"), "no de_DE locale (package locales)");
+    }
+    QCOMPARE(std::string(localeconv()->decimal_point), std::string(","));
+
+    OpenSite();
+    Window().MenuUnitsKB->trigger();
+    const QStringList kb = ListLines(Window());
+    Window().MenuUnitsMB->trigger();
+    const QStringList mb = SortedListLines(Window());
+    setlocale(LC_NUMERIC, "C");
+    qunsetenv("LOCPATH");
+
+    QCOMPARE(kb, QStringList({"2.9   /sub", "2.4   b.txt", "0.1   a.txt", "0.0   /htdocs"}));
+    QCOMPARE(mb,
+             QStringList({"0.000   /htdocs", "0.000   a.txt", "0.002   b.txt", "0.003   /sub"}));
+    QCOMPARE(Window().PieChart->Slices().Count(), size_t(4));
+}
+
+// The first start opens at the first size; a resized window comes back at its size, and the
+// chart stays round while the list takes the width left over.
+void MainWindowTest::windowGrowsAndKeepsItsPlace()
+{
+    Run = std::make_unique<TWindowRun>(Store);
+    const auto cancel = [&] {
+        QTest::mouseClick(Child<QPushButton>(Run->SiteDialog(), "ButtonCancel"), Qt::LeftButton);
+    };
+    Run->ShowAndAnswer(cancel);
+    const QSize first = Window().size();
+    QCOMPARE(first.width(), 553);
+    QCOMPARE(Window().centralWidget()->height(), 349 - 21);
+    QCOMPARE(Window().PieChart->size(), QSize(313, 313));
+
+    Window().resize(1000, 700);
+    QTRY_COMPARE(Window().centralWidget()->width(), 1000);
+    const QSize chart = Window().PieChart->size();
+    QCOMPARE(chart.width(), chart.height());
+    QVERIFY(chart.height() > 600);
+    const QRect list = Window().ListBoxFiles->geometry();
+    QCOMPARE(list.left(), 8 + chart.width() + 23);
+    QCOMPARE(list.right(), 1000 - 8 - 1);
+    const QSize resized = Window().size();
+    Run.reset();
+
+    Run = std::make_unique<TWindowRun>(Store);
+    QCOMPARE(Window().size(), resized);
+    QVERIFY(!Window().isMaximized());
+    Window().setWindowState(Qt::WindowMaximized);
+    Run.reset();
+    Run = std::make_unique<TWindowRun>(Store);
+    QVERIFY(Window().windowState() & Qt::WindowMaximized);
 }
 
 void MainWindowTest::settingsSurviveARestart_data()
@@ -497,6 +591,8 @@ void MainWindowTest::settingsSurviveARestart()
     });
     QVERIFY(Run->WaitForScan());
     QCOMPARE(yes.Count, 1); // saving the password was confirmed
+    // Where the password went stays in the status bar after the scan has started and ended.
+    QCOMPARE(Panel(Window(), 4).contains(TSavedPassword::kFallbackNotice), !keychain);
     Window().MenuUnitsMB->trigger();
     Window().ClusterSizeItems[3]->trigger();
     Window().OptionsIncludeFolderSpace->trigger();
@@ -527,6 +623,7 @@ void MainWindowTest::settingsSurviveARestart()
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOpen"), Qt::LeftButton);
     });
     QVERIFY(Run->WaitForScan());
+    QCOMPARE(Panel(Window(), 4).contains(TSavedPassword::kFallbackNotice), !keychain);
     // A start below "/" is no root: neither the free nor the folders space shows.
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
     QCOMPARE(SortedListLines(Window()), QStringList({"0.002   /deep", "0.003   f1", "0.003   f2"}));
