@@ -6,6 +6,7 @@
 #include "TextRules.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -28,6 +29,11 @@ const QString kHelpTail = QStringLiteral(
     "Without --max-depth it prints the start folder's entries largest first and the totals;\n"
     "with --max-depth N, one line per folder down to depth N, each folder after the folders\n"
     "below it, as du does. -h means --human-readable, as in du; help is --help alone.\n"
+    "\n"
+    "With --compare OLD it prints the start folder's entries by growth since OLD (a file\n"
+    "written by --output): the change, the size now and the name; --json prints the whole\n"
+    "tree with each entry's \"size\" and \"previous\" size. In place of SITE a second saved\n"
+    "scan (an existing file) is compared with OLD without any server.\n"
     "\n"
     "Exit status: 0 when the whole site was read; 1 when the scan failed, or stopped at its\n"
     "entry limit (the tree read until then is printed), or the saved scan could not be\n"
@@ -84,6 +90,10 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"o", "output"},
            "Save the scan to FILE in ncdu's export format (- for standard output).", "FILE");
     option({"cluster-size"}, "Bytes per cluster for the saved disk sizes (default 4096).", "N");
+    option({"compare"},
+           "Print what changed since the saved scan OLD: against the site scanned now, or "
+           "against a second saved scan given in place of SITE.",
+           "OLD");
     option({"progress"}, "Report each folder on standard error even when it is not a terminal.");
     option({"q", "quiet"}, "Never report folders on standard error.");
     option({"help"}, "Print this help and exit.");
@@ -117,6 +127,10 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     if (sites.size() > 1)
         return error("one SITE only; '" + sites[1].toStdString() + "' is another");
     command.Site = sites[0].toStdString();
+    if (parser.isSet("compare")) {
+        command.CompareWith = parser.value("compare").toStdString();
+        if (QFileInfo(sites[0]).isFile()) command.Saved = command.Site;
+    }
     try {
         if (parser.isSet("user")) {
             command.User = parser.value("user").toStdString();
@@ -157,6 +171,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     if (parser.isSet("quiet")) command.Progress = TProgressLines::Never;
     if (command.Json && command.MaxDepth)
         return error("--max-depth is for the text output, not --json");
+    if (!command.CompareWith.empty() && command.MaxDepth)
+        return error("--max-depth does not go with --compare");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     return parsed;

@@ -30,6 +30,8 @@ struct TScanCommand {
     std::optional<int> MaxDepth; // print folder totals down to this depth, as du does
     TProgressLines Progress = TProgressLines::WhenTerminal;
     std::string Output;        // the saved scan's file, "-" for standard output
+    std::string CompareWith;   // a saved scan to compare the scan with
+    std::string Saved;         // with CompareWith: the newer scan's file, read instead of a site
     double ClusterSize = 4096; // for the saved scan's disk sizes
 };
 

@@ -1,5 +1,6 @@
 // orvanta-scan: scans an FTP site from the command line and prints what the window would show.
 #include "AnonymousLogin.h"
+#include "CompareReport.h"
 #include "FtpClient.h"
 #include "FtpFolderInfo.h"
 #include "SavedScan.h"
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <malloc.h>
 #include <string>
 #include <termios.h>
@@ -71,6 +73,24 @@ bool Save(const TFolderList& root, const TScanCommand& command)
     return false;
 }
 
+// Makes Root the tree of the saved scan in File; false, after saying why, when it cannot.
+bool ReadSaved(const std::string& file, TFolderList& root)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        std::cerr << "orvanta-scan: cannot read " << file << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    try {
+        ReadSavedScan(QByteArray::fromStdString(text), root);
+        return true;
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: " << file << ": " << error.what() << "\n";
+        return false;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,7 +116,19 @@ int main(int argc, char** argv)
     }
     const TScanCommand& command = parsed.Command;
 
+    // A comparison's earlier scan, read before anything is asked of a server.
+    TFolderList older(nullptr, "");
+    if (!command.CompareWith.empty() && !ReadSaved(command.CompareWith, older))
+        return kExitScanFailed;
     TFolderList root(nullptr, "");
+    if (!command.Saved.empty()) {
+        if (!ReadSaved(command.Saved, root)) return kExitScanFailed;
+        if (command.Json)
+            PrintComparisonJson(std::cout, root, older);
+        else
+            PrintComparison(std::cout, root, older, command.HumanReadable);
+        return 0;
+    }
     root.Login = TFtpLogin{command.Site, command.HaveUser ? command.User : kAnonymousUser,
                            command.HaveUser ? ReadPassword() : kAnonymousPassword, command.Proxy,
                            command.ProxyPort};
@@ -125,7 +157,11 @@ int main(int argc, char** argv)
     }
     bool saved = true;
     if (!command.Output.empty()) saved = Save(root, command);
-    if (command.Json)
+    if (!command.CompareWith.empty() && command.Json)
+        PrintComparisonJson(std::cout, root, older);
+    else if (!command.CompareWith.empty())
+        PrintComparison(std::cout, root, older, command.HumanReadable);
+    else if (command.Json)
         PrintJson(std::cout, root);
     else if (command.MaxDepth)
         PrintFolderTotals(std::cout, root, *command.MaxDepth, command.HumanReadable);

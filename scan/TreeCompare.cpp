@@ -33,6 +33,7 @@ std::vector<TChange> CompareFolder(const TFolderList* Now, const TFolderList* Th
         change.Name = std::string(name);
         change.Size = data.Size;
         change.Files = data.FileCount;
+        change.Gone = false;
         change.Now = data.ChildList.get();
     });
     entries(Then, [&](std::string_view name, const TFolderData& data) {

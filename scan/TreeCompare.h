@@ -13,6 +13,7 @@ struct TChange {
     double Size = 0;                // now; 0 for an entry that is gone
     int32_t Files = 0;              // now
     std::optional<double> Previous; // then; none for a new entry
+    bool Gone = true;               // not in the newer scan
     // Unreadable, or holding a folder that was, in either scan: its change is no real growth
     // or loss, only what could be read.
     bool Incomplete = false;

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -441,6 +442,59 @@ TEST(Cli, NcduReadsTheSavedScan)
     const ExportSums saved = Sum(ParseExport(ReadFile(ours))[3]);
     EXPECT_EQ(saved, (ExportSums{4013, 4013 + 3 * 2048, 3, 1}));
     EXPECT_EQ(Sum(ParseExport(ReadFile(theirs))[3]), saved) << ncduSays;
+}
+
+// Two saved scans compared without a server: every entry's size and earlier size, checked
+// against sums worked out here from the two sites' listings.
+TEST(Cli, CompareTwoSavedScans)
+{
+    const char* older = R"({"folders": {
+        "/": {"lines": ["-rw-r--r-- 1 o g 100 Jan 1 2000 a.txt", "drwxr-xr-x 2 o g 0 Jan 1 2000 grow",
+                        "drwxr-xr-x 2 o g 0 Jan 1 2000 gone", "drwxr-xr-x 2 o g 0 Jan 1 2000 locked"]},
+        "/grow/": {"lines": ["-rw-r--r-- 1 o g 10 Jan 1 2000 f"]},
+        "/gone/": {"lines": ["-rw-r--r-- 1 o g 5 Jan 1 2000 g"]},
+        "/locked/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 x"]}}})";
+    const char* newer = R"({"folders": {
+        "/": {"lines": ["-rw-r--r-- 1 o g 150 Jan 1 2000 a.txt", "drwxr-xr-x 2 o g 0 Jan 1 2000 grow",
+                        "drwxr-xr-x 2 o g 0 Jan 1 2000 new", "drwxr-xr-x 2 o g 0 Jan 1 2000 locked"]},
+        "/grow/": {"lines": ["-rw-r--r-- 1 o g 10 Jan 1 2000 f", "-rw-r--r-- 1 o g 20 Jan 1 2000 h"]},
+        "/new/": {"lines": ["-rw-r--r-- 1 o g 3 Jan 1 2000 n"]},
+        "/locked/": {"cwd": "550 Permission denied."}}})";
+    TempDir dir;
+    const std::string oldFile = dir.Path() + "/old.json", newFile = dir.Path() + "/new.json";
+    {
+        ScriptedServer server(older);
+        EXPECT_EQ(RunCli({"-o", oldFile, server.Site()}).status, 0);
+    }
+    {
+        ScriptedServer server(newer);
+        EXPECT_EQ(RunCli({"-o", newFile, server.Site()}).status, 3); // the locked folder
+    }
+    const CliResult result = RunCli({"--compare", oldFile, "--json", newFile});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(result.out)).object();
+    double size = 0, previous = 0;
+    std::map<std::string, QJsonObject> entries;
+    for (const QJsonValue value : root["entries"].toArray()) {
+        const QJsonObject entry = value.toObject();
+        size += entry["size"].toDouble();
+        previous += entry["previous"].toDouble(); // absent (0) for a new entry
+        entries[entry["name"].toString().toStdString()] = entry;
+    }
+    EXPECT_EQ(root["total"].toDouble(), 150 + 30 + 3);
+    EXPECT_EQ(root["previous_total"].toDouble(), 100 + 10 + 5 + 1);
+    EXPECT_EQ(size, root["total"].toDouble());
+    EXPECT_EQ(previous, root["previous_total"].toDouble());
+    EXPECT_FALSE(entries["/new"].contains("previous"));
+    EXPECT_EQ(entries["/gone"]["size"].toDouble(), 0);
+    EXPECT_EQ(entries["/gone"]["previous"].toDouble(), 5);
+    EXPECT_TRUE(entries["/locked"]["incomplete"].toBool());
+    EXPECT_EQ(entries["/grow"]["list"].toObject()["previous_total"].toDouble(), 10);
+
+    const CliResult text = RunCli({"--compare", oldFile, newFile});
+    EXPECT_EQ(text.out, "+50\t150\ta.txt\n+20\t30\t/grow\nnew\t3\t/new\ngone\t0\t/gone\n"
+                        "?\t0\t/locked\nTotal: 183 bytes, before 116 bytes\n");
 }
 
 } // namespace

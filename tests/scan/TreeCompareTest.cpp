@@ -22,6 +22,7 @@ std::string Describe(const TChange& c)
 {
     std::string text = c.Name + " " + std::to_string(int(c.Size)) + " was ";
     text += c.Previous ? std::to_string(int(*c.Previous)) : "new";
+    if (c.Gone) text += " gone";
     return text + (c.Incomplete ? " incomplete" : "");
 }
 
@@ -44,9 +45,9 @@ TEST(TreeCompare, GrowthNewGoneAndUnreadable)
     std::vector<std::string> described;
     for (const TChange& change : CompareFolder(&now.Run.root, &then.Run.root))
         described.push_back(Describe(change));
-    EXPECT_EQ(described, (std::vector<std::string>{"a.txt 150 was 100", "/grow 30 was 10",
-                                                   "/new 3 was new", "same 7 was 7",
-                                                   "/gone 0 was 5", "/locked 0 was 1 incomplete"}));
+    EXPECT_EQ(described, (std::vector<std::string>{
+                             "a.txt 150 was 100", "/grow 30 was 10", "/new 3 was new",
+                             "same 7 was 7", "/gone 0 was 5 gone", "/locked 0 was 1 incomplete"}));
 
     // Stepping into a folder on both sides, or into one that exists on one side only.
     const std::vector<TChange> top = CompareFolder(&now.Run.root, &then.Run.root);
@@ -59,7 +60,7 @@ TEST(TreeCompare, GrowthNewGoneAndUnreadable)
         described.push_back(Describe(change));
     EXPECT_EQ(described, (std::vector<std::string>{"h 20 was new", "f 10 was 10"}));
     ASSERT_EQ(CompareFolder(nullptr, find("/gone").Then).size(), 1u);
-    EXPECT_EQ(Describe(CompareFolder(nullptr, find("/gone").Then)[0]), "g 0 was 5");
+    EXPECT_EQ(Describe(CompareFolder(nullptr, find("/gone").Then)[0]), "g 0 was 5 gone");
 }
 
 } // namespace

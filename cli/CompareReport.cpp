@@ -1,0 +1,85 @@
+// orvanta-scan's comparison output; see CompareReport.h.
+#include "CompareReport.h"
+
+#include "DisplayText.h"
+#include "NameText.h"
+#include "SavedScan.h"
+#include "ScanReport.h"
+#include "TreeCompare.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::string Number(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+std::string Size(double bytes, bool human) { return human ? HumanSize(bytes) : Number(bytes); }
+
+std::string ChangeText(const TChange& change, bool human)
+{
+    if (change.Incomplete) return "?";
+    if (!change.Previous) return "new";
+    if (change.Gone) return "gone";
+    const double growth = change.Growth();
+    return (growth < 0 ? "-" : "+") + Size(growth < 0 ? -growth : growth, human);
+}
+
+// Totals of a folder that may be missing on one side.
+double TotalOf(const TFolderList* folder) { return folder ? folder->Total : 0; }
+
+void WriteFolderHead(std::ostream& out, const TFolderList* now, const TFolderList* then)
+{
+    out << "\"total\": " << Number(TotalOf(now))
+        << ", \"previous_total\": " << Number(TotalOf(then)) << ", \"entries\": [";
+}
+
+} // namespace
+
+void PrintComparison(std::ostream& out, const TFolderList& now, const TFolderList& then, bool human)
+{
+    for (const TChange& change : CompareFolder(&now, &then))
+        out << ChangeText(change, human) << "\t" << Size(change.Size, human) << "\t"
+            << DisplayText(NameToUtf8(change.Name)) << "\n";
+    out << "Total: " << Size(now.Total, human) << (human ? "" : " bytes") << ", before "
+        << Size(then.Total, human) << (human ? "" : " bytes") << "\n";
+}
+
+// Level by level without recursion: a tree is as deep as the server made it.
+void PrintComparisonJson(std::ostream& out, const TFolderList& now, const TFolderList& then)
+{
+    struct TLevel {
+        std::vector<TChange> Changes;
+        size_t Next = 0;
+    };
+    std::vector<TLevel> levels;
+    out << "{\"path\": " << JsonName(now.Path()) << ", ";
+    WriteFolderHead(out, &now, &then);
+    levels.push_back({CompareFolder(&now, &then)});
+    while (!levels.empty()) {
+        TLevel& level = levels.back();
+        if (level.Next == level.Changes.size()) {
+            levels.pop_back();
+            out << (levels.empty() ? "]}" : "]}}");
+            continue;
+        }
+        const TChange change = level.Changes[level.Next++];
+        out << (level.Next > 1 ? ", " : "") << "{\"name\": " << JsonName(change.Name)
+            << ", \"size\": " << Number(change.Size);
+        if (change.Previous) out << ", \"previous\": " << Number(*change.Previous);
+        if (change.Incomplete) out << ", \"incomplete\": true";
+        if (!change.Now && !change.Then) {
+            out << "}";
+            continue;
+        }
+        out << ", \"list\": {";
+        WriteFolderHead(out, change.Now, change.Then);
+        levels.push_back({CompareFolder(change.Now, change.Then)});
+    }
+    out << "\n";
+}
