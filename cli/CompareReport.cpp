@@ -1,8 +1,6 @@
 // orvanta-scan's comparison output; see CompareReport.h.
 #include "CompareReport.h"
 
-#include "DisplayText.h"
-#include "NameText.h"
 #include "SavedScan.h"
 #include "ScanReport.h"
 #include "TreeCompare.h"
@@ -45,7 +43,7 @@ void PrintComparison(std::ostream& out, const TFolderList& now, const TFolderLis
 {
     for (const TChange& change : CompareFolder(&now, &then))
         out << ChangeText(change, human) << "\t" << Size(change.Size, human) << "\t"
-            << DisplayText(NameToUtf8(change.Name)) << "\n";
+            << Shown(change.Name) << "\n";
     out << "Total: " << Size(now.Total, human) << (human ? "" : " bytes") << ", before "
         << Size(then.Total, human) << (human ? "" : " bytes") << "\n";
 }

@@ -86,7 +86,7 @@ bool ReadSaved(const std::string& file, TFolderList& root)
         ReadSavedScan(QByteArray::fromStdString(text), root);
         return true;
     } catch (const std::exception& error) {
-        std::cerr << "orvanta-scan: " << file << ": " << error.what() << "\n";
+        std::cerr << "orvanta-scan: " << file << ": " << Shown(error.what()) << "\n";
         return false;
     }
 }
@@ -139,20 +139,22 @@ int main(int argc, char** argv)
         (command.Progress == TProgressLines::WhenTerminal && isatty(STDERR_FILENO));
     if (progress) {
         // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
-        root.OnProgress = [](TFolderList&, const std::string& text) { std::cerr << text + "\n"; };
+        root.OnProgress = [](TFolderList&, const std::string& text) {
+            std::cerr << Shown(text) + "\n";
+        };
     }
     TScanOptions scanOptions;
     scanOptions.Connections = command.Connections;
     scanOptions.RecursiveListing = command.Recursive;
     scanOptions.StatListing = command.Stat;
     scanOptions.MaxEntries = command.MaxEntries;
-    scanOptions.OnNotice = [](const std::string& text) { std::cerr << text + "\n"; };
+    scanOptions.OnNotice = [](const std::string& text) { std::cerr << Shown(text) + "\n"; };
 
     std::signal(SIGINT, OnInterrupt);
     try {
         root.Scan(stopRequested, scanOptions);
     } catch (const std::exception& error) {
-        std::cerr << "orvanta-scan: " << error.what() << "\n";
+        std::cerr << "orvanta-scan: " << Shown(error.what()) << "\n";
         return kExitScanFailed;
     }
     bool saved = true;

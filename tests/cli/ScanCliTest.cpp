@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -495,6 +497,127 @@ TEST(Cli, CompareTwoSavedScans)
     const CliResult text = RunCli({"--compare", oldFile, newFile});
     EXPECT_EQ(text.out, "+50\t150\ta.txt\n+20\t30\t/grow\nnew\t3\t/new\ngone\t0\t/gone\n"
                         "?\t0\t/locked\nTotal: 183 bytes, before 116 bytes\n");
+}
+
+// The catalogue of broken and hostile servers, each row run through orvanta-scan with a hard
+// time bound: the exit status, the message, nothing raw on the terminal, and only read-only
+// commands without a control byte in what the server received.
+TEST(Cli, HostileServersCatalogue)
+{
+    const std::string sub = R"("/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 a",
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 sub"]})";
+    std::string copies;
+    for (int i = 0; i < 40; ++i)
+        copies += std::string(i ? ", " : "") + R"("drwxr-xr-x 2 o g 0 Jan 1 2000 x")";
+    const struct {
+        const char* name;
+        std::string script;
+        std::vector<std::string> args;
+        int status;
+        const char* message; // in standard error
+        int seconds;         // the bound on the whole run
+    } rows[] = {
+        {"busy greeting",
+         R"({"greeting": "421 Too many connections"})",
+         {},
+         1,
+         "421 Too many connections",
+         5},
+        {"an SSH banner",
+         R"({"greeting": "SSH-2.0-OpenSSH_9.2p1"})",
+         {},
+         1,
+         "did not answer as an FTP server: SSH-2.0-OpenSSH_9.2p1",
+         5},
+        {"refused login",
+         R"({"password": "right", "folders": {"/": {}}})",
+         {},
+         1,
+         "530 Login incorrect.",
+         5},
+        {"endless reply",
+         R"({"folders": {)" + sub + R"(, "/sub/": {"cwd": "550 )" +
+             std::string(size_t(2) << 20, 'x') + R"("}}})",
+         {},
+         1,
+         "longer than 1 MiB",
+         10},
+        {"escapes in a reply",
+         R"({"folders": {)" + sub +
+             R"(, "/sub/": {"cwd": "550 \u001b[2J\u001b]0;owned\u0007 denied"}}})",
+         {},
+         3,
+         "/sub/: 550 ?[2J?]0;owned? denied",
+         5},
+        {"escapes in names",
+         R"({"folders": {"/": {"raw": "drwxr-xr-x 2 o g 0 Jan 1 2000 e\u001b[2Jx\r\n-rw-r--r-- 1 o g 5 Jan 1 2000 bell\u0007\u009b\r\n"}}})",
+         {"--progress"},
+         3,
+         "/e?[2Jx/: not entered",
+         5},
+        {"an unasked reply",
+         R"({"stray_after_list": "200 Unasked", "folders": {)" + sub +
+             R"(, "/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})",
+         {"--connections", "1", "--no-recursive", "--no-stat"},
+         0,
+         "",
+         5},
+        {"passive reply naming another host",
+         R"({"epsv": false, "pasv_host": "10,9,8,7", "folders": {)" + sub + R"(, "/sub/": {}}})",
+         {},
+         0,
+         "",
+         5},
+        {"a folder named like an option",
+         R"({"folders": {"/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 -R"]}, "/-R/": {}}})",
+         {},
+         0,
+         "",
+         5},
+        {"folders that loop",
+         R"({"every_folder": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a"]}})",
+         {},
+         3,
+         ": too deep",
+         30},
+        {"many copies of one name",
+         R"({"every_folder": {"depth": 4, "lines": [)" + copies + "]}}",
+         {"--max-entries", "5000"},
+         1,
+         "stopped at 5000 entries",
+         30},
+        {"a user name too long",
+         R"({"folders": {"/": {}}})",
+         {"--user", std::string(5000, 'u')},
+         1,
+         "longer than 4 KiB",
+         5},
+    };
+    const std::vector<std::string> readOnly = {"USER", "PASS", "PWD",  "CWD",  "TYPE",
+                                               "EPSV", "PASV", "LIST", "STAT", "QUIT"};
+    for (const auto& row : rows) {
+        ScriptedServer server(row.script);
+        std::vector<std::string> args = row.args;
+        args.push_back(server.Site());
+        const auto start = std::chrono::steady_clock::now();
+        const CliResult result = RunCli(args, "pw");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(row.seconds))
+            << row.name;
+        EXPECT_EQ(result.status, row.status) << row.name << "\n" << result.err;
+        EXPECT_NE(result.err.find(row.message), std::string::npos) << row.name << "\n"
+                                                                   << result.err;
+        for (const std::string& text : {result.out, result.err})
+            EXPECT_EQ(text.find_first_of("\x1b\x07\x9b"), std::string::npos) << row.name << text;
+        std::istringstream log(server.CommandLog());
+        for (std::string command; std::getline(log, command);) {
+            const std::string verb = command.substr(0, command.find(' '));
+            EXPECT_NE(std::find(readOnly.begin(), readOnly.end(), verb), readOnly.end())
+                << row.name << ": " << command;
+            EXPECT_TRUE(std::none_of(command.begin(), command.end(),
+                                     [](char c) { return c >= 0 && c < 0x20; }))
+                << row.name << ": " << command;
+        }
+    }
 }
 
 } // namespace
