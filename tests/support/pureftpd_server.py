@@ -7,13 +7,12 @@ Makes ROOT readable by that user, prints "PORT <n>" once the server accepts conn
 serves until stopped with SIGTERM, which ends every pure-ftpd process it started.
 """
 import os
-import signal
-import socket
 import subprocess
 import sys
 import tempfile
-import time
 import warnings
+
+from server_launch import free_port, serve_until_stopped
 
 with warnings.catch_warnings():
     warnings.simplefilter("ignore", DeprecationWarning)
@@ -33,12 +32,6 @@ def readable_by_all(root):
         parent = os.path.dirname(parent)
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
 def main():
     root, user, password = sys.argv[1:4]
     readable_by_all(root)
@@ -50,33 +43,11 @@ def main():
     subprocess.run(["pure-pw", "mkdb", database, "-f", passwd], check=True,
                    stdout=subprocess.DEVNULL)
     port = free_port()
-    server = subprocess.Popen(
+    serve_until_stopped(
         ["pure-ftpd", "--bind", "127.0.0.1,%d" % port, "--login", "puredb:" + database,
          "--noanonymous", "--chrooteveryone", "--dontresolve", "--syslogfacility", "none",
          "--limitrecursion", "100000:64", "--maxclientsnumber", "32",
-         "--pidfile", os.path.join(work, "pid")],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, start_new_session=True)
-
-    def stop(*_):
-        try:
-            os.killpg(server.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        server.wait()
-        subprocess.run(["rm", "-rf", work])
-        sys.exit(0)
-
-    signal.signal(signal.SIGTERM, stop)
-    for _ in range(100):
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
-            break
-        except OSError:
-            time.sleep(0.05)
-    print("PORT", port, flush=True)
-    sys.stdout.close()
-    while True:
-        signal.pause()
+         "--pidfile", os.path.join(work, "pid")], port, work)
 
 
 if __name__ == "__main__":

@@ -8,18 +8,11 @@ Usage: vsftpd_server.py UNPACKED ROOT
 Prints "PORT <n>" once the server accepts connections, and serves until stopped with SIGTERM.
 """
 import os
-import signal
-import socket
 import subprocess
 import sys
 import tempfile
-import time
 
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+from server_launch import free_port, serve_until_stopped
 
 
 def main():
@@ -42,30 +35,7 @@ def main():
             "write_enable=NO", "secure_chroot_dir=" + empty, "nopriv_user=nobody",
             "seccomp_sandbox=NO", "syslog_enable=NO", "xferlog_enable=NO",
             "max_clients=64", "max_per_ip=64", ""]))
-    server = subprocess.Popen(
-        [os.path.join(unpacked, "usr/sbin/vsftpd"), config],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, start_new_session=True)
-
-    def stop(*_):
-        try:
-            os.killpg(server.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        server.wait()
-        subprocess.run(["rm", "-rf", work])
-        sys.exit(0)
-
-    signal.signal(signal.SIGTERM, stop)
-    for _ in range(100):
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
-            break
-        except OSError:
-            time.sleep(0.05)
-    print("PORT", port, flush=True)
-    sys.stdout.close()
-    while True:
-        signal.pause()
+    serve_until_stopped([os.path.join(unpacked, "usr/sbin/vsftpd"), config], port, work)
 
 
 if __name__ == "__main__":
