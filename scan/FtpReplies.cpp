@@ -18,7 +18,10 @@ std::vector<int> NumbersIn(std::string_view text)
         long value = 0;
         while (i < text.size() && IsDigit(text[i]) && value <= 65535)
             value = value * 10 + (text[i++] - '0');
-        numbers.push_back(value > 65535 ? -1 : static_cast<int>(value));
+        // Going on after an overlong number would read its remaining digits as the next
+        // number and shift every field after it.
+        if (value > 65535) return {};
+        numbers.push_back(static_cast<int>(value));
     }
     return numbers;
 }

@@ -52,6 +52,10 @@ TEST(PassivePort, ReadsThePortAndNothingElse)
         {227, "227 =10,9,8,7,4,1", 4 * 256 + 1},
         {227, "227 Entering Passive Mode (10,9,8,7,256,1)", std::nullopt},
         {227, "227 Entering Passive Mode (10,9,8,7,1)", std::nullopt},
+        // An overlong number is no field: its last digits must not become the next one.
+        {227, "227 Entering Passive Mode (1000000,9,8,7,4,1)", std::nullopt},
+        {227, "227 Entering Passive Mode (10,9,8,7,4,1000001)", std::nullopt},
+        {229, "229 Entering Extended Passive Mode (|||6553600021|)", std::nullopt},
         {200, "200 (|||6446|)", std::nullopt},
     };
     for (const Case& c : cases)
