@@ -75,10 +75,11 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"user"}, "Log in as NAME.", "NAME");
     option({"dir"}, "Start at DIR (default /).", "DIR");
     option({"proxy"}, "Log in through a USER name@host proxy.", "HOST[:PORT]");
-    const std::string connections = "List up to N folders at once (1 to " +
-                                    std::to_string(kMaxConnections) + ", default " +
-                                    std::to_string(kDefaultConnections) + ").";
-    option({"connections"}, connections.c_str(), "N");
+    const std::string connections =
+        "List N folders at once (1 to " + std::to_string(kMaxConnections) +
+        "), or by default \"auto\": " + std::to_string(kDefaultConnections) +
+        " to start with and more while folders wait, as long as the server lets them in.";
+    option({"connections"}, connections.c_str(), "N|auto");
     option({"no-recursive"}, "Never ask the server for the whole tree in one listing (LIST -R).");
     option({"no-stat"}, "Never list a folder on the control connection (STAT).");
     const std::string maxEntries = "Stop the scan, keeping what it has, at N entries (default " +
@@ -142,7 +143,7 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
             command.Proxy = address.Host;
             if (address.HasPort) command.ProxyPort = address.Port;
         }
-        if (parser.isSet("connections"))
+        if (parser.isSet("connections") && parser.value("connections") != "auto")
             command.Connections =
                 static_cast<int>(IntegerValue(parser, "connections", 1, kMaxConnections));
         if (parser.isSet("max-entries"))

@@ -21,7 +21,7 @@ struct TScanCommand {
     std::string Dir = "/";
     std::string Proxy;
     int ProxyPort = 21;
-    int Connections = kDefaultConnections;
+    int Connections = kAutomaticConnections;
     bool Recursive = true;
     bool Stat = true;
     bool Json = false;

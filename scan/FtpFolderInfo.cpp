@@ -213,7 +213,7 @@ void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Option
         Partial = !walk.Run(*this) || walk.Incomplete || walk.AtLimit;
         atLimit = walk.AtLimit;
     };
-    if (Options.Connections <= 1 && !Options.RecursiveListing) {
+    if (Options.Connections == 1 && !Options.RecursiveListing) {
         const std::unique_ptr<TFolderLister> lister = makeLister();
         TSequentialSource source(*lister, OnProgress);
         walk(source);

@@ -23,7 +23,7 @@ class TPendingList;
 // How a scan goes about it. The defaults list one folder at a time on one connection.
 struct TScanOptions {
     TFtpTimeouts Timeouts;         // bounds on every wait
-    int Connections = 1;           // folders listed at once
+    int Connections = 1;           // folders listed at once; kAutomaticConnections: as many as help
     bool RecursiveListing = false; // try one "LIST -R" for the tree
     bool StatListing = false;      // list with "STAT ." where it answers as LIST does
     std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use

@@ -1,6 +1,7 @@
 // TListingPool; see ListingPool.h.
 #include "ListingPool.h"
 
+#include "ConnectionLimits.h"
 #include "RecursiveListing.h"
 #include "ScanLimits.h"
 
@@ -30,8 +31,11 @@ std::string ScanningText(const std::string& folder) { return "Scanning " + folde
 
 TListingPool::TListingPool(TListerFactory MakeLister, int Connections, bool Recursive,
                            const std::atomic<bool>& Stop)
-    : MakeLister(std::move(MakeLister)), Connections(std::max(1, Connections)),
-      Recursive(Recursive), Stop(Stop)
+    : MakeLister(std::move(MakeLister)),
+      Connections(Connections == kAutomaticConnections ? kDefaultConnections
+                                                       : std::max(1, Connections)),
+      Recursive(Recursive), Stop(Stop), Automatic(Connections == kAutomaticConnections),
+      Growing(Automatic)
 {
 }
 
@@ -55,20 +59,34 @@ void TListingPool::Start(const std::string& StartPath)
     std::lock_guard<std::mutex> held(Lock);
     StartFolder = StartPath;
     Request({}, StartPath, 1);
-    Live = Connections;
     for (auto& made : listers)
-        Workers.emplace_back([this, lister = std::shared_ptr<TFolderLister>(std::move(made))] {
-            try {
-                Work(*lister);
-            } catch (...) {
-                // Only running out of memory gets here; it fails the scan rather than leave
-                // the walk waiting for a listing that will never come.
-                std::lock_guard<std::mutex> held(Lock);
-                --Live;
-                Fatal = std::current_exception();
-                Changed.notify_all();
-            }
-        });
+        StartWorker(std::move(made));
+}
+
+void TListingPool::StartWorker(std::unique_ptr<TFolderLister> Made)
+{
+    ++Live;
+    Workers.emplace_back([this, lister = std::shared_ptr<TFolderLister>(std::move(Made))] {
+        try {
+            Work(*lister);
+        } catch (...) {
+            // Only running out of memory gets here; it fails the scan rather than leave the
+            // walk waiting for a listing that will never come.
+            std::lock_guard<std::mutex> held(Lock);
+            --Live;
+            Fatal = std::current_exception();
+            Changed.notify_all();
+        }
+    });
+}
+
+// With automatic connections, one more login while more folders wait than connections list
+// them, up to the limit, until the server has refused one.
+void TListingPool::GrowIfWaiting()
+{
+    if (!Growing || ShuttingDown || Stop || Live >= kMaxConnections) return;
+    if (Queue.size() <= size_t(Live) || Live < int(Workers.size())) return;
+    StartWorker(MakeLister());
 }
 
 void TListingPool::Work(TFolderLister& Lister)
@@ -101,8 +119,12 @@ void TListingPool::Work(TFolderLister& Lister)
             Results[folder].State = TState::Queued;
             Queue.emplace(key, folder);
             --Live;
-            Notices.push_back("Using " + std::to_string(Live) + " connection" +
-                              (Live == 1 ? "" : "s") + ": the server refused more");
+            // Asked for by the user: say that fewer are in use. Grown automatically: the
+            // server's limit is found, and the scan stays below it.
+            if (!Automatic)
+                Notices.push_back("Using " + std::to_string(Live) + " connection" +
+                                  (Live == 1 ? "" : "s") + ": the server refused more");
+            Growing = false;
             Changed.notify_all();
             return;
         }
@@ -112,6 +134,7 @@ void TListingPool::Work(TFolderLister& Lister)
         } else {
             Store(key, folder, std::move(outcome));
         }
+        GrowIfWaiting();
         Changed.notify_all();
     }
     --Live;

@@ -28,8 +28,9 @@ public:
         TTextEvent Notice;   // fewer connections than asked for are in use
     };
 
-    // Connections: how many listers (logins) at most, each made by MakeLister. Stop ends the
-    // starting of listings.
+    // Connections: how many listers (logins) at most, each made by MakeLister; with
+    // kAutomaticConnections, kDefaultConnections to start with and more while folders wait,
+    // up to kMaxConnections, until the server refuses one. Stop ends the starting of listings.
     TListingPool(TListerFactory MakeLister, int Connections, bool Recursive,
                  const std::atomic<bool>& Stop);
     // Lets the listings under way finish, then logs every connection out.
@@ -63,6 +64,8 @@ private:
         std::exception_ptr Error;
     };
 
+    void StartWorker(std::unique_ptr<TFolderLister> Made); // under Lock
+    void GrowIfWaiting();                                  // under Lock
     void Work(TFolderLister& Lister);
     TOutcome ListFolder(TFolderLister& Lister, const std::string& Folder);
     // The section of every folder below StartPath, each with how many times the walk will
@@ -80,6 +83,8 @@ private:
     const int Connections;
     const bool Recursive;
     const std::atomic<bool>& Stop;
+    const bool Automatic;
+    bool Growing; // automatic connections, and the server has refused none yet
 
     std::mutex Lock;
     std::condition_variable Changed;

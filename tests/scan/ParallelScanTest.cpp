@@ -1,5 +1,6 @@
 // Parallel and recursive listing build exactly the tree that listing one folder at a time does.
 #include "AnonymousLogin.h"
+#include "ConnectionLimits.h"
 #include "ScanFixture.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,37 @@ TEST(ParallelScan, AFolderNamedTwiceKeepsItsSubfoldersBothTimes)
     EXPECT_EQ(reference.total, 10);
     for (const Mode& mode : kModes)
         EXPECT_EQ(ScanIn(mode, server.Site()).tree, reference.tree);
+}
+
+} // namespace
+
+namespace {
+
+// Automatic connections: more logins while many folders wait, up to what the server allows,
+// and the same tree.
+TEST(ParallelScan, AutomaticConnectionsGrowToWhatTheServerAllows)
+{
+    std::string root, folders;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "d" + std::to_string(i);
+        root += std::string(i ? ", " : "") + R"("drwxr-xr-x 2 o g 0 Jan 1 2000 )" + name + "\"";
+        folders += R"(, "/)" + name + R"(/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 f"]})";
+    }
+    for (const int allowed : {0, 7}) {
+        ScriptedServer server(std::string("{") + (allowed ? R"("max_connections": 7, )" : "") +
+                              R"("folders": {"/": {"lines": [)" + root + "]}" + folders + "}}");
+        ScanRun run(server.Site());
+        run.options.Connections = kAutomaticConnections;
+        std::vector<std::string> notices;
+        run.options.OnNotice = [&](const std::string& text) { notices.push_back(text); };
+        run.Scan();
+        EXPECT_EQ(run.root.Total, 60) << allowed;
+        EXPECT_EQ(run.root.FolderCount, 60) << allowed;
+        EXPECT_TRUE(notices.empty()) << notices.front();
+        const size_t logins = Occurrences(server.CommandLog(), "PASS");
+        EXPECT_GT(logins, size_t(kDefaultConnections)) << allowed;
+        EXPECT_LE(logins, size_t(allowed ? allowed : kMaxConnections)) << allowed;
+    }
 }
 
 } // namespace
