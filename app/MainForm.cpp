@@ -149,11 +149,12 @@ void TFormMain::CreateStatusBar()
                         : i == kOutcomePanel ? OutcomePanel
                                              : new QLabel(statusBar());
         StatusPanels[i] = panel;
-        // Sunken panels keep the totals apart.
+        // Sunken panels keep the totals apart; of the room left, the outcome takes two shares
+        // and the message one.
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setContentsMargins(2, 0, 2, 0);
         if (i < kMessagePanel) panel->setMinimumWidth(kPanelWidths[i]);
-        statusBar()->addWidget(panel, i < kMessagePanel ? 0 : 1);
+        statusBar()->addWidget(panel, i < kMessagePanel ? 0 : i == kMessagePanel ? 1 : 2);
     }
 }
 
