@@ -316,8 +316,11 @@ void MainWindowTest::storedValuesWithoutAMenuItem()
         units.Value = 7;
         TRegistryInteger cluster("ClusterSize", 0);
         cluster.Value = 512;
+        TRegistryInteger allowed("BytesAllowed", 0); // as older versions wrote it
+        allowed.Value = 3;
     }
     OpenSite();
+    QCOMPARE(Window().Settings->BytesAllowed.Value, 3);
     // No unit is marked and bytes are shown; "0" is marked, yet half of 512 goes to each file.
     QCOMPARE(CheckedOptions(Window()), QStringList({"&0"}));
     QCOMPARE(ListLines(Window()),
@@ -596,8 +599,11 @@ void MainWindowTest::settingsSurviveARestart()
     Window().MenuUnitsMB->trigger();
     Window().ClusterSizeItems[3]->trigger();
     Window().OptionsIncludeFolderSpace->trigger();
-    Window().Settings->BytesAllowed.Value = 5 << 20;
+    const int64_t tenTebibytes = int64_t(10) << 40;
+    Window().Settings->BytesAllowed.Value = tenTebibytes;
     Run.reset();
+    // Beyond 32 bits the allowance is kept as digits under its old name.
+    QCOMPARE(TRegistryString("BytesAllowed", "").Value, std::to_string(tenTebibytes));
 
     {
         const TRegistryString pw("PW", "");
@@ -612,7 +618,7 @@ void MainWindowTest::settingsSurviveARestart()
 
     Run = std::make_unique<TWindowRun>(Store);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&4096", "&Include folder space"}));
-    QCOMPARE(Window().Settings->BytesAllowed.Value, 5 << 20);
+    QCOMPARE(Window().Settings->BytesAllowed.Value, tenTebibytes);
     const TFormOpenFTP& dialog = Run->SiteDialog();
     Run->ShowAndAnswer([&] {
         QCOMPARE(Child<QLineEdit>(dialog, "EditSite")->text(), SiteAddress);

@@ -1,0 +1,148 @@
+// Writes the README's window pictures into a folder, on the offscreen platform against the
+// scripted server: a deep folder with its totals, an unreadable folder marked, the dark theme,
+// and the maximised window. Not a test: tests/app/screenshot_window_states.sh runs it.
+//   app_window_screenshots OUTPUT_DIR
+#include "MemoryCredentialStore.h"
+#include "PieChart.h"
+#include "ScanFixture.h"
+#include "WindowTestKit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+QString FileLine(const char* Name, long long Size)
+{
+    return QString("\"-rw-r--r-- 1 o g %1 Jan 1 2000 %2\"").arg(Size).arg(Name);
+}
+
+QString FolderLine(const char* Name)
+{
+    return QString("\"drwxr-xr-x 2 o g 0 Jan 1 2000 %1\"").arg(Name);
+}
+
+// A web site's root: folders, files, and one folder the server refuses.
+std::string SiteScript()
+{
+    return QString(R"({"folders": {
+        "/": {"lines": [%1, %2, %3, %4, %5, %6, %7]},
+        "/images/": {"lines": [%8, %9]}, "/downloads/": {"lines": [%10]},
+        "/gallery/": {"lines": [%11]}, "/cgi-bin/": {"cwd": "550 Permission denied."},
+        "/css/": {"lines": [%12]}}})")
+        .arg(FolderLine("images"), FolderLine("downloads"), FolderLine("gallery"),
+             FolderLine("cgi-bin"), FolderLine("css"), FileLine("index.html", 8600),
+             FileLine("favicon.ico", 98000))
+        .arg(FileLine("photo-1.jpg", 3100000), FileLine("photo-2.jpg", 1640000),
+             FileLine("setup.zip", 2265000), FileLine("album.tar", 1515000),
+             FileLine("site.css", 542000))
+        .toStdString();
+}
+
+// Opens Site at Directory in a new window of Width x Height (maximised when Maximised).
+std::unique_ptr<TWindowRun> OpenSite(TCredentialStore& Store, const std::string& Site,
+                                     const QString& Directory, QSize Size, bool Maximised)
+{
+    auto run = std::make_unique<TWindowRun>(Store);
+    run->Window().Settings->Units.Value = 1;
+    run->Window().setWindowState(Maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+    if (!Maximised) run->Window().resize(Size);
+    TNextShowing answer(run->SiteDialog(), [&] {
+        const std::pair<const char*, QString> fields[] = {
+            {"EditSite", QString::fromStdString(Site)},
+            {"EditUser", "anonymous"},
+            {"EditPass", "x"},
+            {"EditRoot", Directory}};
+        for (const auto& [name, text] : fields)
+            run->SiteDialog().findChild<QLineEdit*>(name)->setText(text);
+        run->SiteDialog().findChild<QPushButton*>("ButtonOpen")->click();
+    });
+    run->Window().show();
+    run->WaitForScan();
+    return run;
+}
+
+bool Save(QWidget& Window, const QString& Path)
+{
+    QTest::qWait(100); // the status bar lays itself out again after its texts change
+    if (Window.grab().save(Path)) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(Path));
+    return false;
+}
+
+// Selects the line whose label ends in Label, as a click would.
+void SelectLine(const TFormMain& Window, const QString& Label)
+{
+    for (int i = 0; i < Window.ListBoxFiles->count(); ++i)
+        if (Window.ListBoxFiles->item(i)->text().endsWith(Label))
+            Window.ListBoxFiles->setCurrentRow(i);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    TMemoryCredentialStore store;
+    bool ok = true;
+
+    const QString deep = "/htdocs/customer-uploads-archive/2024-season-photographs/"
+                         "originals-full-resolution/images/";
+    ScriptedServer deepServer(QString(R"({"folders": {"%1": {"lines": [%2, %3, %4]}}})")
+                                  .arg(deep, FileLine("backup-2024.tar", 4600000000LL),
+                                       FileLine("thumbnails.zip", 1250000000LL),
+                                       FileLine("index.html", 12000))
+                                  .toStdString());
+    {
+        auto run = OpenSite(store, deepServer.Site(), deep, {553, 370}, false);
+        run->Window().MenuUnitsBytes->trigger();
+        ok &= Save(run->Window(), out + "/window-deep-folder.png");
+    }
+
+    ScriptedServer site(SiteScript());
+    {
+        auto run = OpenSite(store, site.Site(), "/", {553, 370}, false);
+        SelectLine(run->Window(), "/cgi-bin (unreadable)");
+        run->Window().ListBoxFiles->setFocus();
+        ok &= Save(run->Window(), out + "/window-unreadable.png");
+    }
+    {
+        auto run = OpenSite(store, site.Site(), "/", {}, true);
+        ok &= Save(run->Window(), out + "/window-maximised.png");
+    }
+    {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+        dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(QPalette::AlternateBase, QColor(0x2b, 0x2b, 0x2b));
+        dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        dark.setColor(QPalette::ToolTipBase, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::ToolTipText, QColor(0xe8, 0xe8, 0xe8));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+        QApplication::setPalette(dark);
+        auto run = OpenSite(store, site.Site(), "/", {553, 370}, false);
+        QApplication::setActiveWindow(&run->Window());
+        run->Window().PieChart->setFocus();
+        QTest::keyClick(run->Window().PieChart, Qt::Key_Right); // the first slice outlined
+        ok &= Save(run->Window(), out + "/window-dark.png");
+    }
+    return ok ? 0 : 1;
+}
