@@ -16,12 +16,14 @@ int main(int argc, char** argv)
     TPieChart chart;
     chart.resize(400, 400);
     chart.SetColours(kStandardColoursText);
-    // A web site's root in KB: folders, a few files, the unused allowance as a ghost slice.
+    // A web site's root in KB: folders, a few files, the unused allowance. "(free space)" is a
+    // slice in the next palette colour, as the window draws it: drawing it grey would need its
+    // value written negative, and the list beside the chart would then show a negative size.
     chart.LoadSlices({{"  8.4   index.html"},
                       {"4630.2   /images"},
                       {"2212.7   /downloads"},
                       {"1480.0   /gallery"},
-                      {"-3100.0   (free space)"},
+                      {"3100.0   (free space)"},
                       {"712.5   /cgi-bin"},
                       {"530.1   /css"},
                       {"388.9   /scripts"},
