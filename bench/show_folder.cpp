@@ -1,0 +1,95 @@
+// Times the main window showing one folder of many entries: the summary lines, the chart's
+// slices, the list filled and both painted. Not a test; bench/show_folder.sh runs it.
+//   bench_show_folder [ENTRIES] [RUNS]
+#include "FolderSummary.h"
+#include "MainForm.h"
+#include "MemoryCredentialStore.h"
+#include "PieChart.h"
+#include "VersInfo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Milliseconds of one call of Step, the median of Runs.
+template <typename TStep> double MedianMs(int Runs, TStep Step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        Step();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int entries = argc > 1 ? std::stoi(argv[1]) : 100000;
+    const int runs = argc > 2 ? std::stoi(argv[2]) : 5;
+
+    // A folder of files of many sizes: a few large ones and a long tail of small ones.
+    TFolderList folder(nullptr, "/");
+    folder.IsRoot = true;
+    for (int i = 0; i < entries; ++i)
+        folder.AddFile("file-" + std::to_string(i) + ".jpg", 1000.0 + (i * 7919) % 100000);
+
+    TFormMain window(std::make_unique<TMemoryCredentialStore>(), TVersionInfoResource());
+    window.resize(1000, 700);
+    window.show();
+    window.TimerRun->stop(); // no site dialog: the folder is made here
+    QApplication::processEvents();
+
+    const auto show = [&] {
+        window.ShowFolder(&folder);
+        window.PieChart->repaint();
+        window.ListBoxFiles->viewport()->repaint();
+    };
+    show(); // the first showing pays for fonts and caches
+    const double shown = MedianMs(runs, show);
+
+    const double summary = MedianMs(runs, [&] { SummarizeFolder(folder, {}); });
+    const TFolderSummary lines = SummarizeFolder(folder, {});
+    TPieChart alone;
+    const double slices = MedianMs(runs, [&] { alone.LoadSlices(lines.Lines); });
+    QListWidget box;
+    alone.SetListBox(&box);
+    const double withList = MedianMs(runs, [&] { alone.LoadSlices(lines.Lines); });
+    const double paint = MedianMs(runs, [&] { window.PieChart->repaint(); });
+    const double listPaint = MedianMs(runs, [&] { window.ListBoxFiles->viewport()->repaint(); });
+
+    // The list filled as it was before: one item at a time, each made inside its list.
+    QListWidget oneByOne;
+    const double oldFill = MedianMs(runs, [&] {
+        oneByOne.clear();
+        oneByOne.setUpdatesEnabled(false);
+        for (int i = 0; i < entries; ++i) {
+            auto* item = new QListWidgetItem(QString::number(i), &oneByOne);
+            item->setData(Qt::UserRole, QVariant::fromValue<const void*>(nullptr));
+        }
+        oneByOne.setUpdatesEnabled(true);
+    });
+
+    std::printf("entries %d, median of %d runs\n", entries, runs);
+    std::printf("  show folder (summary, chart, list filled, both painted): %8.1f ms\n", shown);
+    std::printf("    of which summary lines:                               %8.1f ms\n", summary);
+    std::printf("    of which chart slices loaded (no list):               %8.1f ms\n", slices);
+    std::printf("    of which chart slices loaded with the list filled:    %8.1f ms\n", withList);
+    std::printf("    of which chart painted:                               %8.1f ms\n", paint);
+    std::printf("    of which list painted:                                %8.1f ms\n", listPaint);
+    std::printf("  list filled one item at a time, as before:               %8.1f ms\n", oldFill);
+    return 0;
+}
