@@ -563,3 +563,28 @@ TEST(ScriptedServer, TheEnvironmentsProxyIsNotUsed)
 }
 
 } // namespace
+
+namespace {
+
+// A gateway proxy that refuses or drops the login to the site: the message names the proxy
+// step, not only what the proxy answered.
+TEST(ProxyLogin, AFailedLoginNamesTheProxy)
+{
+    ServerProcess proxy({SystemPython(), SupportScript("ftp_proxy.py")});
+    int closedPort;
+    {
+        ScriptedServer gone(R"({})");
+        closedPort = std::stoi(gone.Site().substr(gone.Site().find(':') + 1));
+    }
+    for (const std::string site :
+         {std::string("ftp.example.com"), "127.0.0.1:" + std::to_string(closedPort)}) {
+        ScanRun run(site);
+        run.login.Proxy = "127.0.0.1";
+        run.login.ProxyPort = proxy.Port();
+        const std::string error = ScanError(run);
+        EXPECT_EQ(error.rfind("The proxy 127.0.0.1 could not log in to " + site + ": ", 0), 0u)
+            << error;
+    }
+}
+
+} // namespace
