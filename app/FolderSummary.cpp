@@ -2,8 +2,10 @@
 #include "FolderSummary.h"
 
 #include "ByteUnits.h"
-#include "NameText.h"
+#include "ShownText.h"
 #include "TextRules.h"
+
+#include <cmath>
 
 namespace {
 
@@ -31,13 +33,35 @@ TUnitFormat FormatFor(int unit)
     }
 }
 
-// The label of an entry: its name, marked when the folder behind it was not read whole.
-std::string EntryLabel(std::string_view name, const TFolderData& data)
+// The number a line shows: Value in the unit, rounded to its decimals as FormatValueText
+// rounds it. The chart is given this number with the line, so that it need not read it back.
+double ShownValue(double Value, const TUnitFormat& Format)
 {
-    std::string label = NameToUtf8(name);
-    const TReadError* error = data.ChildList ? data.ChildList->ReadError() : nullptr;
-    if (error) label += error->Error.empty() ? kPartlyReadSuffix : kUnreadableSuffix;
-    return label;
+    const double scale = std::pow(10.0, Format.Decimals);
+    const double rounded = std::round(Value / Format.Divisor * scale) / scale;
+    return rounded == 0 ? 0.0 : rounded;
+}
+
+// A summary line, "value   label", built in one string with room for all of it: a folder of
+// 100,000 entries makes 100,000 of them each time it is shown.
+TSummaryLine MakeLine(double Value, const TUnitFormat& Format, std::string_view RawName,
+                      std::string_view Suffix, const void* Object)
+{
+    TSummaryLine line{FormatValueText(Value / Format.Divisor, Format.Decimals), Object,
+                      ShownValue(Value, Format)};
+    line.Text.reserve(line.Text.size() + sizeof kSeparator + RawName.size() + Suffix.size());
+    line.Text.append(kSeparator);
+    AppendShownText(line.Text, RawName);
+    line.Text.append(Suffix);
+    return line;
+}
+
+// What marks an entry whose folder was not read whole.
+std::string_view LabelSuffix(const TFolderData& Data)
+{
+    const TReadError* error = Data.ChildList ? Data.ChildList->ReadError() : nullptr;
+    if (!error) return {};
+    return error->Error.empty() ? kPartlyReadSuffix : kUnreadableSuffix;
 }
 
 } // namespace
@@ -46,7 +70,7 @@ std::string ReadErrorText(const TFolderList& List)
 {
     const TReadError* error = List.ReadError();
     if (!error) return {};
-    std::string text = error->Error;
+    std::string text = ShownUtf8(error->Error);
     if (error->UnreadLines > 0) {
         if (!text.empty()) text += "; ";
         text += std::to_string(error->UnreadLines) +
@@ -69,29 +93,27 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
 {
     const int unit = UnitCode(Options.Units);
     const TUnitFormat format = FormatFor(unit);
-    const auto valueText = [&](double value) {
-        return FormatValueText(value / format.Divisor, format.Decimals) + kSeparator;
-    };
 
     TFolderSummary summary;
+    summary.Lines.reserve(List.Count() + 2);
     for (size_t i = 0; i < List.Count(); ++i) {
         const TFolderData& data = *List.Objects(i);
         const double value = unit == kUnitFileCount
                                  ? data.FileCount
                                  : data.Size + data.FileCount * (Options.ClusterSize * 0.5);
-        summary.Lines.push_back({valueText(value) + EntryLabel(List.Strings(i), data), &data});
+        summary.Lines.push_back(MakeLine(value, format, List.Strings(i), LabelSuffix(data), &data));
         summary.Sum += value;
     }
     if (unit == kUnitFileCount) return summary;
 
     if (List.IsRoot && Options.BytesAllowed != 0) {
         const double free = Options.BytesAllowed - summary.Sum;
-        if (free > 0) summary.Lines.push_back({valueText(free) + kFreeSpaceLabel, nullptr});
+        if (free > 0) summary.Lines.push_back(MakeLine(free, format, kFreeSpaceLabel, {}, nullptr));
     }
     if ((List.IsRoot || List.Path() == kDocumentRoot) && Options.IncludeFolders) {
         const double foldersSpace =
             static_cast<double>(int64_t(Options.ClusterSize) * List.FolderCount);
-        summary.Lines.push_back({valueText(foldersSpace) + kFoldersSpaceLabel, nullptr});
+        summary.Lines.push_back(MakeLine(foldersSpace, format, kFoldersSpaceLabel, {}, nullptr));
     }
     return summary;
 }

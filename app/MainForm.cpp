@@ -7,6 +7,7 @@
 #include "ElidedLabel.h"
 #include "FolderSummary.h"
 #include "PieChart.h"
+#include "ShownText.h"
 #include "VersInfo.h"
 
 #include <QActionGroup>
@@ -14,7 +15,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -104,16 +105,18 @@ void TFormMain::CreateControls()
     PieChart->OnDblClick = [this](QObject*) { PieChartDblClick(); };
     PieChart->setAccessibleName("Chart of the folder shown");
 
-    ListBoxFiles = new QListWidget(client);
+    // A view over the chart's own lines: a large folder costs no item per entry.
+    ListBoxFiles = new QListView(client);
+    ListBoxFiles->setObjectName("ListBoxFiles");
     ListBoxFiles->setUniformItemSizes(true);
+    ListBoxFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBoxFiles->setAccessibleName("Entries of the folder shown");
-    PieChart->SetListBox(ListBoxFiles);
-    connect(ListBoxFiles, &QListWidget::itemClicked, this, [this] { ListBoxFilesClick(); });
-    connect(ListBoxFiles, &QListWidget::itemDoubleClicked, this,
-            [this] { ListBoxFilesDblClick(); });
+    PieChart->SetListBox(ListBoxFiles); // gives the view its model and selection model
+    connect(ListBoxFiles, &QListView::clicked, this, [this] { ListBoxFilesClick(); });
+    connect(ListBoxFiles, &QListView::doubleClicked, this, [this] { ListBoxFilesDblClick(); });
     // The keys and the chart move the current line too; the hint follows it.
-    connect(ListBoxFiles, &QListWidget::currentItemChanged, this,
-            [this](const QListWidgetItem* item) { ShowHint(item); });
+    connect(ListBoxFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& line) { ShowHint(line); });
 
     ButtonCancel = MakeButton(client, "Cancel", kCancelWidth);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormMain::ButtonCancelClick);
@@ -373,6 +376,8 @@ void TFormMain::ShowOutcome()
 
 QString ErrorBoxText(const QString& Message)
 {
-    if (!Message.isEmpty() && Message.back() > QChar('.')) return Message + '.';
-    return Message;
+    // The message may carry a server's reply.
+    const QString text = ShownText(Message);
+    if (!text.isEmpty() && text.back() > QChar('.')) return text + '.';
+    return text;
 }

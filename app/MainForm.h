@@ -17,8 +17,8 @@
 class QAction;
 class QActionGroup;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class QModelIndex;
 class QMenu;
 class QPushButton;
 class QThread;
@@ -60,7 +60,7 @@ public:
 
     // Controls.
     TPieChart* PieChart = nullptr;
-    QListWidget* ListBoxFiles = nullptr;
+    QListView* ListBoxFiles = nullptr;
     QLabel* StatusPanels[kStatusPanelCount] = {};
     TElidedLabel* MessagePanel = nullptr; // StatusPanels[kMessagePanel]
     TElidedLabel* OutcomePanel = nullptr; // StatusPanels[kOutcomePanel]
@@ -152,7 +152,7 @@ private:
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
     void ShowOutcome();
-    void ShowHint(const QListWidgetItem* Item);
+    void ShowHint(const QModelIndex& Line);
 
     QString TitlePrefix;
     std::unique_ptr<TSavedPassword> SavedPassword;

@@ -2,10 +2,10 @@
 #include "MainForm.h"
 
 #include "FolderSummary.h"
-#include "NameText.h"
 #include "OpenForm.h"
 #include "PieChart.h"
 #include "ReadErrors.h"
+#include "ShownText.h"
 #include "TextRules.h"
 
 #include <QApplication>
@@ -86,7 +86,7 @@ TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const 
     for (const auto* group : {&errors.Unreadable, &errors.WithUnreadLines}) {
         for (const TFolderList* list : *group) {
             if (size_t(details.size()) == kMostDetails) break;
-            details << NameToDisplay(list->Path()) + ": " +
+            details << ShownText(list->Path()) + ": " +
                            QString::fromStdString(ReadErrorText(*list));
         }
     }
@@ -144,7 +144,7 @@ void TFormMain::ButtonCancelClick() { StopScan = true; }
 void TFormMain::ScanCallback(const std::string& Text, int32_t Files, int32_t Folders)
 {
     ShowCounts(Files, Folders);
-    ProgressText = NameToDisplay(Text);
+    ProgressText = ShownText(Text);
     ShowProgress();
 }
 
@@ -187,7 +187,7 @@ void TFormMain::StartScan(bool FromOpenSite)
         QMetaObject::invokeMethod(
             this,
             [this, Text] {
-                ScanNotice = QString::fromStdString(Text);
+                ScanNotice = ShownText(Text);
                 // A notice may come after the last progress text of a while.
                 if (Scanning()) ShowProgress();
             },

@@ -2,12 +2,12 @@
 #include "MainForm.h"
 
 #include "FolderSummary.h"
-#include "NameText.h"
 #include "PieChart.h"
+#include "ShownText.h"
 #include "SpaceForm.h"
 #include "TextRules.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 void TFormMain::ShowFolder(const TFolderList* List)
@@ -15,13 +15,13 @@ void TFormMain::ShowFolder(const TFolderList* List)
     if (!List) return;
     DisplayedList = List;
     const TMainSettings& settings = *Settings;
-    const TFolderSummary summary =
+    TFolderSummary summary =
         SummarizeFolder(*List, {settings.Units.Value, settings.ClusterSize.Value,
                                 settings.BytesAllowed.Value, settings.IncludeFolders.Value});
-    PieChart->LoadSlices(summary.Lines);
+    PieChart->LoadSlices(std::move(summary.Lines));
     SetPanel(kBytesPanel, "Bytes: " + GroupedNumber(summary.Sum));
     ShowCounts(List->FileCount, List->FolderCount);
-    QString where = NameToDisplay(List->Path()) + "....";
+    QString where = ShownText(List->Path()) + "....";
     if (const std::string error = ReadErrorText(*List); !error.empty())
         where += " (not read whole: " + QString::fromStdString(error) + ")";
     SetPanel(kMessagePanel, where);
@@ -137,9 +137,9 @@ void TFormMain::OpenEntry(const TFolderData* Data)
 
 void TFormMain::ListBoxFilesDblClick()
 {
-    const QListWidgetItem* item = ListBoxFiles->currentItem();
-    if (!item) return;
-    OpenEntry(static_cast<const TFolderData*>(TPieChart::ItemObject(*item)));
+    const QModelIndex line = ListBoxFiles->currentIndex();
+    if (!line.isValid()) return;
+    OpenEntry(static_cast<const TFolderData*>(TPieChart::LineObject(line)));
 }
 
 void TFormMain::PieChartDblClick()
@@ -149,20 +149,20 @@ void TFormMain::PieChartDblClick()
 
 void TFormMain::BitBtnUpClick()
 {
-    if (ListBoxFiles->count() > 0 && DisplayedList && !Scanning())
+    if (ListBoxFiles->model()->rowCount() > 0 && DisplayedList && !Scanning())
         ShowFolder(DisplayedList->Parent);
 }
 
-void TFormMain::ListBoxFilesClick() { ShowHint(ListBoxFiles->currentItem()); }
+void TFormMain::ListBoxFilesClick() { ShowHint(ListBoxFiles->currentIndex()); }
 
 // The hint names the line's entry (its text from the first blank on, trimmed) and, for a
 // folder not read whole, the server's reply; the chart shows it for its current slice too.
-void TFormMain::ShowHint(const QListWidgetItem* Item)
+void TFormMain::ShowHint(const QModelIndex& Line)
 {
-    if (!Item) return;
-    const auto* data = static_cast<const TFolderData*>(TPieChart::ItemObject(*Item));
+    if (!Line.isValid()) return;
+    const auto* data = static_cast<const TFolderData*>(TPieChart::LineObject(Line));
     const QString hint =
-        QString::fromStdString(EntryHint(data, DropField(Item->text().toStdString())));
+        QString::fromStdString(EntryHint(data, DropField(Line.data().toString().toStdString())));
     ListBoxFiles->setToolTip(hint);
     PieChart->setToolTip(hint);
 }

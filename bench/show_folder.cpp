@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QListWidget>
 #include <QTimer>
 
@@ -62,34 +63,47 @@ int main(int argc, char** argv)
     const double shown = MedianMs(runs, show);
 
     const double summary = MedianMs(runs, [&] { SummarizeFolder(folder, {}); });
+    // As the window does it: the summary's lines moved into the chart.
+    const double summaryAndSlices = MedianMs(runs, [&] {
+        TPieChart alone;
+        alone.LoadSlices(SummarizeFolder(folder, {}).Lines);
+    });
     const TFolderSummary lines = SummarizeFolder(folder, {});
     TPieChart alone;
-    const double slices = MedianMs(runs, [&] { alone.LoadSlices(lines.Lines); });
-    QListWidget box;
+    const double copied = MedianMs(runs, [&] { alone.LoadSlices(lines.Lines); });
+    QListView box;
     alone.SetListBox(&box);
     const double withList = MedianMs(runs, [&] { alone.LoadSlices(lines.Lines); });
     const double paint = MedianMs(runs, [&] { window.PieChart->repaint(); });
     const double listPaint = MedianMs(runs, [&] { window.ListBoxFiles->viewport()->repaint(); });
 
-    // The list filled as it was before: one item at a time, each made inside its list.
-    QListWidget oneByOne;
+    // The list filled as it was before the list model: a QListWidget, one insertion of all
+    // the lines, then each item's object.
+    QListWidget widget;
     const double oldFill = MedianMs(runs, [&] {
-        oneByOne.clear();
-        oneByOne.setUpdatesEnabled(false);
-        for (int i = 0; i < entries; ++i) {
-            auto* item = new QListWidgetItem(QString::number(i), &oneByOne);
-            item->setData(Qt::UserRole, QVariant::fromValue<const void*>(nullptr));
-        }
-        oneByOne.setUpdatesEnabled(true);
+        widget.clear();
+        QStringList texts;
+        for (size_t i = 0; i < lines.Lines.size(); ++i)
+            texts.append(QString::fromStdString(lines.Lines[i].Text));
+        widget.setUpdatesEnabled(false);
+        widget.insertItems(0, texts);
+        QAbstractItemModel* model = widget.model();
+        const bool wasBlocked = model->blockSignals(true);
+        for (int i = 0; i < widget.count(); ++i)
+            widget.item(i)->setData(Qt::UserRole, QVariant::fromValue(lines.Lines[i].Object));
+        model->blockSignals(wasBlocked);
+        widget.setUpdatesEnabled(true);
     });
 
     std::printf("entries %d, median of %d runs\n", entries, runs);
-    std::printf("  show folder (summary, chart, list filled, both painted): %8.1f ms\n", shown);
+    std::printf("  show folder (summary, chart, list, both painted):        %8.1f ms\n", shown);
     std::printf("    of which summary lines:                               %8.1f ms\n", summary);
-    std::printf("    of which chart slices loaded (no list):               %8.1f ms\n", slices);
-    std::printf("    of which chart slices loaded with the list filled:    %8.1f ms\n", withList);
+    std::printf("    of which chart slices loaded (moved in, no list):     %8.1f ms\n",
+                summaryAndSlices - summary);
     std::printf("    of which chart painted:                               %8.1f ms\n", paint);
     std::printf("    of which list painted:                                %8.1f ms\n", listPaint);
-    std::printf("  list filled one item at a time, as before:               %8.1f ms\n", oldFill);
+    std::printf("  chart slices loaded from copied lines, no list:          %8.1f ms\n", copied);
+    std::printf("  the same with the list linked (its model reset):         %8.1f ms\n", withList);
+    std::printf("  a QListWidget filled with the lines, as before the model: %7.1f ms\n", oldFill);
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "PiePainter.h"
 
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,64 +13,67 @@ constexpr int kInitialSize = 65;
 
 } // namespace
 
-TPieChart::TPieChart(QWidget* Parent) : TMultiColourControl(Parent)
+TPieChart::TPieChart(QWidget* Parent)
+    : TMultiColourControl(Parent), SliceList(std::make_shared<TStringListWithDouble>())
 {
     resize(kInitialSize, kInitialSize);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TPieChart::LoadSlices(const std::vector<TSummaryLine>& Lines)
+void TPieChart::LoadSlices(const std::vector<TSummaryLine>& Lines) { Load(Lines); }
+
+void TPieChart::LoadSlices(std::vector<TSummaryLine>&& Lines) { Load(std::move(Lines)); }
+
+// The list box reads the new slices through its model; nothing is copied into it.
+template <typename TLines> void TPieChart::Load(TLines&& Lines)
 {
     Current.reset();
-    if (LinkedListBox) LinkedListBox->clear();
-    SliceTotal = BuildSlices(Lines, SliceList);
-    if (SliceList.Count() > 0) {
-        SortSlices(0, SliceList.Count() - 1);
-        if (LinkedListBox) FillListBox();
-    }
+    auto slices = std::make_shared<TStringListWithDouble>();
+    SliceTotal = BuildSlices(std::forward<TLines>(Lines), *slices);
+    if (slices->Count() > 0) SortSliceRange(*slices, 0, slices->Count() - 1);
+    SliceList = std::move(slices);
+    if (LinkedListBox && ListModel) ListModel->SetSlices(SliceList);
     update();
 }
 
-// The lines go in with one insertion, and their objects with the model's signals held back:
-// added one at a time, each item costs the view a round of bookkeeping, and a folder of
-// 100,000 entries took seconds to show.
-void TPieChart::FillListBox()
+void TPieChart::SortSlices(size_t Lo, size_t Hi)
 {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(SliceList.Count()));
-    for (size_t i = 0; i < SliceList.Count(); ++i)
-        texts.append(QString::fromStdString(SliceList.Strings(i)));
-    LinkedListBox->setUpdatesEnabled(false);
-    LinkedListBox->insertItems(0, texts);
-    QAbstractItemModel* model = LinkedListBox->model();
-    const bool wasBlocked = model->blockSignals(true);
-    for (size_t i = 0; i < SliceList.Count(); ++i)
-        LinkedListBox->item(static_cast<int>(i))
-            ->setData(kObjectRole, QVariant::fromValue(SliceList.Objects(i).SourceObject));
-    model->blockSignals(wasBlocked);
-    LinkedListBox->setUpdatesEnabled(true);
+    SortSliceRange(*SliceList, Lo, Hi);
+    if (LinkedListBox && ListModel) ListModel->RowsReordered(Lo, Hi);
+    update();
 }
 
-void TPieChart::SetListBox(QListWidget* ListBox)
+void TPieChart::SetListBox(QListView* ListBox)
 {
     disconnect(FollowListBox);
     LinkedListBox = ListBox;
+    ListModel = nullptr;
     if (!ListBox) return;
-    FollowListBox = connect(ListBox, &QListWidget::currentRowChanged, this, [this](int Row) {
-        if (Row >= 0)
-            Current = static_cast<size_t>(Row);
-        else
-            Current.reset();
-        update();
-    });
+    // A model this box had from an earlier link goes: nothing else shows it.
+    auto* oldModel = dynamic_cast<TSliceListModel*>(ListBox->model());
+    QItemSelectionModel* oldSelection = ListBox->selectionModel();
+    ListModel = new TSliceListModel(ListBox);
+    ListBox->setModel(ListModel);
+    // setModel leaves the old selection model to whoever made it: here, the box.
+    delete oldSelection;
+    if (oldModel && oldModel->parent() == ListBox) delete oldModel;
+    FollowListBox = connect(ListBox->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                            this, [this](const QModelIndex& Row) {
+                                if (Row.isValid())
+                                    Current = static_cast<size_t>(Row.row());
+                                else
+                                    Current.reset();
+                                update();
+                            });
 }
 
 void TPieChart::SetCurrentSlice(std::optional<size_t> Index)
 {
-    if (Index && *Index >= SliceList.Count()) return;
-    if (LinkedListBox && Index) {
-        LinkedListBox->setCurrentRow(static_cast<int>(*Index));
-        LinkedListBox->scrollToItem(LinkedListBox->currentItem());
+    if (Index && *Index >= SliceList->Count()) return;
+    if (LinkedListBox && ListModel && Index) {
+        const QModelIndex line = ListModel->index(static_cast<int>(*Index));
+        LinkedListBox->setCurrentIndex(line);
+        LinkedListBox->scrollTo(line);
     }
     Current = Index;
     update();
@@ -80,10 +82,10 @@ void TPieChart::SetCurrentSlice(std::optional<size_t> Index)
 bool TPieChart::HitTest()
 {
     const std::optional<size_t> hit =
-        HitTestSlice(SliceList.Values(), SliceTotal, width(), height(), Down.X, Down.Y);
+        HitTestSlice(SliceList->Values(), SliceTotal, width(), height(), Down.X, Down.Y);
     if (!hit) return false;
-    Selected = SliceList.Objects(*hit).SourceObject;
-    SelectedText = SliceLabel(SliceList.Strings(*hit));
+    Selected = SliceList->Objects(*hit).SourceObject;
+    SelectedText = SliceLabel(SliceList->Strings(*hit));
     return true;
 }
 
@@ -93,9 +95,9 @@ void TPieChart::SetGhostColour(TColor Colour)
     update();
 }
 
-const void* TPieChart::ItemObject(const QListWidgetItem& Item)
+const void* TPieChart::LineObject(const QModelIndex& Line)
 {
-    return Item.data(kObjectRole).value<const void*>();
+    return Line.data(kObjectRole).value<const void*>();
 }
 
 void TPieChart::paintEvent(QPaintEvent*) { Paint(); }
@@ -104,7 +106,7 @@ void TPieChart::Paint()
 {
     const TPieLook look{ColourPalette(), Ghost, font(), hasFocus() ? Current : std::nullopt,
                         palette().color(QPalette::Highlight)};
-    const QImage picture = ComposePie(SliceList, SliceTotal, size(), look, devicePixelRatioF());
+    const QImage picture = ComposePie(*SliceList, SliceTotal, size(), look, devicePixelRatioF());
     // The whole pie goes on in one step, so a repaint never shows a half-drawn chart.
     QPainter(this).drawImage(QPoint(1, 1), picture);
 }
@@ -116,7 +118,7 @@ void TPieChart::mousePressEvent(QMouseEvent* Event)
     MouseDown(point.x(), point.y());
     if (Event->button() != Qt::LeftButton) return;
     if (const std::optional<size_t> hit =
-            HitTestSlice(SliceList.Values(), SliceTotal, width(), height(), point.x(), point.y()))
+            HitTestSlice(SliceList->Values(), SliceTotal, width(), height(), point.x(), point.y()))
         SetCurrentSlice(hit);
 }
 
@@ -124,7 +126,7 @@ void TPieChart::mousePressEvent(QMouseEvent* Event)
 // ends. Other keys (Return among them) go on to the window.
 void TPieChart::keyPressEvent(QKeyEvent* Event)
 {
-    const size_t count = SliceList.Count();
+    const size_t count = SliceList->Count();
     if (count == 0) {
         Event->ignore();
         return;

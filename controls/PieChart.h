@@ -7,34 +7,40 @@
 #include "MultiColour.h"
 #include "PieGeometry.h"
 #include "SliceList.h"
+#include "SliceListModel.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
-// Owns its slices; the list box is a link only, dropped by itself if the box is destroyed.
+// Owns its slices, sharing them with the list box's model (which the box owns); the list box
+// is a link only, dropped by itself if the box is destroyed.
 class TPieChart : public TMultiColourControl {
 public:
     static constexpr TColor kDefaultGhostColour = 0x00C0C0C0;
     // The list box item data role that holds a slice's object (a const void*).
-    static constexpr int kObjectRole = Qt::UserRole;
+    static constexpr int kObjectRole = kSliceObjectRole;
 
     explicit TPieChart(QWidget* Parent = nullptr);
 
-    // Replaces the slices with the lines whose value text reads as a number, largest first,
-    // refills the linked list box with them and repaints. Lines and objects stay the caller's.
+    // Replaces the slices with the lines whose value text reads as a number or that come with
+    // their value, largest first, shows them in the linked list box and repaints. Objects stay
+    // the caller's; the rvalue form takes the lines' texts instead of copying them.
     void LoadSlices(const std::vector<TSummaryLine>& Lines);
-    // Sorts the slices Lo..Hi largest first (the list box is not touched).
-    void SortSlices(size_t Lo, size_t Hi) { SortSliceRange(SliceList, Lo, Hi); }
+    void LoadSlices(std::vector<TSummaryLine>&& Lines);
+    // Sorts the slices Lo..Hi largest first; the list box shows the new order.
+    void SortSlices(size_t Lo, size_t Hi);
     // Finds the slice under the last press; on a hit sets SelectedObject and SelectedLabel.
     bool HitTest();
 
-    const TStringListWithDouble& Slices() const { return SliceList; }
+    const TStringListWithDouble& Slices() const { return *SliceList; }
     double Total() const { return SliceTotal; }
-    QListWidget* ListBox() const { return LinkedListBox; }
-    // Only links; the box is filled by the next LoadSlices.
-    void SetListBox(QListWidget* ListBox);
+    QListView* ListBox() const { return LinkedListBox; }
+    // Only links, giving the box a model of its own; the box shows the next LoadSlices. A box
+    // linked before keeps the lines it shows.
+    void SetListBox(QListView* ListBox);
     // The slice outlined while the chart has the focus: the list box's current line.
     std::optional<size_t> CurrentSlice() const { return Current; }
     void SetCurrentSlice(std::optional<size_t> Index);
@@ -45,8 +51,8 @@ public:
     const void* SelectedObject() const { return Selected; }
     const std::string& SelectedLabel() const { return SelectedText; }
 
-    // The object LoadSlices attached to one of the list box's items.
-    static const void* ItemObject(const QListWidgetItem& Item);
+    // The object LoadSlices attached to one of the list box's lines.
+    static const void* LineObject(const QModelIndex& Line);
 
     // Called only for a hit, with this chart as sender; while unassigned no hit test runs.
     TNotifyEvent OnDblClick;
@@ -67,10 +73,12 @@ protected:
     void DblClick();
 
 private:
-    void FillListBox();
+    template <typename TLines> void Load(TLines&& Lines);
 
-    TStringListWithDouble SliceList;
-    QPointer<QListWidget> LinkedListBox;
+    // Never null; replaced, not refilled, by each load (see TSliceListModel).
+    std::shared_ptr<TStringListWithDouble> SliceList;
+    QPointer<QListView> LinkedListBox;
+    QPointer<TSliceListModel> ListModel;
     QMetaObject::Connection FollowListBox;
     std::optional<size_t> Current;
     TPiePoint Down;

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -25,13 +26,13 @@ std::vector<double> TStringListWithDouble::Values() const
     std::vector<double> values;
     values.reserve(Items.size());
     for (const TItem& item : Items)
-        values.push_back(item.Record->Value);
+        values.push_back(item.Record.Value);
     return values;
 }
 
-void TStringListWithDouble::Add(std::string Line, std::unique_ptr<TObjectAndDouble> Record)
+void TStringListWithDouble::Add(std::string Line, TObjectAndDouble Record)
 {
-    Items.push_back({std::move(Line), std::move(Record)});
+    Items.push_back({std::move(Line), Record});
 }
 
 void TStringListWithDouble::Reorder(size_t Lo, const std::vector<size_t>& Order)
@@ -91,22 +92,61 @@ std::string SliceLabel(std::string_view Line)
     return DropField(Line);
 }
 
-double BuildSlices(const std::vector<TSummaryLine>& Lines, TStringListWithDouble& Slices)
+namespace {
+
+// TrimText's rule, on a string of the caller's: no copy.
+void TrimInPlace(std::string& Text)
+{
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    size_t last = Text.size();
+    while (last > 0 && blank(Text[last - 1]))
+        --last;
+    Text.resize(last);
+    size_t first = 0;
+    while (first < last && blank(Text[first]))
+        ++first;
+    Text.erase(0, first);
+}
+
+// Both forms of BuildSlices; from Lines that are not const the texts are moved out.
+template <typename TLines> double FillSlices(TLines& Lines, TStringListWithDouble& Slices)
 {
     Slices.Clear();
+    Slices.Reserve(Lines.size());
     double total = 0;
-    for (const TSummaryLine& line : Lines) {
-        std::string sliceLine = TrimText(line.Text);
-        const std::string_view valueText =
-            std::string_view(sliceLine).substr(0, sliceLine.find(' '));
+    for (auto& line : Lines) {
+        std::string sliceLine;
+        if constexpr (std::is_const_v<TLines>) {
+            sliceLine = TrimText(line.Text);
+        } else {
+            sliceLine = std::move(line.Text);
+            TrimInPlace(sliceLine);
+        }
         double value = 0;
-        if (!TryParseValueText(valueText, value)) continue;
+        if (line.Value) {
+            value = *line.Value;
+        } else {
+            const std::string_view valueText =
+                std::string_view(sliceLine).substr(0, sliceLine.find(' '));
+            if (!TryParseValueText(valueText, value)) continue;
+        }
         value = std::fabs(value);
         total += value;
-        Slices.Add(std::move(sliceLine),
-                   std::make_unique<TObjectAndDouble>(TObjectAndDouble{line.Object, value}));
+        Slices.Add(std::move(sliceLine), TObjectAndDouble{line.Object, value});
     }
     return total;
+}
+
+} // namespace
+
+double BuildSlices(const std::vector<TSummaryLine>& Lines, TStringListWithDouble& Slices)
+{
+    return FillSlices(Lines, Slices);
+}
+
+double BuildSlices(std::vector<TSummaryLine>&& Lines, TStringListWithDouble& Slices)
+{
+    return FillSlices(Lines, Slices);
 }
 
 void SortSliceRange(TStringListWithDouble& Slices, size_t Lo, size_t Hi)

@@ -2,16 +2,19 @@
 // number rule, and the owned list of slice records in display order.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // One line handed to the chart: value text, blanks, label. Object is the caller's, passed
-// through untouched and never freed; it may be null.
+// through untouched and never freed; it may be null. A caller that wrote the line from a
+// number gives that number as Value, and the value text is then not read: reading 100,000
+// numbers back from their texts cost more than writing them.
 struct TSummaryLine {
     std::string Text;
     const void* Object = nullptr;
+    std::optional<double> Value = std::nullopt;
 };
 
 // One slice: the caller's object (not owned) and the absolute value of its line.
@@ -21,23 +24,25 @@ struct TObjectAndDouble {
 };
 
 // The slice lines with their records attached, in the order they are put or sorted into.
-// Owns the records; duplicates are allowed.
+// Duplicates are allowed. The records sit in the items themselves: one heap block for the
+// whole list, plus the lines too long to be kept inside their strings.
 class TStringListWithDouble {
 public:
     size_t Count() const { return Items.size(); }
     const std::string& Strings(size_t i) const { return Items[i].Line; }
-    const TObjectAndDouble& Objects(size_t i) const { return *Items[i].Record; }
+    const TObjectAndDouble& Objects(size_t i) const { return Items[i].Record; }
     std::vector<double> Values() const;
 
-    void Add(std::string Line, std::unique_ptr<TObjectAndDouble> Record);
+    void Add(std::string Line, TObjectAndDouble Record);
     void Clear() { Items.clear(); }
+    void Reserve(size_t Count) { Items.reserve(Count); }
     // Puts the items Lo..Lo+Order.size()-1 into the order given by Order (offsets from Lo).
     void Reorder(size_t Lo, const std::vector<size_t>& Order);
 
 private:
     struct TItem {
         std::string Line;
-        std::unique_ptr<TObjectAndDouble> Record;
+        TObjectAndDouble Record;
     };
     std::vector<TItem> Items;
 };
@@ -53,8 +58,10 @@ std::string SliceLabel(std::string_view Line);
 // A line whose value was written negative: painted in the ghost colour.
 inline bool IsGhostLine(std::string_view Line) { return !Line.empty() && Line.front() == '-'; }
 
-// Replaces Slices with the lines whose value text parses (trimmed, unsorted) and returns
-// the sum of their values.
+// Replaces Slices with the lines (trimmed, unsorted) that come with their Value or whose value
+// text parses, and returns the sum of the values. The rvalue form moves the lines' texts in
+// instead of copying them.
 double BuildSlices(const std::vector<TSummaryLine>& Lines, TStringListWithDouble& Slices);
+double BuildSlices(std::vector<TSummaryLine>&& Lines, TStringListWithDouble& Slices);
 // Sorts the slices Lo..Hi largest first with the shared slice order.
 void SortSliceRange(TStringListWithDouble& Slices, size_t Lo, size_t Hi);

@@ -2,6 +2,7 @@
 #include "FolderSummary.h"
 #include "MemorySite.h"
 #include "ScanFixture.h"
+#include "TextRules.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,14 @@ TEST_F(FolderSummary, RootInEveryUnitAndOption)
         const TFolderSummary summary = SummarizeFolder(run->root, c.options);
         EXPECT_EQ(Texts(summary), c.lines) << c.what;
         EXPECT_EQ(summary.Sum, c.sum) << c.what;
+        // The chart takes each line's value unread: it must be the number the text shows.
+        for (const TSummaryLine& line : summary.Lines) {
+            const std::string text = TrimText(line.Text);
+            double shown = -1;
+            ASSERT_TRUE(TryParseValueText(text.substr(0, text.find(' ')), shown)) << line.Text;
+            ASSERT_TRUE(line.Value.has_value()) << line.Text;
+            EXPECT_EQ(*line.Value, shown) << c.what << ": " << line.Text;
+        }
     }
 }
 

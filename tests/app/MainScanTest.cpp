@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -97,6 +97,7 @@ private slots:
     void scanThroughAProxy();
     void connectionsMenuAndFewerConnectionsInTheStatusBar();
     void unreadableFoldersAreMarked();
+    void serverTextShowsNoControlCharacters();
     void cancelDuringTheLoginEndsWithinASecond();
     void statusBarKeepsTotalsWholeAndCutsThePath();
 };
@@ -117,6 +118,9 @@ void MainScanTest::errorBoxText_data()
                                                         << "Refused (550)";
     QTest::newRow("an empty message stays empty") << ""
                                                   << "";
+    QTest::newRow("control characters of a reply are replaced")
+        << QString("421 Bye\x1b[2J\a\r\nnow") + QChar(0x9B) + "x"
+        << "421 Bye?[2J???now?x.";
 }
 
 void MainScanTest::errorBoxText()
@@ -149,7 +153,7 @@ void MainScanTest::cancelDuringAHeldListingKeepsWhatWasScanned()
     QCOMPARE(Window().cursor().shape(), Qt::BusyCursor);
     QVERIFY(AllEnabled(ViewCommands(Window()), false));
     QVERIFY(!Window().BitBtnUp->isEnabled());
-    QCOMPARE(Window().ListBoxFiles->count(), 0);
+    QCOMPARE(LineCount(Window()), 0);
 
     // The window answers meanwhile: the About box opens and closes.
     TNextShowing about(*Run->Forms.AboutBox, [&] {
@@ -200,7 +204,7 @@ void MainScanTest::refusedLoginShowsTheErrorAndKeepsRunning()
     // Still running, with nothing shown, Refresh off until a site opens, the details kept.
     QVERIFY(Window().isVisible());
     QVERIFY(!Window().Scanning());
-    QCOMPARE(Window().ListBoxFiles->count(), 0);
+    QCOMPARE(LineCount(Window()), 0);
     QVERIFY(!Window().BitBtnUp->isEnabled());
     QVERIFY(!Window().MenuViewRefresh->isEnabled());
     QVERIFY(Window().MenuFileOpen->isEnabled());
@@ -220,7 +224,7 @@ void MainScanTest::refusedLoginShowsTheErrorAndKeepsRunning()
     QVERIFY(Run->WaitForScan());
     QCOMPARE(ok.Count, 2);
     QCOMPARE(Panel(Window(), 0), QString());
-    QCOMPARE(Window().ListBoxFiles->count(), 0);
+    QCOMPARE(LineCount(Window()), 0);
 }
 
 void MainScanTest::closeDuringAScanCutsTheListingShort()
@@ -344,6 +348,54 @@ void MainScanTest::unreadableFoldersAreMarked()
     QCOMPARE(Panel(Window(), 4), QStringLiteral("1 folder could not be read"));
 }
 
+// A server's escape sequences, bells and line breaks reach the window only as "?": in the
+// lines, the hints, the status bar and an error box.
+void MainScanTest::serverTextShowsNoControlCharacters()
+{
+    const QString listing = "drwxr-xr-x 2 o g 0 Jan 1 2000 e\\u001b[2Jvil\\r\\n"
+                            "drwxr-xr-x 2 o g 0 Jan 1 2000 locked\\r\\n"
+                            "-rw-r--r-- 1 o g 100 Jan 1 2000 a.txt\\r\\n";
+    ScriptedServer server(QString(R"({"folders": {"/": {"raw": "%1"},
+        "/locked/": {"cwd": "550 No\u001b]0;pwned\u0007 way."}}})")
+                              .arg(listing)
+                              .toStdString());
+    StartScanOf(server.Site(), kAnonymous, "x");
+    QVERIFY(Run->WaitForScan());
+
+    const QString reply = "550 No?]0;pwned? way.";
+    // A name with a control character never goes into a command: that folder is unreadable.
+    QCOMPARE(SortedListLines(Window()), QStringList({"0.0   /e?[2Jvil (unreadable)",
+                                                     "0.0   /locked (unreadable)", "0.1   a.txt"}));
+    QVERIFY2(Window().StatusPanels[4]->toolTip().contains("/locked/: " + reply),
+             qPrintable(Window().StatusPanels[4]->toolTip()));
+    ClickLine(Window(), "/locked (unreadable)");
+    QCOMPARE(Window().ListBoxFiles->toolTip(), "/locked (unreadable): " + reply);
+    QCOMPARE(Window().PieChart->toolTip(), "/locked (unreadable): " + reply);
+    DoubleClickLine(Window(), "/locked (unreadable)");
+    QCOMPARE(Panel(Window(), 3), "/locked/.... (not read whole: " + reply + ")");
+    QTest::mouseClick(Window().BitBtnUp, Qt::LeftButton);
+    ClickLine(Window(), "/e?[2Jvil (unreadable)");
+    const QString hint = Window().ListBoxFiles->toolTip();
+    QVERIFY2(hint.startsWith("/e?[2Jvil (unreadable): ") && !hint.contains(QChar(0x1b)),
+             qPrintable(hint));
+    DoubleClickLine(Window(), "/e?[2Jvil (unreadable)");
+    QVERIFY2(Panel(Window(), 3).startsWith("/e?[2Jvil/.... (not read whole: "),
+             qPrintable(Panel(Window(), 3)));
+
+    // A reply that ends the scan reaches the error box.
+    ScriptedServer closing(QString(R"({"folders": {"/": {"lines": [%1]},
+        "/sub/": {"list": "421 Bye\u001b[2J\u0007 now"}}})")
+                               .arg(FolderLine("sub"))
+                               .toStdString());
+    TMessageBoxAnswerer ok(QMessageBox::Ok);
+    Run->OpenAndAnswer([&] {
+        EnterSite(Run->SiteDialog(), QString::fromStdString(closing.Site()), kAnonymous, "x");
+    });
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ok.Count, 1);
+    QVERIFY2(ok.Text.contains("421 Bye?[2J? now"), qPrintable(ok.Text));
+}
+
 // Cancel cuts a login to a server that never answers short: the scan ends within a second of
 // the click and the status bar says the tree is partial.
 void MainScanTest::cancelDuringTheLoginEndsWithinASecond()
@@ -364,7 +416,7 @@ void MainScanTest::cancelDuringTheLoginEndsWithinASecond()
     QVERIFY2(elapsed < 1000, qPrintable(QString("%1 ms").arg(elapsed)));
     QCOMPARE(ok.Count, 0);
     QVERIFY2(Panel(Window(), 4).startsWith("Cancelled"), qPrintable(Panel(Window(), 4)));
-    QCOMPARE(Window().ListBoxFiles->count(), 0);
+    QCOMPARE(LineCount(Window()), 0);
 }
 
 // A 4.6-billion-byte folder deep below the root: the totals show whole, and the path is cut in

@@ -11,7 +11,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -154,7 +154,7 @@ void MainWindowTest::firstRunOffersDefaultsAndCancelLeavesTheWindowEmpty()
         QVERIFY(!Child<QCheckBox>(dialog, "CheckBoxSavePW")->isChecked());
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonCancel"), Qt::LeftButton);
     });
-    QCOMPARE(Window().ListBoxFiles->count(), 0);
+    QCOMPARE(LineCount(Window()), 0);
     QCOMPARE(Window().PieChart->Slices().Count(), size_t(0));
     QVERIFY(!Window().BitBtnUp->isEnabled());
     QVERIFY(!Window().MenuViewRefresh->isEnabled());
@@ -298,7 +298,7 @@ void MainWindowTest::optionsKeepTheFolderAndSetTheirMarks()
     Window().OptionsIncludeFolderSpace->trigger();
     QVERIFY(Window().Settings->IncludeFolders.Value);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&2048", "&Include folder space"}));
-    QCOMPARE(Window().ListBoxFiles->count(), 4); // below the root: no folders space line
+    QCOMPARE(LineCount(Window()), 4); // below the root: no folders space line
     Window().OptionsIncludeFolderSpace->trigger();
     QVERIFY(!Window().Settings->IncludeFolders.Value);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&2048"}));
@@ -346,7 +346,7 @@ void MainWindowTest::optionsBeforeAnyScanOnlyChangeSettings()
     QCOMPARE(Window().Settings->ClusterSize.Value, 32768);
     QVERIFY(Window().Settings->IncludeFolders.Value);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&32768", "&Include folder space"}));
-    QCOMPARE(Window().ListBoxFiles->count(), 0);
+    QCOMPARE(LineCount(Window()), 0);
     QCOMPARE(Panel(Window(), 0), QString());
     QVERIFY(!Window().DisplayedList);
 }
@@ -469,7 +469,7 @@ void MainWindowTest::keysAndTabOrder()
         if (widget == Window().PieChart) order.last() = "chart";
         widget = widget->nextInFocusChain();
     } while (widget != Window().PieChart && order.size() < 6);
-    QCOMPARE(order, QStringList({"chart", "QListWidget", "Close", "Up", "Cancel"}));
+    QCOMPARE(order, QStringList({"chart", "QListView", "Close", "Up", "Cancel"}));
 
     // Return on a line opens it as a double-click does; Backspace and Alt+Up go up.
     ActivateWindow(Window());
@@ -488,10 +488,11 @@ void MainWindowTest::keysAndTabOrder()
     // Return opens the slice.
     Window().PieChart->setFocus();
     QTest::keyClick(Window().PieChart, Qt::Key_Right);
-    QCOMPARE(Window().ListBoxFiles->currentRow(), 0);
+    QCOMPARE(Window().ListBoxFiles->currentIndex().row(), 0);
     QTest::keyClick(Window().PieChart, Qt::Key_Right);
     QTest::keyClick(Window().PieChart, Qt::Key_Right);
-    QCOMPARE(Window().ListBoxFiles->currentItem()->text(), QStringLiteral("100   a.txt"));
+    QCOMPARE(Window().ListBoxFiles->currentIndex().data().toString(),
+             QStringLiteral("100   a.txt"));
     QCOMPARE(Window().PieChart->toolTip(), QStringLiteral("a.txt"));
     QTest::keyClick(Window().PieChart, Qt::Key_Left);
     QTest::keyClick(Window().PieChart, Qt::Key_Left);
@@ -652,7 +653,7 @@ void MainWindowTest::savePasswordOffForgetsIt()
         EnterSite(dialog, SiteAddress, kUser, kPassword);
     });
     QVERIFY(Run->WaitForScan());
-    QCOMPARE(Window().ListBoxFiles->count(), 4);
+    QCOMPARE(LineCount(Window()), 4);
     QVERIFY(!Window().Settings->SavePW.Value);
     QCOMPARE(Window().Settings->PW.Value, std::string());
     QVERIFY(Store.Secrets.empty());

@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
@@ -79,9 +79,10 @@ bool Save(QWidget& Window, const QString& Path)
 // Selects the line whose label ends in Label, as a click would.
 void SelectLine(const TFormMain& Window, const QString& Label)
 {
-    for (int i = 0; i < Window.ListBoxFiles->count(); ++i)
-        if (Window.ListBoxFiles->item(i)->text().endsWith(Label))
-            Window.ListBoxFiles->setCurrentRow(i);
+    const QAbstractItemModel& lines = *Window.ListBoxFiles->model();
+    for (int i = 0; i < lines.rowCount(); ++i)
+        if (lines.index(i, 0).data().toString().endsWith(Label))
+            Window.ListBoxFiles->setCurrentIndex(lines.index(i, 0));
 }
 
 } // namespace

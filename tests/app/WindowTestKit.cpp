@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -86,10 +86,13 @@ void EnterSite(const TFormOpenFTP& Dialog, const QString& Site, const QString& U
 QStringList ListLines(const TFormMain& Window)
 {
     QStringList lines;
-    for (int i = 0; i < Window.ListBoxFiles->count(); ++i)
-        lines << Window.ListBoxFiles->item(i)->text();
+    const QAbstractItemModel& model = *Window.ListBoxFiles->model();
+    for (int i = 0; i < model.rowCount(); ++i)
+        lines << model.index(i, 0).data().toString();
     return lines;
 }
+
+int LineCount(const TFormMain& Window) { return Window.ListBoxFiles->model()->rowCount(); }
 
 QStringList SortedListLines(const TFormMain& Window)
 {
@@ -118,12 +121,12 @@ namespace {
 // The point in the list box's viewport at the middle of the line with that label.
 QPoint LinePoint(const TFormMain& Window, const QString& Label)
 {
-    QListWidget& list = *Window.ListBoxFiles;
-    for (int i = 0; i < list.count(); ++i) {
-        QListWidgetItem* item = list.item(i);
-        if (item->text().endsWith("   " + Label)) {
-            list.scrollToItem(item);
-            return list.visualItemRect(item).center();
+    QListView& list = *Window.ListBoxFiles;
+    for (int i = 0; i < list.model()->rowCount(); ++i) {
+        const QModelIndex line = list.model()->index(i, 0);
+        if (line.data().toString().endsWith("   " + Label)) {
+            list.scrollTo(line);
+            return list.visualRect(line).center();
         }
     }
     qFatal("no line %s", qPrintable(Label));

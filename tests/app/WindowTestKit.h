@@ -73,6 +73,7 @@ void EnterSite(const TFormOpenFTP& Dialog, const QString& Site, const QString& U
 
 // The list box's lines in their order, and the same sorted, for lines whose values tie.
 QStringList ListLines(const TFormMain& Window);
+int LineCount(const TFormMain& Window);
 QStringList SortedListLines(const TFormMain& Window);
 QString Panel(const TFormMain& Window, int Index);
 // The unit, cluster size and folder space items that carry a mark, by caption.

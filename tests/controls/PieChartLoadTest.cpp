@@ -1,24 +1,26 @@
-// Loading the chart: slice order, the total, and the linked list box's items and objects.
+// Loading the chart: slice order, the total, and the linked list box's lines and objects.
 #include "PieChart.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QtTest>
 
 namespace {
 
-QStringList ItemTexts(const QListWidget& Box)
+int LineCount(const QListView& Box) { return Box.model()->rowCount(); }
+
+QStringList ItemTexts(const QListView& Box)
 {
     QStringList texts;
-    for (int i = 0; i < Box.count(); ++i)
-        texts << Box.item(i)->text();
+    for (int i = 0; i < LineCount(Box); ++i)
+        texts << Box.model()->index(i, 0).data().toString();
     return texts;
 }
 
-std::vector<const void*> ItemObjects(const QListWidget& Box)
+std::vector<const void*> ItemObjects(const QListView& Box)
 {
     std::vector<const void*> objects;
-    for (int i = 0; i < Box.count(); ++i)
-        objects.push_back(TPieChart::ItemObject(*Box.item(i)));
+    for (int i = 0; i < LineCount(Box); ++i)
+        objects.push_back(TPieChart::LineObject(Box.model()->index(i, 0)));
     return objects;
 }
 
@@ -45,7 +47,7 @@ private slots:
     {
         const int a = 0, b = 0, c = 0, d = 0;
         TPieChart chart;
-        QListWidget box;
+        QListView box;
         chart.SetListBox(&box);
 
         chart.LoadSlices({{"  5   a", &a}, {" 20   b", &b}, {"  0   c", &c}, {" 20   d", &d}});
@@ -61,7 +63,7 @@ private slots:
     {
         const int folder = 0;
         TPieChart chart;
-        QListWidget box;
+        QListView box;
         chart.SetListBox(&box);
         chart.LoadSlices({{"  12   /sub  ", &folder},
                           {"5,5   comma"},
@@ -78,26 +80,48 @@ private slots:
     void aLoadWithNothingReadableEmptiesChartAndBox()
     {
         TPieChart chart;
-        QListWidget box;
+        QListView box;
         chart.SetListBox(&box);
         chart.LoadSlices({{"1   a"}, {"2   b"}});
-        QCOMPARE(box.count(), 2);
+        QCOMPARE(LineCount(box), 2);
 
         chart.LoadSlices({{"x   a"}, {""}});
-        QCOMPARE(box.count(), 0);
+        QCOMPARE(LineCount(box), 0);
         QCOMPARE(chart.Slices().Count(), size_t{0});
         QCOMPARE(chart.Total(), 0.0);
+    }
+
+    // Lines with their values (as the window gives them) go in by move, unread; the box shows
+    // them largest first, and its current line and the chart's current slice follow each other.
+    void linesWithValuesShowInTheBoxAndShareTheCurrentLine()
+    {
+        const int a = 0, b = 0;
+        TPieChart chart;
+        QListView box;
+        chart.SetListBox(&box);
+        std::vector<TSummaryLine> lines = {
+            {"  2   a", &a, 2.0}, {" 30   b", &b, 30.0}, {"1   c"}, {"7   free", nullptr, 7.0}};
+        chart.LoadSlices(std::move(lines));
+        QCOMPARE(ItemTexts(box), QStringList({"30   b", "7   free", "2   a", "1   c"}));
+        QCOMPARE(ItemObjects(box), (std::vector<const void*>{&b, nullptr, &a, nullptr}));
+        QCOMPARE(chart.Total(), 40.0);
+
+        chart.SetCurrentSlice(2);
+        QCOMPARE(box.currentIndex().row(), 2);
+        QCOMPARE(TPieChart::LineObject(box.currentIndex()), static_cast<const void*>(&a));
+        box.setCurrentIndex(box.model()->index(1, 0));
+        QCOMPARE(chart.CurrentSlice(), std::optional<size_t>(1));
     }
 
     void relinkingLeavesTheOldBoxAlone()
     {
         TPieChart chart;
-        QListWidget oldBox;
-        QListWidget newBox;
+        QListView oldBox;
+        QListView newBox;
         chart.SetListBox(&oldBox);
         chart.LoadSlices({{"1   a"}});
         chart.SetListBox(&newBox);
-        QCOMPARE(newBox.count(), 0);
+        QCOMPARE(LineCount(newBox), 0);
         chart.LoadSlices({{"2   b"}, {"3   c"}});
         QCOMPARE(ItemTexts(oldBox), QStringList({"1   a"}));
         QCOMPARE(ItemTexts(newBox), QStringList({"3   c", "2   b"}));
@@ -106,7 +130,7 @@ private slots:
     void aDestroyedListBoxIsDropped()
     {
         TPieChart chart;
-        auto box = std::make_unique<QListWidget>();
+        auto box = std::make_unique<QListView>();
         chart.SetListBox(box.get());
         box.reset();
         QVERIFY(!chart.ListBox());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct TNumberCase {
@@ -64,6 +66,32 @@ TEST(BuildSlices, KeepsReadableLinesTrimmedWithTheirObjects)
     EXPECT_EQ(slices.Objects(1).SourceObject, &ghost);
     EXPECT_EQ(slices.Objects(2).SourceObject, nullptr);
     EXPECT_DOUBLE_EQ(slices.Objects(3).Value, 0);
+}
+
+// A line that comes with its value keeps that value, whatever its text says (the caller wrote
+// both), and is trimmed as any other; moving the lines in gives the same slices as copying.
+TEST(BuildSlices, LinesWithTheirValueAreNotRead)
+{
+    const int entry = 0;
+    const auto lines = [&] {
+        return std::vector<TSummaryLine>{{" 10   /sub ", &entry, 10.0},
+                                         {"oops   unreadable text", nullptr, 2.5},
+                                         {"-4   (free space)", nullptr, -4.0},
+                                         {"3   read from the text"},
+                                         {"x   skipped"}};
+    };
+    const std::vector<std::string> expected = {"10   /sub", "oops   unreadable text",
+                                               "-4   (free space)", "3   read from the text"};
+    for (const bool moved : {false, true}) {
+        TStringListWithDouble slices;
+        std::vector<TSummaryLine> given = lines();
+        const double total = moved ? BuildSlices(std::move(given), slices)
+                                   : BuildSlices(std::as_const(given), slices);
+        EXPECT_EQ(LinesOf(slices), expected) << moved;
+        EXPECT_DOUBLE_EQ(total, 19.5) << moved;
+        EXPECT_EQ(slices.Values(), (std::vector<double>{10, 2.5, 4, 3})) << moved;
+        EXPECT_EQ(slices.Objects(0).SourceObject, &entry) << moved;
+    }
 }
 
 TEST(BuildSlices, ReplacesWhatWasThere)
