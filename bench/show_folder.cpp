@@ -74,6 +74,17 @@ int main(int argc, char** argv)
     QListView box;
     alone.SetListBox(&box);
     const double withList = MedianMs(runs, [&] { alone.LoadSlices(lines.Lines); });
+    // Letting go of a shown folder's slices, as the next showing does.
+    std::vector<double> releases;
+    for (int i = 0; i < runs; ++i) {
+        alone.LoadSlices(lines.Lines);
+        QElapsedTimer timer;
+        timer.start();
+        alone.LoadSlices({});
+        releases.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(releases.begin(), releases.end());
+    const double release = releases[releases.size() / 2];
     const double paint = MedianMs(runs, [&] { window.PieChart->repaint(); });
     const double listPaint = MedianMs(runs, [&] { window.ListBoxFiles->viewport()->repaint(); });
 
@@ -100,6 +111,7 @@ int main(int argc, char** argv)
     std::printf("    of which summary lines:                               %8.1f ms\n", summary);
     std::printf("    of which chart slices loaded (moved in, no list):     %8.1f ms\n",
                 summaryAndSlices - summary);
+    std::printf("    of which the last folder's slices let go:             %8.1f ms\n", release);
     std::printf("    of which chart painted:                               %8.1f ms\n", paint);
     std::printf("    of which list painted:                                %8.1f ms\n", listPaint);
     std::printf("  chart slices loaded from copied lines, no list:          %8.1f ms\n", copied);
