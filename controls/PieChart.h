@@ -1,7 +1,7 @@
-// The pie chart widget: shows summary lines as a pie, mirrors them into a linked list box,
-// and reports double-clicks and right-clicks on a slice. It neither acts on them nor owns
-// the objects that come with its lines. Its current slice is the list box's current line:
-// a click on a slice or the arrow keys move it, and the list follows.
+// The pie chart widget: shows summary lines as a pie and, through a model over its slices, in
+// a linked list view; reports double-clicks and right-clicks on a slice. It neither acts on
+// them nor owns the objects that come with its lines. Its current slice is the list's current
+// line: a click on a slice or the arrow keys move it, and the list follows.
 #pragma once
 
 #include "MultiColour.h"
