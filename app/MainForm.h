@@ -149,6 +149,7 @@ private:
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);
     void ScanFinished();
+    void KeepScan(const std::function<void(const std::string&)>& OnNotice);
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
     void ShowOutcome();

@@ -5,10 +5,12 @@
 #include "OpenForm.h"
 #include "PieChart.h"
 #include "ReadErrors.h"
+#include "ScanArchive.h"
 #include "ShownText.h"
 #include "TextRules.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -198,10 +200,28 @@ void TFormMain::StartScan(bool FromOpenSite)
             RootList->Scan(StopScan, options);
         } catch (const std::exception& error) {
             ScanError = QString::fromStdString(error.what());
+            return;
         }
+        KeepScan(options.OnNotice);
     }));
     connect(ScanThread.get(), &QThread::finished, this, &TFormMain::ScanFinished);
     ScanThread->start();
+}
+
+// Runs on the worker, after a scan: every scan that read anything is kept, so that a later one
+// can be compared with it. A failed scan, or one cancelled before anything was read, is not.
+void TFormMain::KeepScan(const std::function<void(const std::string&)>& OnNotice)
+{
+    if (RootList->Partial && RootList->Count() == 0) return;
+    const TFtpLogin& login = RootList->Login;
+    try {
+        TScanArchive archive;
+        archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
+        archive.Save(login.User + "@" + login.Host + RootList->Path(), *RootList,
+                     QDateTime::currentSecsSinceEpoch());
+    } catch (const std::exception& error) {
+        OnNotice(std::string("This scan could not be kept: ") + error.what());
+    }
 }
 
 void TFormMain::ScanFinished()

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "ModalSteps.h"
 #include "PieChart.h"
+#include "ScanArchive.h"
 #include "ScanFixture.h"
 #include "WindowTestKit.h"
 
@@ -259,6 +260,11 @@ void MainScanTest::scanThroughAProxy()
     QVERIFY(Run->WaitForScan());
     QCOMPARE(ListLines(Window()), QStringList({"0.0   /p"}));
     QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 1"));
+    // The scan is kept, under its login, site and start folder, for a later comparison.
+    const std::vector<TArchivedScan> kept =
+        TScanArchive().List(kAnonymous.toStdString() + "@" + server->Site() + "/");
+    QCOMPARE(kept.size(), size_t(1));
+    QCOMPARE(kept[0].Total, 42.0);
     std::ifstream in(userLog);
     std::string firstUser;
     std::getline(in, firstUser);
