@@ -576,7 +576,7 @@ TEST(ProxyLogin, AFailedLoginNamesTheProxy)
         ScriptedServer gone(R"({})");
         closedPort = std::stoi(gone.Site().substr(gone.Site().find(':') + 1));
     }
-    for (const std::string site :
+    for (const std::string& site :
          {std::string("ftp.example.com"), "127.0.0.1:" + std::to_string(closedPort)}) {
         ScanRun run(site);
         run.login.Proxy = "127.0.0.1";
