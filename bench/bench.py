@@ -108,11 +108,11 @@ def machine_lines(scan_binary):
 
 
 def make_site(workdir, name):
-    spec = SITES[name]
+    site = SITES[name]
     root = os.path.join(workdir, "site-" + name)
     argv = [network.PYTHON, os.path.join(HERE, "make_site.py"), root,
-            "--folders", str(spec["folders"]), "--files", str(spec["files"]),
-            "--seed", str(spec["seed"]), "--odd-names"]
+            "--folders", str(site["folders"]), "--files", str(site["files"]),
+            "--seed", str(site["seed"]), "--odd-names"]
     truth = json.loads(subprocess.run(argv, capture_output=True, text=True,
                                       check=True).stdout)
     return root, truth

@@ -173,11 +173,11 @@ class Session(socketserver.StreamRequestHandler):
                 self.reply('257 "%s" is the current folder' % cwd)
             elif verb == "CWD":
                 target = join(cwd, arg)
-                spec = lookup(target)
-                if spec is None:
+                folder_script = lookup(target)
+                if folder_script is None:
                     self.reply("550 No such folder")
-                elif "cwd" in spec:
-                    self.reply(spec["cwd"])
+                elif "cwd" in folder_script:
+                    self.reply(folder_script["cwd"])
                 else:
                     cwd = target
                     self.reply('250 "%s" is the current folder' % cwd)
@@ -218,11 +218,11 @@ class Session(socketserver.StreamRequestHandler):
             else:
                 self.reply("502 Command not implemented")
 
-    def stat_folder(self, spec, cwd):
-        if "list" in spec:
-            self.reply(spec["list"])
+    def stat_folder(self, folder_script, cwd):
+        if "list" in folder_script:
+            self.reply(folder_script["list"])
             return
-        lines = spec.get("lines", [])
+        lines = folder_script.get("lines", [])
         code, indent = "213", ""
         if script.get("stat") == "dots":
             code, indent = "212", " "
@@ -231,10 +231,10 @@ class Session(socketserver.StreamRequestHandler):
         self.wfile.write(encode('%s-Status of "%s":' % (code, cwd)) + b"\r\n" + listing)
         self.reply("%s End of status." % code)
 
-    def list_folder(self, spec, passive):
+    def list_folder(self, folder_script, passive):
         for refusal in ("list", "data"):
-            if refusal in spec:
-                self.reply(spec[refusal])
+            if refusal in folder_script:
+                self.reply(folder_script[refusal])
                 return
         if passive is None:
             self.reply("425 Use PASV or EPSV first")
@@ -244,7 +244,7 @@ class Session(socketserver.StreamRequestHandler):
         data, _ = passive.accept()
         passive.close()
         with data:
-            if spec.get("stall"):
+            if folder_script.get("stall"):
                 # Keep the data connection open and silent until the client gives up.
                 data.settimeout(120)
                 try:
@@ -252,18 +252,18 @@ class Session(socketserver.StreamRequestHandler):
                 except OSError:
                     pass
                 return
-            hold = spec.get("hold_until")
+            hold = folder_script.get("hold_until")
             while hold and not os.path.exists(hold):
                 time.sleep(0.02)
-            if "raw" in spec:
-                listing = spec["raw"].encode("latin-1")
+            if "raw" in folder_script:
+                listing = folder_script["raw"].encode("latin-1")
             else:
-                eol = spec.get("eol", "\r\n")
-                listing = b"".join(encode(l + eol) for l in spec.get("lines", []))
-            if "drip" in spec:
+                eol = folder_script.get("eol", "\r\n")
+                listing = b"".join(encode(l + eol) for l in folder_script.get("lines", []))
+            if "drip" in folder_script:
                 for i in range(len(listing)):
                     data.sendall(listing[i:i + 1])
-                    time.sleep(spec["drip"])
+                    time.sleep(folder_script["drip"])
             else:
                 data.sendall(listing)
         self.reply("226 Listing sent")
