@@ -51,7 +51,7 @@ TSummaryLine MakeLine(double Value, const TUnitFormat& Format, std::string_view 
                       ShownValue(Value, Format)};
     line.Text.reserve(line.Text.size() + sizeof kSeparator + RawName.size() + Suffix.size());
     line.Text.append(kSeparator);
-    AppendShownText(line.Text, RawName);
+    AppendShownUtf8(line.Text, RawName);
     line.Text.append(Suffix);
     return line;
 }

@@ -1,7 +1,8 @@
 // orvanta-scan's comparison output; see CompareReport.h.
 #include "CompareReport.h"
 
-#include "SavedScan.h"
+#include "JsonText.h"
+#include "NameText.h"
 #include "ScanReport.h"
 #include "TreeCompare.h"
 
@@ -10,14 +11,7 @@
 
 namespace {
 
-std::string Number(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
-
-std::string Size(double bytes, bool human) { return human ? HumanSize(bytes) : Number(bytes); }
+std::string Size(double bytes, bool human) { return human ? HumanSize(bytes) : JsonNumber(bytes); }
 
 std::string ChangeText(const TChange& change, bool human)
 {
@@ -33,8 +27,8 @@ double TotalOf(const TFolderList* folder) { return folder ? folder->Total : 0; }
 
 void WriteFolderHead(std::ostream& out, const TFolderList* now, const TFolderList* then)
 {
-    out << "\"total\": " << Number(TotalOf(now))
-        << ", \"previous_total\": " << Number(TotalOf(then)) << ", \"entries\": [";
+    out << "\"total\": " << JsonNumber(TotalOf(now))
+        << ", \"previous_total\": " << JsonNumber(TotalOf(then)) << ", \"entries\": [";
 }
 
 } // namespace
@@ -43,7 +37,7 @@ void PrintComparison(std::ostream& out, const TFolderList& now, const TFolderLis
 {
     for (const TChange& change : CompareFolder(&now, &then))
         out << ChangeText(change, human) << "\t" << Size(change.Size, human) << "\t"
-            << Shown(change.Name) << "\n";
+            << ShownUtf8(change.Name) << "\n";
     out << "Total: " << Size(now.Total, human) << (human ? "" : " bytes") << ", before "
         << Size(then.Total, human) << (human ? "" : " bytes") << "\n";
 }
@@ -68,8 +62,8 @@ void PrintComparisonJson(std::ostream& out, const TFolderList& now, const TFolde
         }
         const TChange change = level.Changes[level.Next++];
         out << (level.Next > 1 ? ", " : "") << "{\"name\": " << JsonName(change.Name)
-            << ", \"size\": " << Number(change.Size);
-        if (change.Previous) out << ", \"previous\": " << Number(*change.Previous);
+            << ", \"size\": " << JsonNumber(change.Size);
+        if (change.Previous) out << ", \"previous\": " << JsonNumber(*change.Previous);
         if (change.Incomplete) out << ", \"incomplete\": true";
         if (!change.Now && !change.Then) {
             out << "}";

@@ -3,6 +3,7 @@
 #include "CompareReport.h"
 #include "FtpClient.h"
 #include "FtpFolderInfo.h"
+#include "NameText.h"
 #include "SavedScan.h"
 #include "ScanCommandLine.h"
 #include "ScanReport.h"
@@ -86,7 +87,7 @@ bool ReadSaved(const std::string& file, TFolderList& root)
         ReadSavedScan(QByteArray::fromStdString(text), root);
         return true;
     } catch (const std::exception& error) {
-        std::cerr << "orvanta-scan: " << file << ": " << Shown(error.what()) << "\n";
+        std::cerr << "orvanta-scan: " << file << ": " << ShownUtf8(error.what()) << "\n";
         return false;
     }
 }
@@ -140,7 +141,7 @@ int main(int argc, char** argv)
     if (progress) {
         // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
         root.OnProgress = [](TFolderList&, const std::string& text) {
-            std::cerr << Shown(text) + "\n";
+            std::cerr << ShownUtf8(text) + "\n";
         };
     }
     TScanOptions scanOptions;
@@ -148,13 +149,13 @@ int main(int argc, char** argv)
     scanOptions.RecursiveListing = command.Recursive;
     scanOptions.StatListing = command.Stat;
     scanOptions.MaxEntries = command.MaxEntries;
-    scanOptions.OnNotice = [](const std::string& text) { std::cerr << Shown(text) + "\n"; };
+    scanOptions.OnNotice = [](const std::string& text) { std::cerr << ShownUtf8(text) + "\n"; };
 
     std::signal(SIGINT, OnInterrupt);
     try {
         root.Scan(stopRequested, scanOptions);
     } catch (const std::exception& error) {
-        std::cerr << "orvanta-scan: " << Shown(error.what()) << "\n";
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         return kExitScanFailed;
     }
     bool saved = true;

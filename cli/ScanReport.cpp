@@ -1,10 +1,9 @@
 // orvanta-scan's output formats; see ScanReport.h.
 #include "ScanReport.h"
 
-#include "DisplayText.h"
+#include "JsonText.h"
 #include "NameText.h"
 #include "ReadErrors.h"
-#include "SavedScan.h"
 #include "SliceOrder.h"
 #include "TextRules.h"
 
@@ -14,13 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string JsonNumber(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
 
 void WriteJsonFolder(std::ostream& out, const TFolderList& list)
 {
@@ -79,8 +71,6 @@ void WriteJsonTree(std::ostream& out, const TFolderList& root)
 
 } // namespace
 
-std::string Shown(std::string_view text) { return DisplayText(NameToUtf8(text)); }
-
 std::string HumanSize(double bytes)
 {
     constexpr double kUnit = 1024;
@@ -118,7 +108,7 @@ void PrintSummary(std::ostream& out, const TFolderList& list, bool human)
     for (size_t i : SliceSortOrder(sizes)) {
         std::string size = human ? HumanSize(sizes[i]) : FormatValueText(sizes[i], 0);
         if (human && size.size() < 5) size.insert(0, 5 - size.size(), ' ');
-        out << size << "   " << Shown(list.Strings(i)) << "\n";
+        out << size << "   " << ShownUtf8(list.Strings(i)) << "\n";
     }
     out << "Total: " << (human ? HumanSize(list.Total) : JsonNumber(list.Total) + " bytes") << ", "
         << list.FileCount << " files, " << list.FolderCount << " folders\n";
@@ -128,7 +118,7 @@ void PrintSummary(std::ostream& out, const TFolderList& list, bool human)
 void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth, bool human)
 {
     const auto print = [&](const TFolderList& folder) {
-        std::string path = Shown(folder.Path());
+        std::string path = ShownUtf8(folder.Path());
         if (path.size() > 1) path.pop_back(); // "/pub", as du writes it; "/" stays
         out << (human ? HumanSize(folder.Total) : JsonNumber(folder.Total)) << "\t" << path << "\n";
     };
@@ -164,9 +154,10 @@ void PrintReadErrors(std::ostream& out, const TReadErrors& errors)
     if (!errors.Unreadable.empty()) {
         out << count(errors.Unreadable.size(), "folder", "folders") << " could not be read:\n";
         for (const TFolderList* list : errors.Unreadable)
-            out << "  " << Shown(list->Path()) << ": " << Shown(list->ReadError()->Error) << "\n";
+            out << "  " << ShownUtf8(list->Path()) << ": " << ShownUtf8(list->ReadError()->Error)
+                << "\n";
     }
     for (const TFolderList* list : errors.WithUnreadLines)
         out << count(list->ReadError()->UnreadLines, "listing line", "listing lines")
-            << " could not be read in " << Shown(list->Path()) << "\n";
+            << " could not be read in " << ShownUtf8(list->Path()) << "\n";
 }

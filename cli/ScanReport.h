@@ -9,10 +9,6 @@
 #include <string>
 #include <string_view>
 
-// A text from the server (a name, a path, a reply) as it may go to a terminal: UTF-8, with
-// every control character replaced.
-std::string Shown(std::string_view text);
-
 // A size as du -h writes it: bytes below 1 KiB, else K, M, G, T (powers of 1024) with one
 // decimal below 10, always rounded up so that nothing looks smaller than it is.
 std::string HumanSize(double bytes);

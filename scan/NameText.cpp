@@ -1,6 +1,10 @@
 // Decoding of server names for display; see NameText.h.
 #include "NameText.h"
 
+#include "DisplayText.h"
+
+#include <algorithm>
+
 #include <QUtf8StringView>
 
 QString NameToDisplay(std::string_view name)
@@ -11,3 +15,20 @@ QString NameToDisplay(std::string_view name)
 }
 
 std::string NameToUtf8(std::string_view name) { return NameToDisplay(name).toStdString(); }
+
+void AppendShownUtf8(std::string& Into, std::string_view Raw)
+{
+    const bool printableAscii =
+        std::all_of(Raw.begin(), Raw.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (printableAscii)
+        Into.append(Raw);
+    else
+        Into += DisplayText(NameToUtf8(Raw));
+}
+
+std::string ShownUtf8(std::string_view Raw)
+{
+    std::string shown;
+    AppendShownUtf8(shown, Raw);
+    return shown;
+}

@@ -3,6 +3,7 @@
 #include "SavedScan.h"
 
 #include "FtpUtils.h"
+#include "JsonText.h"
 #include "NameText.h"
 
 #include <QJsonArray>
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string Number(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
 
 void WriteFolderInfo(std::ostream& Out, std::string_view Name, const TFolderList& Folder)
 {
@@ -108,25 +102,6 @@ private:
 
 } // namespace
 
-std::string JsonName(std::string_view Name)
-{
-    const std::string text = NameToUtf8(Name);
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScanHeader& Header)
 {
     const double allowance = Header.ClusterSize * 0.5;
@@ -156,8 +131,8 @@ void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScan
             WriteFolderInfo(Out, name.substr(1), *data.ChildList);
             levels.push_back({data.ChildList.get()});
         } else {
-            Out << "{\"name\": " << JsonName(name) << ", \"asize\": " << Number(data.Size)
-                << ", \"dsize\": " << Number(data.Size + allowance) << "}";
+            Out << "{\"name\": " << JsonName(name) << ", \"asize\": " << JsonNumber(data.Size)
+                << ", \"dsize\": " << JsonNumber(data.Size + allowance) << "}";
         }
     }
     Out << "]\n";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FtpFolderInfo.h"
+#include "JsonText.h"
 
 #include <QByteArray>
 
@@ -46,7 +47,3 @@ void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScan
 // marked as a scan marks them. Throws ESavedScanError when Json is not an ncdu export, or is
 // nested too deeply for the JSON reader.
 void ReadSavedScan(const QByteArray& Json, TFolderList& Root);
-
-// A listed name as a JSON string: UTF-8 as NameToUtf8 makes it, quotes, backslashes and
-// control characters escaped.
-std::string JsonName(std::string_view Name);

@@ -198,16 +198,24 @@ TEST(Cli, InterruptPrintsThePartialTree)
     }
 }
 
+// A site whose /private/ the account cannot enter, beside /pub/ listing pubLines and a file z.
+std::string SiteWithAPrivateFolder(const std::string& pubLines)
+{
+    return R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 private", "drwxr-xr-x 2 o g 0 Jan 1 2000 pub",
+                        "-rw-r--r-- 1 o g 9 Jan 1 2000 z"]},
+        "/private/": {"cwd": "550 Permission denied."},
+        "/pub/": {"lines": [)" +
+           pubLines + "]}}}";
+}
+
 // A site with a folder the account cannot enter and a line that cannot be read: the rest is
 // printed, the folder carries the server's answer, both are listed on standard error, and the
 // exit status says the tree is complete but for them.
 TEST(Cli, UnreadableFoldersAreMarkedListedAndExitWithThree)
 {
-    ScriptedServer server(R"({"folders": {
-        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 private", "drwxr-xr-x 2 o g 0 Jan 1 2000 pub",
-                        "-rw-r--r-- 1 o g 9 Jan 1 2000 z"]},
-        "/private/": {"cwd": "550 Permission denied."},
-        "/pub/": {"lines": ["-rw-r--r-- 1 o g big Jan 1 2000 odd", "-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})");
+    ScriptedServer server(SiteWithAPrivateFolder(
+        R"("-rw-r--r-- 1 o g big Jan 1 2000 odd", "-rw-r--r-- 1 o g 4 Jan 1 2000 f")"));
     const CliResult result = RunCli({"--json", server.Site()});
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_EQ(result.out,
@@ -430,11 +438,8 @@ TEST_F(CliExampleSite, SavesTheScanForNcdu)
 // ncdu loads what -o wrote, unreadable folder and all, and writes the same totals back.
 TEST(Cli, NcduReadsTheSavedScan)
 {
-    ScriptedServer server(R"({"folders": {
-        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 private", "drwxr-xr-x 2 o g 0 Jan 1 2000 pub",
-                        "-rw-r--r-- 1 o g 9 Jan 1 2000 z"]},
-        "/private/": {"cwd": "550 Permission denied."},
-        "/pub/": {"lines": ["-rw-r--r-- 1 o g 4000 Jan 1 2000 f", "-rw-r--r-- 1 o g 4 Jan 1 2000 g"]}}})");
+    ScriptedServer server(SiteWithAPrivateFolder(
+        R"("-rw-r--r-- 1 o g 4000 Jan 1 2000 f", "-rw-r--r-- 1 o g 4 Jan 1 2000 g")"));
     TempDir dir;
     const std::string ours = dir.Path() + "/ours.json", theirs = dir.Path() + "/theirs.json";
     const CliResult result = RunCli({"-o", ours, server.Site()});

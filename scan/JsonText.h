@@ -1,0 +1,12 @@
+// The pieces every JSON writer of a tree shares: a name as a JSON string, a size as a number.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A listed name as a JSON string: UTF-8 as NameToUtf8 makes it, quotes, backslashes and
+// control characters escaped.
+std::string JsonName(std::string_view Name);
+
+// A size in bytes as a whole JSON number, without an exponent however large.
+std::string JsonNumber(double Value);
