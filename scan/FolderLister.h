@@ -2,10 +2,12 @@
 // one lister; a client of another protocol, or a tree held in memory, plugs in beside it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What became of a folder's listing.
 struct TListResult {
@@ -28,6 +30,22 @@ public:
     virtual TListResult ListRecursive(const std::string& Folder, const TLineEvent& OnLine) = 0;
     // True once a login has succeeded: a lister that was never let in is not a connection.
     virtual bool HasLoggedIn() const = 0;
+
+    // Several folders listed in one go, where the site lets the requests of the next folders
+    // go out before the answer to the first is in: each line goes to OnLine with its folder's
+    // index in Folders, and OnDone says when that folder's listing is whole. Folders are done
+    // in order. Throws as List does: the folders not yet done when it throws are not listed.
+    using TBatchLineEvent = std::function<void(size_t Index, std::string_view Line)>;
+    using TBatchDoneEvent = std::function<void(size_t Index, TListResult Result)>;
+    virtual void ListBatch(const std::vector<std::string>& Folders, const TBatchLineEvent& OnLine,
+                           const TBatchDoneEvent& OnDone)
+    {
+        for (size_t i = 0; i < Folders.size(); ++i)
+            OnDone(i, List(Folders[i], [&](std::string_view line) { OnLine(i, line); }));
+    }
+    // How many folders a ListBatch call should take now: 1 while listing one at a time is all
+    // there is to it.
+    virtual size_t BatchLimit() const { return 1; }
 };
 
 // Makes one more lister for a scan: each is used by one thread at a time.

@@ -9,6 +9,9 @@ namespace {
 
 // How long the end of a scan waits for the server to answer QUIT.
 constexpr auto kGoodbyeWait = std::chrono::seconds(2);
+// How many folders a connection that lists over data connections takes at a time, so that each
+// one's commands can go out while the one before's closing reply is on its way.
+constexpr size_t kListBatch = 8;
 
 } // namespace
 
@@ -59,16 +62,72 @@ TListResult TFtpClient::ListRecursive(const std::string& folder, const TLineEven
 
 bool TFtpClient::HasLoggedIn() const { return Inner->Session.HasLoggedIn(); }
 
-TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
-                                 const TLineEvent& onLine)
+size_t TFtpClient::BatchLimit() const
+{
+    const TFtpListings& listings = Inner->Listings;
+    if (const size_t pipelined = listings.PipelineLimit()) return pipelined;
+    return listings.ListsOverData() ? kListBatch : 1;
+}
+
+void TFtpClient::ListBatch(const std::vector<std::string>& Folders, const TBatchLineEvent& OnLine,
+                           const TBatchDoneEvent& OnDone)
+{
+    for (const std::string& folder : Folders)
+        CheckFolder(folder);
+    std::vector<bool> done(Folders.size(), false);
+    if (Inner->Listings.PipelineLimit() > 0) ListPipelined(Folders, done, OnLine, OnDone);
+    // The rest one at a time, each LIST's successor sent while its closing reply comes.
+    for (size_t i = 0; i < Folders.size(); ++i) {
+        if (done[i]) continue;
+        const std::string* next = nullptr;
+        for (size_t j = i + 1; j < Folders.size() && !next; ++j)
+            if (!done[j]) next = &Folders[j];
+        OnDone(i, ListWith(
+                      "LIST", Folders[i], [&](std::string_view line) { OnLine(i, line); }, next));
+    }
+}
+
+void TFtpClient::ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
+                               const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
+{
+    TFtpSession& Session = Inner->Session;
+    bool reused = Session.IsConnected();
+    while (true) {
+        if (!Session.IsConnected()) {
+            Session.Connect();
+            Inner->Listings.OnLogin();
+        }
+        try {
+            return Inner->Listings.ListPipelined(folders, done, onLine, onDone);
+        } catch (const TDropped&) {
+            Session.Disconnect();
+            // Dropped while idle before anything of this go was answered: once more.
+            if (!reused) throw EFtpError(kConnectionClosedText);
+            reused = false;
+        } catch (...) {
+            Session.Disconnect();
+            throw;
+        }
+    }
+}
+
+void TFtpClient::CheckFolder(const std::string& folder) const
 {
     CheckCommandText("A folder path", folder);
     if (!IsSendableName(folder)) throw EFtpError("A folder path must not hold control characters");
     if (folder.empty()) throw EFtpError("A folder path must not be empty");
+}
+
+TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
+                                 const TLineEvent& onLine, const std::string* next)
+{
+    CheckFolder(folder);
     TFtpSession& Session = Inner->Session;
     TFtpListings& Listings = Inner->Listings;
-    // Without the login folder's name, a relative path is right only from the login folder.
-    if (folder.front() != '/' && Session.EntryPath().empty() && Listings.LeftLoginFolder())
+    // Without the login folder's name, a relative path is right only from the login folder;
+    // commands sent ahead for another folder would answer in this one's place.
+    if ((folder.front() != '/' && Session.EntryPath().empty() && Listings.LeftLoginFolder()) ||
+        Listings.PreparedForOther(folder))
         Session.Disconnect();
     bool reused = Session.IsConnected();
     bool repeated = false;
@@ -83,7 +142,7 @@ TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
             Listings.OnLogin();
         }
         try {
-            return Listings.List(command, folder, countedLine);
+            return Listings.List(command, folder, countedLine, next);
         } catch (const TOutOfStep& step) {
             Session.Disconnect();
             // Replies and commands came apart: a fresh login puts them in step again, and the

@@ -92,6 +92,13 @@ bool TFtpControl::Receive()
     }
 }
 
+bool TFtpControl::AnswerArrives(TClock::time_point Deadline)
+{
+    while (Replies.Unread() == 0)
+        if (!ReceiveMore(Deadline)) return false;
+    return true;
+}
+
 // The connection is gone: dropped while idle if nothing of this batch has been answered yet
 // (the client then logs in again), else an error.
 void TFtpControl::ConnectionLost() const

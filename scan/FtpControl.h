@@ -54,6 +54,8 @@ public:
     std::optional<TFtpReply> NextReply() { return Replies.Next(); }
     // Reads what has arrived; false when the server has closed the connection.
     bool Receive();
+    // Waits until something of the next reply has arrived; false when nothing came by Deadline.
+    bool AnswerArrives(TClock::time_point Deadline);
     [[noreturn]] void ConnectionLost() const;
 
 private:

@@ -13,9 +13,18 @@ void TFtpListings::OnLogin()
 {
     TypeSet = false;
     ChangedFolder = false;
+    Prepared.clear();
 }
 
 namespace {
+
+// The most folders whose commands go out together, and the most bytes those commands take: a
+// batch must fit the connection's buffers while nobody reads the answers yet.
+constexpr size_t kMaxPipelinedFolders = 64;
+constexpr size_t kMaxPipelinedBytes = 16 * 1024;
+// How long the first pipelined answers may lag behind the one before them before the server
+// is taken to have dropped the commands that came in the same packet.
+constexpr auto kPipelineProbeWait = std::chrono::seconds(3);
 
 int ReplyClass(const TFtpReply& reply) { return reply.Code / 100; }
 
@@ -66,7 +75,7 @@ bool SaysEmpty(const TFtpReply& reply)
 } // namespace
 
 TListResult TFtpListings::List(const char* command, const std::string& folder,
-                               const TLineEvent& onLine)
+                               const TLineEvent& onLine, const std::string* next)
 {
     const bool plain = std::string_view(command) == "LIST";
     if (plain && StatListing == TStatListing::Trusted) {
@@ -75,7 +84,33 @@ TListResult TFtpListings::List(const char* command, const std::string& folder,
         if (answer.Code) return {};
     }
     if (plain && StatListing == TStatListing::Untried) return ListAndTryStat(folder, onLine);
-    return Exchange(command, folder, onLine);
+    // Commands go out ahead only where every folder is listed with LIST.
+    return Exchange(command, folder, onLine,
+                    plain && StatListing == TStatListing::Refused ? next : nullptr);
+}
+
+size_t TFtpListings::PipelineLimit() const
+{
+    if (StatListing != TStatListing::Trusted || Pipelining == TPipelining::Refused) return 0;
+    if (AbsolutePath("x").empty()) return 0; // folders are named only from the login folder
+    return Pipelining == TPipelining::Trusted ? kMaxPipelinedFolders : 2;
+}
+
+std::string TFtpListings::AbsolutePath(const std::string& folder) const
+{
+    if (folder.front() == '/') return folder;
+    const std::string& entry = Session.EntryPath();
+    if (entry.empty() || entry.front() != '/') return "";
+    return entry + (entry.back() == '/' ? "" : "/") + folder;
+}
+
+// The commands that change to folder and ask for a data port.
+std::string TFtpListings::ListingCommands(const std::string& folder) const
+{
+    std::string commands;
+    if (!TypeSet) commands += "TYPE A\r\n";
+    commands += ChangeFolderCommands(folder);
+    return commands + (EpsvRefused ? "PASV\r\n" : "EPSV\r\n");
 }
 
 // The commands that change to folder: relative paths start at the login folder.
@@ -103,14 +138,14 @@ std::string TFtpListings::ReadChangeFolderReplies(const std::string& folder)
 // Changes folder and asks for a data port in one go, then opens the data connection and asks
 // for the listing at the same time.
 TListResult TFtpListings::Exchange(const char* command, const std::string& folder,
-                                   const TLineEvent& onLine)
+                                   const TLineEvent& onLine, const std::string* next)
 {
-    Control.StartBatch();
-    std::string commands;
-    if (!TypeSet) commands += "TYPE A\r\n";
-    commands += ChangeFolderCommands(folder);
-    commands += EpsvRefused ? "PASV\r\n" : "EPSV\r\n";
-    Control.Send(commands);
+    // Commands sent ahead of their turn have their answers on the way: nothing is dropped.
+    if (Prepared != folder) {
+        Control.StartBatch();
+        Control.Send(ListingCommands(folder));
+    }
+    Prepared.clear();
 
     if (!TypeSet) {
         const TFtpReply type = Control.ReadReply("TYPE");
@@ -140,12 +175,14 @@ TListResult TFtpListings::Exchange(const char* command, const std::string& folde
     if (IsRefusal(passive.Code)) return {passive.Line};     // no data connection: not readable
     const std::optional<int> port = PassivePort(passive);
     if (!port) throw EFtpError("Unexpected reply to a passive-mode request: " + passive.Line);
-    return TransferListing(command, *port, onLine);
+    return TransferListing(command, *port, onLine, next);
 }
 
 // Sends the listing command while the data connection opens, and reads the listing and the
-// replies as they come.
-TListResult TFtpListings::TransferListing(const char* command, int port, const TLineEvent& onLine)
+// replies as they come. Once the data has all arrived, Next's commands go out while the
+// closing reply is still on its way.
+TListResult TFtpListings::TransferListing(const char* command, int port, const TLineEvent& onLine,
+                                          const std::string* next)
 {
     TDataConnection data = Control.OpenData(port);
     Control.Send(std::string(command) + "\r\n");
@@ -170,7 +207,10 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
 
         if (fds[0].revents) {
             if (!Control.Receive()) Control.ConnectionLost();
-            while (std::optional<TFtpReply> reply = Control.NextReply()) {
+            // Only up to the closing reply: what follows answers the next folder's commands.
+            while (!final) {
+                std::optional<TFtpReply> reply = Control.NextReply();
+                if (!reply) break;
                 if (reply->Code / 100 == 1) {
                     started = true;
                     continue;
@@ -193,6 +233,10 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
             if (got == 0) {
                 dataEnded = true;
                 data.Close();
+                if (next && !final) {
+                    Control.Send(ListingCommands(*next));
+                    Prepared = *next;
+                }
             } else if (got > 0) {
                 pace.Count(static_cast<size_t>(got));
                 lines.Feed(std::string_view(buffer, static_cast<size_t>(got)));
@@ -213,7 +257,14 @@ TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, 
     Control.Send(ChangeFolderCommands(folder) + "STAT .\r\n");
     // After a refused change of folder the answer is about another folder: read, not used.
     const std::string refusal = ReadChangeFolderReplies(folder);
+    const std::optional<int> code = ReadStatAnswer(refusal.empty(), expectedCode, onLine);
+    if (!refusal.empty()) return {std::nullopt, refusal};
+    return {code, ""};
+}
 
+std::optional<int> TFtpListings::ReadStatAnswer(bool wanted, int expectedCode,
+                                                const TLineEvent& onLine)
+{
     bool continues = false;
     TListingPace pace(Control.Timeouts().Stall);
     const std::string first(Control.ReadLine(pace));
@@ -221,8 +272,8 @@ TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, 
     if (!code) throw EFtpError("Unexpected reply to STAT: " + first);
     if (*code == 421) throw EFtpError(first); // the server is closing
     CheckFits({*code, first});
-    const bool listing = refusal.empty() && continues && *code / 100 == 2 &&
-                         (!expectedCode || *code == expectedCode);
+    const bool listing =
+        wanted && continues && *code / 100 == 2 && (!expectedCode || *code == expectedCode);
     TListingLines lines(onLine);
     while (continues) {
         const std::string_view line = Control.ReadLine(pace);
@@ -232,9 +283,8 @@ TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, 
         // Some servers indent every line of a multi-line reply by one blank.
         lines.Add(line.starts_with(' ') ? line.substr(1) : line);
     }
-    if (!refusal.empty()) return {std::nullopt, refusal};
-    if (!listing) return {};
-    return {code, ""};
+    if (!listing) return std::nullopt;
+    return code;
 }
 
 // Lists folder with LIST and then tries "STAT ." on it: a server whose answer gives the same
@@ -245,11 +295,14 @@ TListResult TFtpListings::ListAndTryStat(const std::string& folder, const TLineE
     constexpr size_t kComparedBytes = size_t(1) << 20;
     std::vector<std::string> listed;
     size_t listedBytes = 0;
-    const TListResult result = Exchange("LIST", folder, [&](std::string_view line) {
-        listedBytes += LineCost(line);
-        if (listedBytes <= kComparedBytes) listed.emplace_back(line);
-        onLine(line);
-    });
+    const TListResult result = Exchange(
+        "LIST", folder,
+        [&](std::string_view line) {
+            listedBytes += LineCost(line);
+            if (listedBytes <= kComparedBytes) listed.emplace_back(line);
+            onLine(line);
+        },
+        nullptr);
     // An empty or unreadable folder proves nothing: the next one is tried instead.
     if (!result.Listed() || listed.empty() || listedBytes > kComparedBytes) return result;
     std::vector<std::string> stated;
@@ -273,4 +326,113 @@ TListResult TFtpListings::ListAndTryStat(const std::string& folder, const TLineE
         Session.Disconnect();
     }
     return result;
+}
+
+void TFtpListings::SendPipelined(const std::vector<std::string>& folders,
+                                 const std::vector<size_t>& which)
+{
+    Control.StartBatch();
+    std::string commands;
+    for (const size_t i : which)
+        commands += "CWD " + AbsolutePath(folders[i]) + "\r\nSTAT .\r\n";
+    Control.Send(commands);
+}
+
+TFtpListings::TPipelinedAnswer TFtpListings::ReadPipelinedAnswer(const std::string& folder,
+                                                                 bool probing)
+{
+    // A server that drops the commands that came in one packet after its first never answers
+    // them: while pipelining is on trial, an answer that lags is taken for that.
+    const auto awaitAnswer = [&] {
+        if (probing && !Control.AnswerArrives(TClock::now() + kPipelineProbeWait))
+            throw TOutOfStep{"(no answer to commands sent together)"};
+    };
+    TPipelinedAnswer answer;
+    awaitAnswer();
+    const std::string refusal = ReadChangeFolderReplies(AbsolutePath(folder));
+    awaitAnswer();
+    const std::optional<int> code = ReadStatAnswer(
+        refusal.empty(), StatCode, [&](std::string_view line) { answer.Lines.emplace_back(line); });
+    answer.Listing = !refusal.empty() || code;
+    answer.Result = {refusal};
+    return answer;
+}
+
+// Pipelined commands are trusted on a connection once the first of two folders listed together
+// gives the same answer alone, and the two answers differ (two empty folders prove nothing).
+// Whatever goes wrong, the folders are listed one at a time on a fresh connection.
+void TFtpListings::ProbePipelining(const std::vector<std::string>& folders, std::vector<bool>& done,
+                                   const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
+{
+    std::vector<size_t> pair;
+    for (size_t i = 0; i < folders.size() && pair.size() < 2; ++i)
+        if (!done[i]) pair.push_back(i);
+    if (pair.size() < 2) return;
+    TPipelinedAnswer first, second;
+    std::vector<std::string> alone;
+    try {
+        SendPipelined(folders, pair);
+        first = ReadPipelinedAnswer(folders[pair[0]], true);
+        second = ReadPipelinedAnswer(folders[pair[1]], true);
+        const TStatAnswer single =
+            StatExchange(AbsolutePath(folders[pair[0]]), StatCode,
+                         [&](std::string_view line) { alone.emplace_back(line); });
+        const bool same = first.Listing && single.Refusal == first.Result.Refusal &&
+                          (single.Code || !single.Refusal.empty()) &&
+                          SameEntries(alone, first.Lines);
+        if (!same) throw TOutOfStep{"(answers to commands sent together came out of order)"};
+    } catch (const TOutOfStep&) {
+        Pipelining = TPipelining::Refused;
+        Session.Disconnect();
+        return;
+    } catch (const EFtpError&) {
+        if (Control.IsAborted()) throw;
+        Pipelining = TPipelining::Refused;
+        Session.Disconnect();
+        return;
+    }
+    const bool told = second.Listing && (first.Result.Refusal != second.Result.Refusal ||
+                                         !SameEntries(first.Lines, second.Lines));
+    if (told) Pipelining = TPipelining::Trusted;
+    Deliver(pair[0], first, done, onLine, onDone);
+    Deliver(pair[1], second, done, onLine, onDone);
+}
+
+void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
+                                 const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
+{
+    if (Pipelining == TPipelining::Untried) return ProbePipelining(folders, done, onLine, onDone);
+    std::vector<size_t> waiting;
+    for (size_t i = 0; i < folders.size(); ++i)
+        if (!done[i]) waiting.push_back(i);
+    for (size_t sent = 0; sent < waiting.size();) {
+        // As many as fit in one go.
+        std::vector<size_t> batch;
+        size_t bytes = 0;
+        while (sent + batch.size() < waiting.size() && batch.size() < kMaxPipelinedFolders) {
+            bytes += AbsolutePath(folders[waiting[sent + batch.size()]]).size() + 16;
+            if (!batch.empty() && bytes > kMaxPipelinedBytes) break;
+            batch.push_back(waiting[sent + batch.size()]);
+        }
+        SendPipelined(folders, batch);
+        try {
+            for (const size_t i : batch)
+                Deliver(i, ReadPipelinedAnswer(folders[i], false), done, onLine, onDone);
+        } catch (const TOutOfStep&) {
+            Pipelining = TPipelining::Refused;
+            Session.Disconnect();
+            return;
+        }
+        sent += batch.size();
+    }
+}
+
+void TFtpListings::Deliver(size_t index, const TPipelinedAnswer& answer, std::vector<bool>& done,
+                           const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
+{
+    if (!answer.Listing) return; // listed with LIST instead
+    for (const std::string& line : answer.Lines)
+        onLine(index, line);
+    done[index] = true;
+    onDone(index, answer.Result);
 }

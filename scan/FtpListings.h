@@ -1,5 +1,7 @@
 // The folder listings on a logged-in connection: LIST over a data connection, and "STAT ." on
-// the control connection itself once a server has shown that it answers with the same lines.
+// the control connection itself once a server has shown that it answers with the same lines,
+// with the commands of many folders sent together once it has shown that it answers them in
+// order.
 #pragma once
 
 #include "FolderLister.h"
@@ -8,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Uses the session's connection; keeps what the listings have learnt about the server and
 // what they have set on the connection since its login.
@@ -22,6 +25,9 @@ public:
     {
     }
 
+    using TBatchLineEvent = TFolderLister::TBatchLineEvent;
+    using TBatchDoneEvent = TFolderLister::TBatchDoneEvent;
+
     // Call after each login: a fresh connection is in the login folder, with no type set.
     void OnLogin();
     // Whether a CWD has taken the connection away from the login folder.
@@ -30,8 +36,27 @@ public:
     // Changes to Folder exactly as given and lists it with Command ("LIST" or "LIST -R"), or
     // with STAT where the server has earned it. A refusal of the folder, its data connection
     // or its listing is the result's; throws EFtpError, or TDropped for a connection lost
-    // while idle.
-    TListResult List(const char* command, const std::string& folder, const TLineEvent& onLine);
+    // while idle. With Next, a plain LIST sends Next's commands as soon as its data has all
+    // arrived, before its closing reply is read: the next listing must then be of Next.
+    TListResult List(const char* command, const std::string& folder, const TLineEvent& onLine,
+                     const std::string* next = nullptr);
+    // Whether the commands of a listing are out for a folder other than Folder.
+    bool PreparedForOther(const std::string& folder) const
+    {
+        return !Prepared.empty() && Prepared != folder;
+    }
+
+    // How many folders ListPipelined takes now; 0 while folders go one at a time here.
+    size_t PipelineLimit() const;
+    // Whether folders are listed over data connections, STAT having shown no listing here.
+    bool ListsOverData() const { return StatListing == TStatListing::Refused; }
+    // Sends "CWD <absolute path>" and "STAT ." for every folder not Done at once and reads the
+    // answers in order, marking each folder done as its listing is handed on. The first time
+    // on a connection it checks the answers against a folder listed alone. The folders left
+    // are for List, one at a time (a server that lost the order or a command has its
+    // connection dropped first).
+    void ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
+                       const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
 
 private:
     // A STAT listing's reply code, or nothing when the answer was no listing.
@@ -40,13 +65,32 @@ private:
         std::string Refusal; // the refused change of folder
     };
 
-    TListResult Exchange(const char* command, const std::string& folder, const TLineEvent& onLine);
-    TListResult TransferListing(const char* command, int port, const TLineEvent& onLine);
+    // One folder's answer to the pipelined commands, held until it is known to be whole.
+    struct TPipelinedAnswer {
+        bool Listing = false; // a refusal of the folder, or its listing
+        TListResult Result;
+        std::vector<std::string> Lines;
+    };
+
+    TListResult Exchange(const char* command, const std::string& folder, const TLineEvent& onLine,
+                         const std::string* next);
+    TListResult TransferListing(const char* command, int port, const TLineEvent& onLine,
+                                const std::string* next);
+    std::string ListingCommands(const std::string& folder) const;
     std::string ChangeFolderCommands(const std::string& folder) const;
+    std::string AbsolutePath(const std::string& folder) const;
     // The first refusal among the replies, or "" when the folder was entered.
     std::string ReadChangeFolderReplies(const std::string& folder);
     TStatAnswer StatExchange(const std::string& folder, int expectedCode, const TLineEvent& onLine);
+    // Reads a STAT answer to its end; its code when Wanted and it holds a listing.
+    std::optional<int> ReadStatAnswer(bool wanted, int expectedCode, const TLineEvent& onLine);
     TListResult ListAndTryStat(const std::string& folder, const TLineEvent& onLine);
+    void SendPipelined(const std::vector<std::string>& folders, const std::vector<size_t>& which);
+    TPipelinedAnswer ReadPipelinedAnswer(const std::string& folder, bool probing);
+    void ProbePipelining(const std::vector<std::string>& folders, std::vector<bool>& done,
+                         const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
+    void Deliver(size_t index, const TPipelinedAnswer& answer, std::vector<bool>& done,
+                 const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
 
     TFtpSession& Session;
     TFtpControl& Control;       // the session's
@@ -57,4 +101,7 @@ private:
     // round trip on the control connection, without a data connection.
     enum class TStatListing { Untried, Trusted, Refused } StatListing;
     int StatCode = 0; // the reply code of a trusted STAT listing
+    // Whether the server answers commands sent together, in order and each of them.
+    enum class TPipelining { Untried, Trusted, Refused } Pipelining = TPipelining::Untried;
+    std::string Prepared; // the folder whose listing commands are out ahead of their turn
 };

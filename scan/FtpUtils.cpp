@@ -151,8 +151,12 @@ void TFtpSearch::ListInto(TFolderLister& Lister, const std::string& Folder, TPen
 {
     Lines.clear();
     Done = kWaiting;
-    TListResult result =
-        Lister.List(Folder, [this](std::string_view line) { HandleListItem(line); });
+    FinishListing(Lister.List(Folder, [this](std::string_view line) { HandleListItem(line); }),
+                  Pending);
+}
+
+void TFtpSearch::FinishListing(TListResult result, TPendingList& Pending)
+{
     if (result.Listed()) {
         ParseListing(Pending);
     } else {

@@ -101,11 +101,12 @@ public:
     // Parses Lines into Pending; a line whose size is not a number is counted in
     // Pending.UnreadLines and left out.
     void ParseListing(TPendingList& Pending);
+    // The end of a listing whose lines were handed to HandleListItem: fills Pending as ListInto
+    // does.
+    void FinishListing(TListResult Result, TPendingList& Pending);
+    void HandleListItem(std::string_view Listing);
 
     enum : uint8_t { kWaiting = 0, kParsed = 1, kListingFailed = 2 };
     uint8_t Done = kWaiting;
     std::vector<std::string> Lines; // raw lines of the listing being read, line ends removed
-
-private:
-    void HandleListItem(std::string_view Listing);
 };

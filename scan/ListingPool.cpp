@@ -96,48 +96,119 @@ void TListingPool::Work(TFolderLister& Lister)
         Changed.wait_for(held, kPollInterval, [this] { return ShuttingDown || Stop || MayList(); });
         if (ShuttingDown || Stop) break;
         if (!MayList()) continue;
-        const TKey key = Queue.begin()->first;
-        const std::string folder = Queue.begin()->second;
-        Queue.erase(Queue.begin());
-        TResult& result = Results[folder];
-        result.State = TState::Running;
-        if (!result.Announced) {
-            result.Announced = true;
-            ProgressTexts.push_back(ScanningText(folder));
-        }
+        // A connection that lists several folders in one go takes its share of those waiting;
+        // the start folder goes alone, for its recursive listing.
+        const size_t share = (Queue.size() + size_t(Live) - 1) / size_t(Live);
+        const size_t limit = std::min(Lister.BatchLimit(), share);
+        std::vector<TKey> keys;
+        std::vector<std::string> folders;
+        do {
+            keys.push_back(Queue.begin()->first);
+            folders.push_back(Queue.begin()->second);
+            Queue.erase(Queue.begin());
+            TResult& result = Results[folders.back()];
+            result.State = TState::Running;
+            if (!result.Announced) {
+                result.Announced = true;
+                ProgressTexts.push_back(ScanningText(folders.back()));
+            }
+        } while (folders.size() < limit && !keys.front().empty() && MayList());
         Changed.notify_all();
         held.unlock();
 
-        TOutcome outcome = ListFolder(Lister, folder);
-        std::optional<TRecursiveListingReader::TSections> tree;
-        if (!outcome.Error && Recursive && key.empty() && !Stop)
-            tree = ListRecursive(Lister, folder, outcome.Entries);
-
-        held.lock();
-        // A server that allows fewer logins than asked for: carry on with fewer.
-        if (outcome.Error && !Lister.HasLoggedIn() && AnyLoggedIn && Live > 1) {
-            Results[folder].State = TState::Queued;
-            Queue.emplace(key, folder);
-            --Live;
-            // Asked for by the user: say that fewer are in use. Grown automatically: the
-            // server's limit is found, and the scan stays below it.
-            if (!Automatic)
-                Notices.push_back("Using " + std::to_string(Live) + " connection" +
-                                  (Live == 1 ? "" : "s") + ": the server refused more");
-            Growing = false;
-            Changed.notify_all();
-            return;
-        }
-        AnyLoggedIn = AnyLoggedIn || Lister.HasLoggedIn();
-        if (tree) {
-            StoreTree(*tree);
-        } else {
-            Store(key, folder, std::move(outcome));
-        }
+        const bool keepsOn = folders.size() == 1 ? ListOne(Lister, keys[0], folders[0], held)
+                                                 : ListSeveral(Lister, keys, folders, held);
+        if (!keepsOn) return;
         GrowIfWaiting();
         Changed.notify_all();
     }
     --Live;
+}
+
+bool TListingPool::ListOne(TFolderLister& Lister, const TKey& Key, const std::string& Folder,
+                           std::unique_lock<std::mutex>& Held)
+{
+    TOutcome outcome = ListFolder(Lister, Folder);
+    std::optional<TRecursiveListingReader::TSections> tree;
+    if (!outcome.Error && Recursive && Key.empty() && !Stop)
+        tree = ListRecursive(Lister, Folder, outcome.Entries);
+
+    Held.lock();
+    if (outcome.Error && RefusedLogin(Lister, {Key}, {Folder})) return false;
+    AnyLoggedIn = AnyLoggedIn || Lister.HasLoggedIn();
+    if (tree) {
+        StoreTree(*tree);
+    } else {
+        Store(Key, Folder, std::move(outcome));
+    }
+    return true;
+}
+
+// Each folder is stored as soon as its listing is whole, so that its subfolders can go to
+// other connections at once. When the lister fails, the first folder not done takes the
+// error, as it would listed alone, and the others wait for another go.
+bool TListingPool::ListSeveral(TFolderLister& Lister, const std::vector<TKey>& Keys,
+                               const std::vector<std::string>& Folders,
+                               std::unique_lock<std::mutex>& Held)
+{
+    std::vector<TFtpSearch> searches(Folders.size());
+    std::vector<bool> stored(Folders.size(), false);
+    std::exception_ptr error;
+    try {
+        Lister.ListBatch(
+            Folders, [&](size_t i, std::string_view line) { searches[i].HandleListItem(line); },
+            [&](size_t i, TListResult result) {
+                TOutcome outcome;
+                searches[i].FinishListing(std::move(result), outcome.Entries);
+                outcome.Entries.Sort();
+                std::lock_guard<std::mutex> held(Lock);
+                AnyLoggedIn = true;
+                Store(Keys[i], Folders[i], std::move(outcome));
+                stored[i] = true;
+                Changed.notify_all();
+            });
+    } catch (...) {
+        error = std::current_exception();
+    }
+
+    Held.lock();
+    std::vector<TKey> keys;
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < Folders.size(); ++i)
+        if (!stored[i]) {
+            keys.push_back(Keys[i]);
+            folders.push_back(Folders[i]);
+        }
+    if (!error || folders.empty()) return true;
+    if (RefusedLogin(Lister, keys, folders)) return false;
+    AnyLoggedIn = AnyLoggedIn || Lister.HasLoggedIn();
+    Store(keys[0], folders[0], {{}, error});
+    for (size_t i = 1; i < folders.size(); ++i) {
+        Results[folders[i]].State = TState::Queued;
+        Queue.emplace(keys[i], folders[i]);
+    }
+    return true;
+}
+
+// A server that allows fewer logins than asked for: the folders go back to the queue, and
+// the scan carries on with fewer connections. False when that is so.
+bool TListingPool::RefusedLogin(const TFolderLister& Lister, const std::vector<TKey>& Keys,
+                                const std::vector<std::string>& Folders)
+{
+    if (Lister.HasLoggedIn() || !AnyLoggedIn || Live <= 1) return false;
+    for (size_t i = 0; i < Folders.size(); ++i) {
+        Results[Folders[i]].State = TState::Queued;
+        Queue.emplace(Keys[i], Folders[i]);
+    }
+    --Live;
+    // Asked for by the user: say that fewer are in use. Grown automatically: the server's
+    // limit is found, and the scan stays below it.
+    if (!Automatic)
+        Notices.push_back("Using " + std::to_string(Live) + " connection" + (Live == 1 ? "" : "s") +
+                          ": the server refused more");
+    Growing = false;
+    Changed.notify_all();
+    return true;
 }
 
 TListingPool::TOutcome TListingPool::ListFolder(TFolderLister& Lister, const std::string& Folder)

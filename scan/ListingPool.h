@@ -67,6 +67,13 @@ private:
     void StartWorker(std::unique_ptr<TFolderLister> Made); // under Lock
     void GrowIfWaiting();                                  // under Lock
     void Work(TFolderLister& Lister);
+    // List outside Lock and return with it held; false when the worker is to end.
+    bool ListOne(TFolderLister& Lister, const TKey& Key, const std::string& Folder,
+                 std::unique_lock<std::mutex>& Held);
+    bool ListSeveral(TFolderLister& Lister, const std::vector<TKey>& Keys,
+                     const std::vector<std::string>& Folders, std::unique_lock<std::mutex>& Held);
+    bool RefusedLogin(const TFolderLister& Lister, const std::vector<TKey>& Keys,
+                      const std::vector<std::string>& Folders); // under Lock
     TOutcome ListFolder(TFolderLister& Lister, const std::string& Folder);
     // The section of every folder below StartPath, each with how many times the walk will
     // take it; nothing when the answer cannot stand in for listing folder by folder.

@@ -70,11 +70,12 @@ std::vector<std::string> Sorted(std::vector<std::string> texts)
     return texts;
 }
 
-// Names with blanks and URL characters, a folder named like an option, an empty folder, links
-// to a folder and to a file, and some depth.
+// Names with blanks and URL characters, folders named like an option and like a pattern, an
+// empty folder, links to a folder and to a file, and some depth.
 void AddAwkwardSite(TempDir& site)
 {
     site.Add("my files/a b#c.txt", 3);
+    site.Add("a*b?[c]/in.txt", 5);
     site.Add("-R/inner/deep.txt", 40);
     site.Add("-R/x.txt", 4);
     site.Add("empty/");
@@ -215,6 +216,56 @@ TEST(ParallelScan, StatListsFoldersOnlyWhereItAnswersAsList)
     EXPECT_EQ(Occurrences(status.CommandLog(), "LIST\n"), 5u) << "every folder with LIST";
     EXPECT_EQ(Occurrences(status.CommandLog(), "STAT .\n"), 1u) << "tried once";
     EXPECT_EQ(Occurrences(status.CommandLog(), "USER"), 1u) << "no fresh login after the try";
+}
+
+// Six folders of different contents below the start folder, two more below one of them (one
+// refused): enough for the commands of several folders to go out together on each connection.
+const char kSixFolders[] = R"("stat": "same", "folders": {
+    "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 d1", "drwxr-xr-x 2 o g 0 Jan 1 2000 d2",
+                    "drwxr-xr-x 2 o g 0 Jan 1 2000 d3", "drwxr-xr-x 2 o g 0 Jan 1 2000 d4",
+                    "drwxr-xr-x 2 o g 0 Jan 1 2000 d5", "drwxr-xr-x 2 o g 0 Jan 1 2000 d6",
+                    "-rw-r--r-- 1 o g 1 Jan 1 2000 f1"]},
+    "/d1/": {"lines": ["-rw-r--r-- 1 o g 100 Jan 1 2000 in1"]},
+    "/d2/": {"lines": ["-rw-r--r-- 1 o g 200 Jan 1 2000 in2"]},
+    "/d3/": {"lines": ["-rw-r--r-- 1 o g 300 Jan 1 2000 in3", "drwxr-xr-x 2 o g 0 Jan 1 2000 x",
+                       "drwxr-xr-x 2 o g 0 Jan 1 2000 y"]},
+    "/d3/x/": {"lines": ["-rw-r--r-- 1 o g 7 Jan 1 2000 deep"]},
+    "/d3/y/": {"cwd": "550 Permission denied"},
+    "/d4/": {"lines": ["-rw-r--r-- 1 o g 400 Jan 1 2000 in4"]},
+    "/d5/": {"lines": ["-rw-r--r-- 1 o g 500 Jan 1 2000 in5"]},
+    "/d6/": {"lines": ["-rw-r--r-- 1 o g 600 Jan 1 2000 in6"]}})";
+
+std::string PipelineScript(const std::string& pipelining)
+{
+    const std::string fault =
+        pipelining.empty() ? "" : R"(, "pipelined_stat": ")" + pipelining + "\"";
+    return std::string("{") + kSixFolders + fault + "}";
+}
+
+// STATs sent together are trusted only where the answers come back in order and whole: a
+// server that answers them last first, or ignores all but the first, is found out by the
+// check on each connection, which then lists one folder at a time on a fresh login.
+TEST(ParallelScan, PipelinedStatFallsBackWhereTheServerMishandlesIt)
+{
+    ScriptedServer plain(PipelineScript(""));
+    const Outcome reference = ScanIn(kFolderAtATime, plain.Site());
+    EXPECT_NE(reference.tree.find("/y=0/0<550 Permission denied>"), std::string::npos)
+        << reference.tree;
+    EXPECT_NE(reference.tree.find("deep=7/1"), std::string::npos) << reference.tree;
+
+    constexpr Mode kPipelined{"STAT, two connections", 2, false, true};
+    ScriptedServer inOrder(PipelineScript(""));
+    EXPECT_EQ(ScanIn(kPipelined, inOrder.Site()).tree, reference.tree);
+    EXPECT_EQ(Occurrences(inOrder.CommandLog(), "USER"), 2u) << "no fresh login";
+
+    for (const char* fault : {"reverse", "drop"}) {
+        ScriptedServer server(PipelineScript(fault));
+        const Outcome outcome = ScanIn(kPipelined, server.Site());
+        EXPECT_EQ(outcome.error, "") << fault;
+        EXPECT_EQ(outcome.tree, reference.tree) << fault;
+        EXPECT_GT(Occurrences(server.CommandLog(), "USER"), 2u)
+            << fault << ": the check failed, and a fresh login listed on";
+    }
 }
 
 // A host that allows two logins: the scan goes on with fewer connections and says so. How

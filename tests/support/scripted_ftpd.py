@@ -22,6 +22,9 @@ The script (all keys optional):
                 "status" for the server's status whatever the folder, "dots" for the listing
                 with "." and ".." added and every line indented by a blank, in a 212 reply;
                 without it STAT is not implemented
+  pipelined_stat  how STATs that arrive in one packet are mishandled: "reverse" answers the
+                CWD/STAT pairs of the packet last first, "drop" ignores every command after
+                the packet's first STAT
   recursive     the answer to "LIST -R" in any folder: a list of lines, or "plain" to answer
                 with the folder's own listing (a server that ignores the option); without
                 it "LIST -R" is refused with "501 Options not supported"
@@ -142,10 +145,7 @@ class Session(socketserver.StreamRequestHandler):
         passive = None
         listings = 0
         stray = None
-        while True:
-            raw = self.rfile.readline()
-            if not raw:
-                return
+        for raw in self.commands():
             self.log(raw.rstrip(b"\r\n"))
             if stray:
                 self.reply(stray)
@@ -217,6 +217,28 @@ class Session(socketserver.StreamRequestHandler):
                 self.reply("211 End of status")
             else:
                 self.reply("502 Command not implemented")
+
+    def commands(self):
+        """The command lines as they arrive, each packet's as "pipelined_stat" says."""
+        mode = script.get("pipelined_stat")
+        pending = b""
+        while True:
+            chunk = self.request.recv(65536)
+            if not chunk:
+                return
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            lines = [l + b"\n" for l in lines]
+            stats = [i for i, l in enumerate(lines) if l.upper().startswith(b"STAT")]
+            if mode == "drop" and len(stats) > 1:
+                lines = lines[:stats[0] + 1]
+            elif mode == "reverse" and len(stats) > 1:
+                groups, start = [], 0
+                for i in stats:
+                    groups.append(lines[start:i + 1])
+                    start = i + 1
+                lines = [l for g in reversed(groups) for l in g] + lines[start:]
+            yield from lines
 
     def stat_folder(self, folder_script, cwd):
         if "list" in folder_script:
