@@ -182,7 +182,9 @@ void TFormMain::StartScan(bool FromOpenSite)
     ScanNotice.clear();
     ProgressText.clear();
     TScanOptions options;
-    options.Connections = std::clamp(Settings->Connections.Value, 1, kMaxConnections);
+    options.Connections = Settings->Connections.Value == kAutomaticConnections
+                              ? kAutomaticConnections
+                              : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
     options.OnNotice = [this](const std::string& Text) {

@@ -56,8 +56,9 @@ public:
     TRegistryString& Proxy = Make<TRegistryString>("Proxy", "");
     TRegistryInteger& ProxyPort =
         Make<TRegistryInteger>("ProxyPort", TFormOpenFTP::kDefaultProxyPort);
-    // Folders listed at once; clamped to 1..kMaxConnections when a scan starts.
-    TRegistryInteger& Connections = Make<TRegistryInteger>("Connections", kDefaultConnections);
+    // Folders listed at once, or kAutomaticConnections; any other value is clamped to
+    // 1..kMaxConnections when a scan starts.
+    TRegistryInteger& Connections = Make<TRegistryInteger>("Connections", kAutomaticConnections);
     // Ask for the whole tree in one listing.
     TRegistryBoolean& RecursiveListing = Make<TRegistryBoolean>("RecursiveListing", true);
     // List on the control connection where the server allows it.

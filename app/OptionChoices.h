@@ -21,10 +21,13 @@ inline constexpr TOptionChoice kClusterSizeChoices[] = {
     {"&0", 0},       {"&1024", 1024},   {"&2048", 2048},  {"&4096", 4096},
     {"&8192", 8192}, {"1638&4", 16384}, {"&32768", 32768}};
 
-inline constexpr TOptionChoice kConnectionChoices[] = {{"&1", 1}, {"&2", 2}, {"&4", 4}, {"&8", 8}};
+// Automatic: as many as help, up to the limit, as the server allows.
+inline constexpr TOptionChoice kConnectionChoices[] = {
+    {"&Automatic", kAutomaticConnections}, {"&1", 1}, {"&2", 2}, {"&4", 4}, {"&8", 8}};
 
 // The default must be one of the items, and no item may ask for more than a scan allows.
-static_assert(std::ranges::any_of(kConnectionChoices,
-                                  [](TOptionChoice c) { return c.Value == kDefaultConnections; }));
+static_assert(std::ranges::any_of(kConnectionChoices, [](TOptionChoice c) {
+    return c.Value == kAutomaticConnections;
+}));
 static_assert(std::ranges::all_of(kConnectionChoices,
                                   [](TOptionChoice c) { return c.Value <= kMaxConnections; }));

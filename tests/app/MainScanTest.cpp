@@ -299,17 +299,21 @@ void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()
     QVERIFY(Run->WaitForScan());
     QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 8"));
 
-    // The menu marks follow the setting; a count the menu lacks is kept and marks nothing.
+    // The menu marks follow the setting, Automatic by default in a new window (the count above
+    // was set behind the menu's back).
     const auto marked = [this] {
         QStringList captions;
         for (const QAction* item : Window().ConnectionsItems)
             if (item->isChecked()) captions << item->text();
         return captions;
     };
-    QCOMPARE(marked(), QStringList({"&4"}));
-    Window().ConnectionsItems[3]->trigger();
+    QCOMPARE(marked(), QStringList({"&Automatic"}));
+    Window().ConnectionsItems[4]->trigger();
     QCOMPARE(Window().Settings->Connections.Value, 8);
     QCOMPARE(marked(), QStringList({"&8"}));
+    Window().ConnectionsItems[0]->trigger();
+    QCOMPARE(Window().Settings->Connections.Value, kAutomaticConnections);
+    QCOMPARE(marked(), QStringList({"&Automatic"}));
     QVERIFY(Window().OptionsRecursiveListing->isChecked());
     Window().OptionsRecursiveListing->trigger();
     QVERIFY(!Window().Settings->RecursiveListing.Value);
