@@ -1,0 +1,135 @@
+// Reading a site text: the plain address the program always took, or a URL with a protocol.
+#include "SiteUrl.h"
+
+#include "FtpAddress.h"
+#include "FtpError.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+struct TScheme {
+    const char* Name;
+    TSiteProtocol Protocol;
+    int Port;
+};
+
+constexpr std::array<TScheme, 4> kSchemes{{{"ftp", TSiteProtocol::Ftp, 21},
+                                           {"ftpes", TSiteProtocol::Ftpes, 21},
+                                           {"ftps", TSiteProtocol::Ftps, 990},
+                                           {"sftp", TSiteProtocol::Sftp, 22}}};
+
+const TScheme& SchemeOf(TSiteProtocol protocol)
+{
+    return *std::find_if(kSchemes.begin(), kSchemes.end(),
+                         [&](const TScheme& s) { return s.Protocol == protocol; });
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A user name, password or folder as it is meant: "%40" is "@", "%2F" a "/" inside a name.
+std::string PercentDecoded(std::string_view text, std::string_view url)
+{
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            decoded += text[i];
+            continue;
+        }
+        const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+        if (high < 0 || low < 0) throw EFtpError("Invalid % escape in " + std::string(url));
+        decoded += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return decoded;
+}
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+} // namespace
+
+const char* SchemeName(TSiteProtocol protocol) { return SchemeOf(protocol).Name; }
+
+int DefaultPort(TSiteProtocol protocol) { return SchemeOf(protocol).Port; }
+
+TSiteUrl ParseSiteUrl(std::string_view text)
+{
+    text = Trimmed(text);
+    TSiteUrl site;
+    const size_t schemeEnd = text.find("://");
+    if (schemeEnd == std::string_view::npos) {
+        const TSiteAddress address = ParseSiteAddress(text);
+        site.Host = address.Host;
+        site.Port = address.Port;
+        return site;
+    }
+    const std::string_view scheme = text.substr(0, schemeEnd);
+    const auto known = std::find_if(kSchemes.begin(), kSchemes.end(),
+                                    [&](const TScheme& s) { return SameLetters(s.Name, scheme); });
+    if (known == kSchemes.end())
+        throw EFtpError("Unknown protocol \"" + std::string(scheme) +
+                        "\": use ftp://, ftpes://, ftps:// or sftp://");
+    site.Protocol = known->Protocol;
+
+    std::string_view rest = text.substr(schemeEnd + 3);
+    const size_t slash = rest.find('/');
+    std::string_view authority = rest.substr(0, slash);
+    if (slash != std::string_view::npos) site.Folder = PercentDecoded(rest.substr(slash), text);
+
+    // The last "@" ends the login: a user name with an "@" of its own is often typed unescaped.
+    const size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) {
+        const std::string_view login = authority.substr(0, at);
+        const size_t colon = login.find(':');
+        site.User = PercentDecoded(login.substr(0, colon), text);
+        if (colon != std::string_view::npos)
+            site.Password = PercentDecoded(login.substr(colon + 1), text);
+        authority = authority.substr(at + 1);
+    }
+    const TSiteAddress address = ParseSiteAddress(authority);
+    if (address.Host.empty()) throw EFtpError("No host name in " + std::string(text));
+    site.Host = address.Host;
+    site.Port = address.HasPort ? address.Port : known->Port;
+    return site;
+}
+
+std::string HostAndPort(const TSiteUrl& site)
+{
+    const bool v6 = site.Host.find(':') != std::string::npos;
+    return (v6 ? "[" + site.Host + "]" : site.Host) + ":" + std::to_string(site.Port);
+}
+
+std::string SiteText(const TSiteUrl& site)
+{
+    const bool ownPort = site.Port == DefaultPort(site.Protocol);
+    const bool v6 = site.Host.find(':') != std::string::npos;
+    const std::string host = ownPort ? (v6 ? "[" + site.Host + "]" : site.Host) : HostAndPort(site);
+    if (site.Protocol == TSiteProtocol::Ftp) return host;
+    return std::string(SchemeName(site.Protocol)) + "://" + host;
+}

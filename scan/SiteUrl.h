@@ -1,0 +1,44 @@
+// A site as the user writes it: "host[:port]" for plain FTP, or a URL naming the protocol, the
+// login and the start folder. Standard C++ only, so that the dialog and the command line share it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class TSiteProtocol {
+    Ftp,   // plain FTP, port 21
+    Ftpes, // FTP with explicit TLS (AUTH TLS), port 21
+    Ftps,  // FTP with implicit TLS, port 990
+    Sftp,  // SSH file transfer, port 22
+};
+
+// What a site text names. User, Password and Folder are set only when the text gave them (an
+// empty one included: "ftp://user:@host" names an empty password).
+struct TSiteUrl {
+    TSiteProtocol Protocol = TSiteProtocol::Ftp;
+    std::string Host; // without brackets
+    int Port = 21;    // the protocol's own port when the text gave none
+    std::optional<std::string> User;
+    std::optional<std::string> Password;
+    std::optional<std::string> Folder; // from the "/" after the host, percent-decoded
+};
+
+// Reads "host", "host:port", "[v6]:port" (plain FTP) or "scheme://[user[:password]@]host[:port]
+// [/folder]" with the schemes ftp, ftpes, ftps and sftp (in any letter case). Blanks around the
+// text are dropped. Throws EFtpError on an unknown scheme, a URL without a host, a bad port or
+// a bad percent escape.
+TSiteUrl ParseSiteUrl(std::string_view text);
+
+// The site without login or folder, as it is kept in the settings: "host[:port]" for plain FTP,
+// "scheme://host[:port]" otherwise, the port left out where it is the protocol's own.
+std::string SiteText(const TSiteUrl& site);
+
+// "host:port" (an IPv6 host in brackets), the address form the FTP client reads.
+std::string HostAndPort(const TSiteUrl& site);
+
+// "ftp", "ftpes", "ftps" or "sftp".
+const char* SchemeName(TSiteProtocol protocol);
+
+// 21, 990 or 22.
+int DefaultPort(TSiteProtocol protocol);
