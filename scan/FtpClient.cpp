@@ -19,15 +19,18 @@ struct TFtpClient::Impl {
     TFtpSession Session;
     TFtpListings Listings;
 
-    Impl(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* abort, bool statListing)
-        : Session(std::move(login), timeouts, abort), Listings(Session, statListing)
+    Impl(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* abort,
+         std::shared_ptr<TServerTraits> traits)
+        : Session(std::move(login), timeouts, abort), Listings(Session, std::move(traits))
     {
     }
 };
 
 TFtpClient::TFtpClient(TFtpLogin login, TFtpTimeouts timeouts, const std::atomic<bool>* Abort,
-                       bool StatListing)
-    : Inner(std::make_unique<Impl>(std::move(login), timeouts, Abort, StatListing))
+                       bool StatListing, std::shared_ptr<TServerTraits> Traits)
+    : Inner(std::make_unique<Impl>(std::move(login), timeouts, Abort,
+                                   Traits ? std::move(Traits)
+                                          : std::make_shared<TServerTraits>(StatListing)))
 {
 }
 

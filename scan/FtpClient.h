@@ -7,6 +7,7 @@
 #include "FtpAddress.h"
 #include "FtpError.h"
 #include "FtpLogin.h"
+#include "ServerTraits.h"
 
 #include <atomic>
 #include <memory>
@@ -15,10 +16,12 @@
 class TFtpClient : public TFolderLister {
 public:
     // When Abort is given and becomes true, the exchange under way ends at once with an error.
-    // With StatListing, a server that answers "STAT ." with exactly the lines of LIST has its
-    // folders listed that way, on the control connection (one round trip, no data connection).
+    // With StatListing, a server that answers "STAT ." with the entries of LIST has its folders
+    // listed that way, on the control connection (one round trip, no data connection). The
+    // clients of one scan share Traits, so that what one learns of the server the others use.
     explicit TFtpClient(TFtpLogin login, TFtpTimeouts timeouts = {},
-                        const std::atomic<bool>* Abort = nullptr, bool StatListing = false);
+                        const std::atomic<bool>* Abort = nullptr, bool StatListing = false,
+                        std::shared_ptr<TServerTraits> Traits = nullptr);
     ~TFtpClient() override;
     TFtpClient(const TFtpClient&) = delete;
     TFtpClient& operator=(const TFtpClient&) = delete;

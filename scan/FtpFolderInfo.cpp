@@ -201,10 +201,13 @@ void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Option
     Trouble.reset();
     TListerFactory makeLister = Options.Lister;
     if (!makeLister) {
-        // Stop cuts every exchange under way short, the login included.
-        makeLister = [login = Login.Value(), &Options, &Stop]() -> std::unique_ptr<TFolderLister> {
-            return std::make_unique<TFtpClient>(login, Options.Timeouts, &Stop,
-                                                Options.StatListing);
+        // Stop cuts every exchange under way short, the login included. What one connection
+        // learns of the server spares the others the same checks.
+        makeLister = [login = Login.Value(), &Options, &Stop,
+                      traits = std::make_shared<TServerTraits>(
+                          Options.StatListing)]() -> std::unique_ptr<TFolderLister> {
+            return std::make_unique<TFtpClient>(login, Options.Timeouts, &Stop, Options.StatListing,
+                                                traits);
         };
     }
     bool atLimit = false;

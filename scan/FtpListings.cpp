@@ -78,22 +78,25 @@ TListResult TFtpListings::List(const char* command, const std::string& folder,
                                const TLineEvent& onLine, const std::string* next)
 {
     const bool plain = std::string_view(command) == "LIST";
-    if (plain && StatListing == TStatListing::Trusted) {
-        const TStatAnswer answer = StatExchange(folder, StatCode, onLine);
+    if (plain && Traits->StatListing == TServerTraits::Trusted) {
+        const TStatAnswer answer = StatExchange(folder, Traits->StatCode, onLine);
         if (!answer.Refusal.empty()) return {answer.Refusal};
         if (answer.Code) return {};
     }
-    if (plain && StatListing == TStatListing::Untried) return ListAndTryStat(folder, onLine);
+    if (plain && Traits->StatListing == TServerTraits::Untried)
+        return ListAndTryStat(folder, onLine);
     // Commands go out ahead only where every folder is listed with LIST.
     return Exchange(command, folder, onLine,
-                    plain && StatListing == TStatListing::Refused ? next : nullptr);
+                    plain && Traits->StatListing == TServerTraits::Refused ? next : nullptr);
 }
 
 size_t TFtpListings::PipelineLimit() const
 {
-    if (StatListing != TStatListing::Trusted || Pipelining == TPipelining::Refused) return 0;
+    if (Traits->StatListing != TServerTraits::Trusted ||
+        Traits->Pipelining == TServerTraits::Refused)
+        return 0;
     if (AbsolutePath("x").empty()) return 0; // folders are named only from the login folder
-    return Pipelining == TPipelining::Trusted ? kMaxPipelinedFolders : 2;
+    return Traits->Pipelining == TServerTraits::Trusted ? kMaxPipelinedFolders : 2;
 }
 
 std::string TFtpListings::AbsolutePath(const std::string& folder) const
@@ -315,14 +318,14 @@ TListResult TFtpListings::ListAndTryStat(const std::string& folder, const TLineE
                                                 stated.emplace_back(line);
                                         }).Code;
         const bool same = code && !longer && SameEntries(stated, listed);
-        StatListing = same ? TStatListing::Trusted : TStatListing::Refused;
-        if (same) StatCode = *code;
+        if (same) Traits->StatCode = *code; // before the trust that makes others read it
+        Traits->StatListing = same ? TServerTraits::Trusted : TServerTraits::Refused;
     } catch (const EFtpError&) {
         if (Control.IsAborted()) throw;
-        StatListing = TStatListing::Refused;
+        Traits->StatListing = TServerTraits::Refused;
         Session.Disconnect();
     } catch (const TDropped&) {
-        StatListing = TStatListing::Refused;
+        Traits->StatListing = TServerTraits::Refused;
         Session.Disconnect();
     }
     return result;
@@ -351,8 +354,9 @@ TFtpListings::TPipelinedAnswer TFtpListings::ReadPipelinedAnswer(const std::stri
     awaitAnswer();
     const std::string refusal = ReadChangeFolderReplies(AbsolutePath(folder));
     awaitAnswer();
-    const std::optional<int> code = ReadStatAnswer(
-        refusal.empty(), StatCode, [&](std::string_view line) { answer.Lines.emplace_back(line); });
+    const std::optional<int> code =
+        ReadStatAnswer(refusal.empty(), Traits->StatCode,
+                       [&](std::string_view line) { answer.Lines.emplace_back(line); });
     answer.Listing = !refusal.empty() || code;
     answer.Result = {refusal};
     return answer;
@@ -375,25 +379,25 @@ void TFtpListings::ProbePipelining(const std::vector<std::string>& folders, std:
         first = ReadPipelinedAnswer(folders[pair[0]], true);
         second = ReadPipelinedAnswer(folders[pair[1]], true);
         const TStatAnswer single =
-            StatExchange(AbsolutePath(folders[pair[0]]), StatCode,
+            StatExchange(AbsolutePath(folders[pair[0]]), Traits->StatCode,
                          [&](std::string_view line) { alone.emplace_back(line); });
         const bool same = first.Listing && single.Refusal == first.Result.Refusal &&
                           (single.Code || !single.Refusal.empty()) &&
                           SameEntries(alone, first.Lines);
         if (!same) throw TOutOfStep{"(answers to commands sent together came out of order)"};
     } catch (const TOutOfStep&) {
-        Pipelining = TPipelining::Refused;
+        Traits->Pipelining = TServerTraits::Refused;
         Session.Disconnect();
         return;
     } catch (const EFtpError&) {
         if (Control.IsAborted()) throw;
-        Pipelining = TPipelining::Refused;
+        Traits->Pipelining = TServerTraits::Refused;
         Session.Disconnect();
         return;
     }
     const bool told = second.Listing && (first.Result.Refusal != second.Result.Refusal ||
                                          !SameEntries(first.Lines, second.Lines));
-    if (told) Pipelining = TPipelining::Trusted;
+    if (told) Traits->Pipelining = TServerTraits::Trusted;
     Deliver(pair[0], first, done, onLine, onDone);
     Deliver(pair[1], second, done, onLine, onDone);
 }
@@ -401,7 +405,8 @@ void TFtpListings::ProbePipelining(const std::vector<std::string>& folders, std:
 void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
                                  const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
 {
-    if (Pipelining == TPipelining::Untried) return ProbePipelining(folders, done, onLine, onDone);
+    if (Traits->Pipelining == TServerTraits::Untried)
+        return ProbePipelining(folders, done, onLine, onDone);
     std::vector<size_t> waiting;
     for (size_t i = 0; i < folders.size(); ++i)
         if (!done[i]) waiting.push_back(i);
@@ -419,7 +424,7 @@ void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::v
             for (const size_t i : batch)
                 Deliver(i, ReadPipelinedAnswer(folders[i], false), done, onLine, onDone);
         } catch (const TOutOfStep&) {
-            Pipelining = TPipelining::Refused;
+            Traits->Pipelining = TServerTraits::Refused;
             Session.Disconnect();
             return;
         }

@@ -6,22 +6,24 @@
 
 #include "FolderLister.h"
 #include "FtpSession.h"
+#include "ServerTraits.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Uses the session's connection; keeps what the listings have learnt about the server and
-// what they have set on the connection since its login.
+// Uses the session's connection; keeps what it has set on the connection since its login, and
+// what it learns about the server in Traits.
 class TFtpListings {
 public:
     using TLineEvent = TFolderLister::TLineEvent;
 
-    // With StatListing, "STAT ." is tried on the first folder that LIST shows to hold lines.
-    TFtpListings(TFtpSession& Session, bool StatListing)
-        : Session(Session), Control(Session.Control()),
-          StatListing(StatListing ? TStatListing::Untried : TStatListing::Refused)
+    // Unless Traits says how STAT answers, "STAT ." is tried on the first folder that LIST
+    // shows to hold lines.
+    TFtpListings(TFtpSession& Session, std::shared_ptr<TServerTraits> Traits)
+        : Session(Session), Control(Session.Control()), Traits(std::move(Traits))
     {
     }
 
@@ -49,7 +51,7 @@ public:
     // How many folders ListPipelined takes now; 0 while folders go one at a time here.
     size_t PipelineLimit() const;
     // Whether folders are listed over data connections, STAT having shown no listing here.
-    bool ListsOverData() const { return StatListing == TStatListing::Refused; }
+    bool ListsOverData() const { return Traits->StatListing == TServerTraits::Refused; }
     // Sends "CWD <absolute path>" and "STAT ." for every folder not Done at once and reads the
     // answers in order, marking each folder done as its listing is handed on. The first time
     // on a connection it checks the answers against a folder listed alone. The folders left
@@ -97,11 +99,6 @@ private:
     bool ChangedFolder = false; // a CWD has taken the connection away from the login folder
     bool TypeSet = false;
     bool EpsvRefused = false; // the server wants PASV: ask for it first from then on
-    // Whether "STAT ." answers with the same lines as LIST here: it then lists a folder in one
-    // round trip on the control connection, without a data connection.
-    enum class TStatListing { Untried, Trusted, Refused } StatListing;
-    int StatCode = 0; // the reply code of a trusted STAT listing
-    // Whether the server answers commands sent together, in order and each of them.
-    enum class TPipelining { Untried, Trusted, Refused } Pipelining = TPipelining::Untried;
+    const std::shared_ptr<TServerTraits> Traits;
     std::string Prepared; // the folder whose listing commands are out ahead of their turn
 };

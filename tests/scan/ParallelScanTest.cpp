@@ -269,13 +269,14 @@ TEST(ParallelScan, PipelinedStatFallsBackWhereTheServerMishandlesIt)
 }
 
 // A host that allows two logins: the scan goes on with fewer connections and says so. How
-// many are left depends on how many workers tried to log in before the folders ran out.
+// many are left depends on how many workers tried to log in before the folders ran out; the
+// listings come slowly, so that the two let in cannot list them all first.
 TEST(ParallelScan, RefusedExtraConnectionsLowerTheCount)
 {
     std::string folders;
     for (int i = 0; i < 8; ++i)
-        folders += ", \"/d" + std::to_string(i) + "/\": {\"lines\": [\"-rw-r--r-- 1 o g " +
-                   std::to_string(i + 1) + " Jan 1 2000 f\"]}";
+        folders += ", \"/d" + std::to_string(i) + "/\": {\"drip\": 0.002, \"lines\": [" +
+                   "\"-rw-r--r-- 1 o g " + std::to_string(i + 1) + " Jan 1 2000 f\"]}";
     std::string root = R"("/": {"lines": [)";
     for (int i = 0; i < 8; ++i)
         root += std::string(i ? ", " : "") + "\"drwxr-xr-x 2 o g 0 Jan 1 2000 d" +
