@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr char kSeparator[] = "   ";
-constexpr char kFreeSpaceLabel[] = "(free space)";
-constexpr char kFoldersSpaceLabel[] = "(folders space)";
 // A folder of this path gets the folders-space line even below the root: web hosts count
 // the folders of the site's document root against the allowance.
 constexpr char kDocumentRoot[] = "/htdocs/";
@@ -35,7 +32,7 @@ TUnitFormat FormatFor(int unit)
 
 // The number a line shows: Value in the unit, rounded to its decimals as FormatValueText
 // rounds it. The chart is given this number with the line, so that it need not read it back.
-double ShownValue(double Value, const TUnitFormat& Format)
+double RoundedValue(double Value, const TUnitFormat& Format)
 {
     const double scale = std::pow(10.0, Format.Decimals);
     const double rounded = std::round(Value / Format.Divisor * scale) / scale;
@@ -48,23 +45,22 @@ TSummaryLine MakeLine(double Value, const TUnitFormat& Format, std::string_view 
                       std::string_view Suffix, const void* Object)
 {
     TSummaryLine line{FormatValueText(Value / Format.Divisor, Format.Decimals), Object,
-                      ShownValue(Value, Format)};
-    line.Text.reserve(line.Text.size() + sizeof kSeparator + RawName.size() + Suffix.size());
-    line.Text.append(kSeparator);
+                      RoundedValue(Value, Format)};
+    line.Text.reserve(line.Text.size() + sizeof kLineSeparator + RawName.size() + Suffix.size());
+    line.Text.append(kLineSeparator);
     AppendShownUtf8(line.Text, RawName);
     line.Text.append(Suffix);
     return line;
 }
 
-// What marks an entry whose folder was not read whole.
-std::string_view LabelSuffix(const TFolderData& Data)
+} // namespace
+
+std::string_view UnreadSuffix(const TFolderData& Data)
 {
     const TReadError* error = Data.ChildList ? Data.ChildList->ReadError() : nullptr;
     if (!error) return {};
     return error->Error.empty() ? kPartlyReadSuffix : kUnreadableSuffix;
 }
-
-} // namespace
 
 std::string ReadErrorText(const TFolderList& List)
 {
@@ -89,6 +85,20 @@ std::string EntryHint(const TFolderData* Data, const std::string& Label)
 
 int UnitCode(int32_t Units) { return Units & 0xFF; }
 
+double EntryValue(double Size, int32_t FileCount, const TSummaryOptions& Options)
+{
+    if (UnitCode(Options.Units) == kUnitFileCount) return FileCount;
+    return Size + FileCount * (Options.ClusterSize * 0.5);
+}
+
+std::string ValueText(double Value, int Unit)
+{
+    const TUnitFormat format = FormatFor(Unit);
+    return FormatValueText(Value / format.Divisor, format.Decimals);
+}
+
+double ShownValue(double Value, int Unit) { return RoundedValue(Value, FormatFor(Unit)); }
+
 TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& Options)
 {
     const int unit = UnitCode(Options.Units);
@@ -98,10 +108,9 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
     summary.Lines.reserve(List.Count() + 2);
     for (size_t i = 0; i < List.Count(); ++i) {
         const TFolderData& data = *List.Objects(i);
-        const double value = unit == kUnitFileCount
-                                 ? data.FileCount
-                                 : data.Size + data.FileCount * (Options.ClusterSize * 0.5);
-        summary.Lines.push_back(MakeLine(value, format, List.Strings(i), LabelSuffix(data), &data));
+        const double value = EntryValue(data.Size, data.FileCount, Options);
+        summary.Lines.push_back(
+            MakeLine(value, format, List.Strings(i), UnreadSuffix(data), &data));
         summary.Sum += value;
     }
     if (unit == kUnitFileCount) return summary;
@@ -110,10 +119,19 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
         const double free = Options.BytesAllowed - summary.Sum;
         if (free > 0) summary.Lines.push_back(MakeLine(free, format, kFreeSpaceLabel, {}, nullptr));
     }
-    if ((List.IsRoot || List.Path() == kDocumentRoot) && Options.IncludeFolders) {
-        const double foldersSpace =
-            static_cast<double>(int64_t(Options.ClusterSize) * List.FolderCount);
-        summary.Lines.push_back(MakeLine(foldersSpace, format, kFoldersSpaceLabel, {}, nullptr));
-    }
+    if (HasFoldersSpaceLine(List, Options))
+        summary.Lines.push_back(
+            MakeLine(FoldersSpace(List, Options), format, kFoldersSpaceLabel, {}, nullptr));
     return summary;
+}
+
+bool HasFoldersSpaceLine(const TFolderList& List, const TSummaryOptions& Options)
+{
+    return UnitCode(Options.Units) != kUnitFileCount && Options.IncludeFolders &&
+           (List.IsRoot || List.Path() == kDocumentRoot);
+}
+
+double FoldersSpace(const TFolderList& List, const TSummaryOptions& Options)
+{
+    return static_cast<double>(int64_t(Options.ClusterSize) * List.FolderCount);
 }

@@ -6,10 +6,13 @@
 #include "SliceList.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct TSummaryOptions {
-    int32_t Units = 1;        // the lowest 8 bits are the unit code: 0 bytes, 1 KB, 2 MB, 3 files
+    int32_t Units =
+        1; // the lowest 8 bits are the unit code: 0 bytes, 1 KB, 2 MB, 3 files, 4 growth
     int32_t ClusterSize = 0;  // bytes; every file is allowed half a cluster
     int64_t BytesAllowed = 0; // 0 for no limit
     bool IncludeFolders = false;
@@ -24,15 +27,34 @@ inline constexpr int kUnitBytes = 0;
 inline constexpr int kUnitKB = 1;
 inline constexpr int kUnitMB = 2;
 inline constexpr int kUnitFileCount = 3;
+// Sizes beside an earlier scan, the chart showing what grew; a folder alone shows bytes.
+inline constexpr int kUnitGrowth = 4;
 
 int UnitCode(int32_t Units);
 
+// What an entry counts for in the unit: its file count, or its bytes with the cluster allowance.
+double EntryValue(double Size, int32_t FileCount, const TSummaryOptions& Options);
+// Value (from EntryValue) as a line writes it in the unit: fixed-point, "." as the point.
+std::string ValueText(double Value, int Unit);
+// The same number as ValueText writes it, for the chart to take unread.
+double ShownValue(double Value, int Unit);
+
 TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& Options);
+
+// Between a line's value text and its label.
+inline constexpr char kLineSeparator[] = "   ";
+inline constexpr char kFreeSpaceLabel[] = "(free space)";
+inline constexpr char kFoldersSpaceLabel[] = "(folders space)";
+// Whether List gets a "(folders space)" line, and the cluster its folders take in all.
+bool HasFoldersSpaceLine(const TFolderList& List, const TSummaryOptions& Options);
+double FoldersSpace(const TFolderList& List, const TSummaryOptions& Options);
 
 // Follows the name of a subfolder the server refused (or that lies too deep), so that it is
 // not taken for an empty one; one read less some listing lines gets the second.
 inline constexpr char kUnreadableSuffix[] = " (unreadable)";
 inline constexpr char kPartlyReadSuffix[] = " (partly read)";
+// The suffix of an entry whose folder was not read whole; empty for every other entry.
+std::string_view UnreadSuffix(const TFolderData& Data);
 
 // What kept a folder from being read whole, for people: the server's reply, the count of
 // listing lines that could not be read, or both. Empty for a folder read whole.

@@ -20,17 +20,24 @@ TPieChart::TPieChart(QWidget* Parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TPieChart::LoadSlices(const std::vector<TSummaryLine>& Lines) { Load(Lines); }
+void TPieChart::LoadSlices(const std::vector<TSummaryLine>& Lines, TSliceOrder Order)
+{
+    Load(Lines, Order);
+}
 
-void TPieChart::LoadSlices(std::vector<TSummaryLine>&& Lines) { Load(std::move(Lines)); }
+void TPieChart::LoadSlices(std::vector<TSummaryLine>&& Lines, TSliceOrder Order)
+{
+    Load(std::move(Lines), Order);
+}
 
 // The list box reads the new slices through its model; nothing is copied into it.
-template <typename TLines> void TPieChart::Load(TLines&& Lines)
+template <typename TLines> void TPieChart::Load(TLines&& Lines, TSliceOrder Order)
 {
     Current.reset();
     auto slices = std::make_shared<TStringListWithDouble>();
     SliceTotal = BuildSlices(std::forward<TLines>(Lines), *slices);
-    if (slices->Count() > 0) SortSliceRange(*slices, 0, slices->Count() - 1);
+    if (Order == TSliceOrder::LargestFirst && slices->Count() > 0)
+        SortSliceRange(*slices, 0, slices->Count() - 1);
     SliceList = std::move(slices);
     if (LinkedListBox && ListModel) ListModel->SetSlices(SliceList);
     update();

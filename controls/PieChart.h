@@ -26,10 +26,12 @@ public:
     explicit TPieChart(QWidget* Parent = nullptr);
 
     // Replaces the slices with the lines whose value text reads as a number or that come with
-    // their value, largest first, shows them in the linked list box and repaints. Objects stay
-    // the caller's; the rvalue form takes the lines' texts instead of copying them.
-    void LoadSlices(const std::vector<TSummaryLine>& Lines);
-    void LoadSlices(std::vector<TSummaryLine>&& Lines);
+    // their value, in Order, shows them in the linked list box and repaints. Objects stay the
+    // caller's; the rvalue form takes the lines' texts instead of copying them.
+    void LoadSlices(const std::vector<TSummaryLine>& Lines,
+                    TSliceOrder Order = TSliceOrder::LargestFirst);
+    void LoadSlices(std::vector<TSummaryLine>&& Lines,
+                    TSliceOrder Order = TSliceOrder::LargestFirst);
     // Sorts the slices Lo..Hi largest first; the list box shows the new order.
     void SortSlices(size_t Lo, size_t Hi);
     // Finds the slice under the last press; on a hit sets SelectedObject and SelectedLabel.
@@ -73,7 +75,7 @@ protected:
     void DblClick();
 
 private:
-    template <typename TLines> void Load(TLines&& Lines);
+    template <typename TLines> void Load(TLines&& Lines, TSliceOrder Order);
 
     // Never null; replaced, not refilled, by each load (see TSliceListModel).
     std::shared_ptr<TStringListWithDouble> SliceList;

@@ -17,6 +17,10 @@ struct TSummaryLine {
     std::optional<double> Value = std::nullopt;
 };
 
+// The order the chart puts the lines it is loaded with into: largest first, or as the caller
+// gave them (a comparison lists its entries by growth, whatever the size of each slice).
+enum class TSliceOrder { LargestFirst, AsGiven };
+
 // One slice: the caller's object (not owned) and the absolute value of its line.
 struct TObjectAndDouble {
     const void* SourceObject = nullptr;

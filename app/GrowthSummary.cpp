@@ -1,0 +1,254 @@
+// The lines of a folder beside an earlier scan; see GrowthSummary.h.
+#include "GrowthSummary.h"
+
+#include "ByteUnits.h"
+#include "NameText.h"
+#include "TextRules.h"
+#include "TreeCompare.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+std::string Tr(const char* Text)
+{
+    return QCoreApplication::translate("GrowthSummary", Text).toStdString();
+}
+
+// One entry, or a fixed line, with both sides in the unit.
+struct TRow {
+    std::string Label;
+    const TFolderData* Data = nullptr; // in the newer tree; none for a gone entry
+    double Now = 0;
+    double Then = 0;
+    bool New = false;
+    bool Gone = false;
+    bool Compared = true;
+    std::string Hint;
+
+    double Growth() const { return Now - Then; }
+};
+
+class TLineWriter {
+public:
+    explicit TLineWriter(const TSummaryOptions& Options)
+        : Options(Options), Unit(UnitCode(Options.Units))
+    {
+    }
+
+    std::string Size(double Value) const
+    {
+        return Unit == kUnitGrowth ? HumanSizeText(Value) : ValueText(Value, Unit);
+    }
+
+    std::string Change(const TRow& Row) const
+    {
+        if (!Row.Compared) return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole"));
+        if (Row.New) return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "new"));
+        if (Row.Gone)
+            return QCoreApplication::translate("GrowthSummary", "gone, was %1")
+                .arg(QString::fromStdString(TrimText(Size(Row.Then))))
+                .toStdString();
+        const double growth = Row.Growth();
+        const std::string amount = TrimText(Size(std::fabs(growth)));
+        const bool loss = growth < 0 && (Unit == kUnitGrowth || ShownValue(-growth, Unit) != 0);
+        return (loss ? "-" : "+") + amount;
+    }
+
+    // The chart's value: the size shown, or in the Growth unit what was gained.
+    double SliceValue(const TRow& Row) const
+    {
+        if (Unit != kUnitGrowth) return ShownValue(Row.Now, Unit);
+        return Row.Compared && Row.Growth() > 0 ? Row.Growth() : 0;
+    }
+
+    TSummaryLine Line(const TRow& Row) const
+    {
+        TSummaryLine line{Size(Row.Now), Row.Data, SliceValue(Row)};
+        line.Text.append(kLineSeparator).append(Change(Row)).append(kLineSeparator);
+        line.Text.append(Row.Label);
+        return line;
+    }
+
+    const TSummaryOptions& Options;
+    const int Unit;
+};
+
+// True when the scan that built Folder's tree ended early: folders it never listed are left
+// out, so an entry missing from it may only be unlisted.
+bool InPartialTree(const TFolderList& Folder)
+{
+    const TFolderList* root = &Folder;
+    while (root->Parent)
+        root = root->Parent;
+    return root->Partial;
+}
+
+// How far the shown folder's two listings can be trusted: an entry missing from a listing not
+// read whole (or from a scan cut short) may be there all the same.
+struct TListingTrust {
+    bool NowWhole;
+    bool ThenWhole;
+    bool NowMissesNothing;
+    bool ThenMissesNothing;
+
+    TListingTrust(const TFolderList& Now, const TFolderList* Then)
+        : NowWhole(!Now.ReadError()), ThenWhole(!Then || !Then->ReadError()),
+          NowMissesNothing(!InPartialTree(Now)), ThenMissesNothing(!Then || !InPartialTree(*Then))
+    {
+    }
+};
+
+// Why an entry's change is unknown, for its hint: true for this scan, for the earlier one.
+std::string NotComparedText(bool NowShort, bool ThenShort)
+{
+    if (NowShort && ThenShort)
+        return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in either scan"));
+    if (NowShort) return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in this scan"));
+    return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in the earlier scan"));
+}
+
+TRow EntryRow(const TChange& Change, const TFolderData* Data, const TListingTrust& Trust,
+              const TSummaryOptions& Options)
+{
+    TRow row;
+    row.Data = Data;
+    row.Label = ShownUtf8(Change.Name);
+    if (Data) row.Label += UnreadSuffix(*Data);
+    row.New = !Change.Previous;
+    row.Gone = Change.Gone;
+    const bool nowShort = !Trust.NowWhole || (Change.Now && !IsComplete(*Change.Now)) ||
+                          (row.Gone && !Trust.NowMissesNothing);
+    const bool thenShort = !Trust.ThenWhole || (Change.Then && !IsComplete(*Change.Then)) ||
+                           (row.New && !Trust.ThenMissesNothing);
+    row.Compared = !nowShort && !thenShort;
+    row.Now = Change.Gone ? 0 : EntryValue(Change.Size, Change.Files, Options);
+    // A file counts one file; a folder the files below it.
+    const int32_t thenFiles = Change.Then ? Change.Then->FileCount : 1;
+    row.Then = Change.Previous ? EntryValue(*Change.Previous, thenFiles, Options) : 0;
+    row.Hint = EntryHint(Data, ShownUtf8(Change.Name));
+    if (!row.Compared) row.Hint += " (" + NotComparedText(nowShort, thenShort) + ")";
+    return row;
+}
+
+// Complete entries by growth, the others by size; CompareFolder's order where these tie.
+void SortByGrowth(std::vector<TRow>& Rows)
+{
+    std::stable_sort(Rows.begin(), Rows.end(), [](const TRow& a, const TRow& b) {
+        if (a.Compared != b.Compared) return a.Compared;
+        return a.Compared ? a.Growth() > b.Growth() : a.Now > b.Now;
+    });
+}
+
+const TFolderList* FindChild(const TFolderList& Folder, std::string_view Name)
+{
+    for (size_t i = 0; i < Folder.Count(); ++i)
+        if (Folder.Strings(i) == Name) return Folder.Objects(i)->ChildList.get();
+    return nullptr;
+}
+
+} // namespace
+
+std::string HumanSizeText(double Bytes)
+{
+    constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    constexpr double kStep = kKilobyte;
+    if (std::fabs(Bytes) < kStep) return TrimText(FormatValueText(Bytes, 0)) + " B";
+    double value = Bytes / kStep;
+    size_t unit = 0;
+    // Rounding may reach the next unit: 1023.96 KB is 1.0 MB.
+    while (std::fabs(std::round(value * 10) / 10) >= kStep && unit + 1 < std::size(kUnits)) {
+        value /= kStep;
+        ++unit;
+    }
+    return TrimText(FormatValueText(value, 1)) + " " + kUnits[unit];
+}
+
+TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
+                               const TSummaryOptions& Options)
+{
+    const TLineWriter writer(Options);
+    TGrowthSummary summary;
+    const TFolderData* up = nullptr;
+    std::unordered_map<std::string_view, const TFolderData*> byName;
+    byName.reserve(Now.Count());
+    for (size_t i = 0; i < Now.Count(); ++i) {
+        if (Now.Strings(i) == "..")
+            up = Now.Objects(i);
+        else
+            byName.emplace(Now.Strings(i), Now.Objects(i));
+    }
+
+    std::vector<TRow> rows;
+    rows.reserve(byName.size() + 1);
+    double thenSum = 0;
+    const TListingTrust trust(Now, Then);
+    for (const TChange& change : CompareFolder(&Now, Then)) {
+        const auto found = change.Gone ? byName.end() : byName.find(change.Name);
+        TRow row =
+            EntryRow(change, found == byName.end() ? nullptr : found->second, trust, Options);
+        summary.Sum += row.Now;
+        thenSum += row.Then;
+        if (row.Compared)
+            summary.Change += row.Growth();
+        else
+            ++summary.NotCompared;
+        rows.push_back(std::move(row));
+    }
+    SortByGrowth(rows);
+
+    // The fixed lines follow the entries. Their change is known only when every entry was
+    // compared; the Growth unit shows no free space, which is no growth of anything.
+    const int unit = UnitCode(Options.Units);
+    const bool allCompared = summary.NotCompared == 0;
+    if (Now.IsRoot && Options.BytesAllowed != 0 && unit != kUnitFileCount && unit != kUnitGrowth) {
+        const double free = Options.BytesAllowed - summary.Sum;
+        if (free > 0)
+            rows.push_back({.Label = kFreeSpaceLabel,
+                            .Now = free,
+                            .Then = std::max(0.0, Options.BytesAllowed - thenSum),
+                            .Compared = allCompared,
+                            .Hint = kFreeSpaceLabel});
+    }
+    if (HasFoldersSpaceLine(Now, Options))
+        rows.push_back({.Label = kFoldersSpaceLabel,
+                        .Now = FoldersSpace(Now, Options),
+                        .Then = Then ? FoldersSpace(*Then, Options) : 0,
+                        .Compared = allCompared,
+                        .Hint = kFoldersSpaceLabel});
+
+    summary.Lines.reserve(rows.size() + 1);
+    summary.Hints.reserve(rows.size() + 1);
+    if (up) {
+        summary.Lines.push_back({writer.Size(0) + kLineSeparator + "..", up, 0.0});
+        summary.Hints.push_back("..");
+    }
+    for (TRow& row : rows) {
+        summary.Lines.push_back(writer.Line(row));
+        summary.Hints.push_back(std::move(row.Hint));
+    }
+    return summary;
+}
+
+const TFolderList* SameFolderIn(const TFolderList& OlderRoot, const TFolderList& Shown)
+{
+    // The names from the shown folder up to its root, then down the older tree by them.
+    std::vector<std::string_view> names;
+    for (const TFolderList* folder = &Shown; folder->Parent; folder = folder->Parent) {
+        const TFolderList& parent = *folder->Parent;
+        size_t i = 0;
+        while (i < parent.Count() && parent.Objects(i)->ChildList.get() != folder)
+            ++i;
+        if (i == parent.Count()) return nullptr;
+        names.push_back(parent.Strings(i));
+    }
+    const TFolderList* older = &OlderRoot;
+    for (auto name = names.rbegin(); older && name != names.rend(); ++name)
+        older = FindChild(*older, *name);
+    return older;
+}
