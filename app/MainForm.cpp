@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "AboutForm.h"
+#include "CompareForm.h"
 #include "CredentialStore.h"
 #include "ElidedLabel.h"
 #include "FolderSummary.h"
@@ -134,6 +135,7 @@ void TFormMain::CreateControls()
     setTabOrder(BitBtnUp, ButtonCancel);
 
     CreateStatusBar();
+    FormCompare = new TFormCompare(this);
 
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
@@ -243,11 +245,17 @@ void TFormMain::CreateMenus()
 
     QMenu* options = menuBar()->addMenu("&Options");
     QAction* units[std::size(kUnitChoices)];
-    AddRadioItems(options->addMenu("&Units..."), kUnitChoices, units, &TFormMain::MenuUnitsClick);
+    QMenu* unitsMenu = options->addMenu("&Units...");
+    AddRadioItems(unitsMenu, kUnitChoices, units, &TFormMain::MenuUnitsClick);
     MenuUnitsBytes = units[kUnitBytes];
     MenuUnitsKB = units[kUnitKB];
     MenuUnitsMB = units[kUnitMB];
     MenuUnitsCount = units[kUnitFileCount];
+    MenuUnitsGrowth = units[kUnitGrowth];
+    MenuUnitsGrowth->setText(tr(kUnitChoices[kUnitGrowth].Caption));
+    // Growth needs an earlier scan to grow from.
+    connect(unitsMenu, &QMenu::aboutToShow, this,
+            [this] { MenuUnitsGrowth->setEnabled(Comparing()); });
     OptionsAllowedSpace =
         options->addAction("&Allowed space...", this, &TFormMain::OptionsAllowedSpaceClick);
     AddRadioItems(options->addMenu("&Cluster size"), kClusterSizeChoices, ClusterSizeItems,
@@ -269,6 +277,16 @@ void TFormMain::CreateMenus()
     QMenu* view = menuBar()->addMenu("&View");
     MenuViewRefresh = view->addAction("&Refresh", this, &TFormMain::MenuViewRefreshClick);
     MenuViewRefresh->setShortcut(Qt::Key_F5);
+    view->addSeparator();
+    MenuViewCompare =
+        view->addAction(tr("&Compare with..."), this, &TFormMain::MenuViewCompareClick);
+    MenuViewNoComparison =
+        view->addAction(tr("&No comparison"), this, &TFormMain::MenuViewNoComparisonClick);
+    // A comparison needs a folder on screen, and no scan under way that would free its tree.
+    connect(view, &QMenu::aboutToShow, this, [this] {
+        MenuViewCompare->setEnabled(DisplayedList && !Scanning());
+        MenuViewNoComparison->setEnabled(Comparing());
+    });
 
     QMenu* help = menuBar()->addMenu("&Help");
     MenuHelpAbout = help->addAction("&About...", this, &TFormMain::MenuHelpAboutClick);

@@ -2,6 +2,7 @@
 // and the commands that open a site, scan it, and move through the scanned tree.
 #pragma once
 
+#include "FolderSummary.h"
 #include "FtpFolderInfo.h"
 #include "MainSettings.h"
 #include "OptionChoices.h"
@@ -26,6 +27,7 @@ class QTimer;
 class TAboutBoxKeldor1;
 class TElidedLabel;
 class TCredentialStore;
+class TFormCompare;
 class TFormOpenFTP;
 class TFormSpace;
 class TPieChart;
@@ -57,6 +59,7 @@ public:
     TFormOpenFTP* FormOpenFTP = nullptr;
     TAboutBoxKeldor1* AboutBox = nullptr;
     TFormSpace* FormSpace = nullptr;
+    TFormCompare* FormCompare = nullptr; // the window's own
 
     // Controls.
     TPieChart* PieChart = nullptr;
@@ -73,6 +76,7 @@ public:
     QAction* MenuUnitsKB = nullptr;
     QAction* MenuUnitsMB = nullptr;
     QAction* MenuUnitsCount = nullptr;
+    QAction* MenuUnitsGrowth = nullptr;
     QAction* OptionsAllowedSpace = nullptr;
     QAction* ClusterSizeItems[std::size(kClusterSizeChoices)] = {}; // ClusterSize0 ... 32768
     QAction* OptionsIncludeFolderSpace = nullptr;
@@ -80,6 +84,8 @@ public:
     QAction* OptionsRecursiveListing = nullptr;
     QAction* OptionsStatListing = nullptr;
     QAction* MenuViewRefresh = nullptr;
+    QAction* MenuViewCompare = nullptr;
+    QAction* MenuViewNoComparison = nullptr;
     QAction* MenuHelpAbout = nullptr;
     QTimer* TimerRun = nullptr;
 
@@ -91,6 +97,7 @@ public:
     std::atomic<bool> StopScan{false};
 
     bool Scanning() const { return ScanThread != nullptr; }
+    bool Comparing() const { return OlderRoot != nullptr; }
 
     // Commands.
     void MenuFileOpenClick();
@@ -112,6 +119,13 @@ public:
     void PieChartDblClick();
     void BitBtnUpClick();
     void ListBoxFilesClick();
+    void MenuViewCompareClick();
+    void MenuViewNoComparisonClick();
+    // From now on every folder is shown beside the same folder of Older, until the comparison
+    // is turned off. Label names Older for the status bar: "the scan of <date>", say.
+    void CompareWith(std::unique_ptr<TFolderList> Older, const QString& Label);
+    // The same with a saved scan read from File; an error box says why one cannot be read.
+    bool CompareWithFile(const QString& File, const QString& Label);
 
 signals:
     // Emitted when a scan has ended and its outcome is on screen: the folder, the answered
@@ -154,6 +168,8 @@ private:
     void SetPanel(TStatusPanel Panel, const QString& Text);
     void ShowOutcome();
     void ShowHint(const QModelIndex& Line);
+    void ShowComparison(const TFolderList& List, const TSummaryOptions& Options);
+    void DropComparison();
 
     QString TitlePrefix;
     std::unique_ptr<TSavedPassword> SavedPassword;
@@ -166,7 +182,16 @@ private:
     QString ScanOutcomeTip; // the same with the folders and the server's replies
     QString LastingNotice;  // said once and kept for the run: where the password went
     bool CloseAfterScan = false;
+    // The file the scan on screen was kept in, or empty: the scan's thread writes it, the
+    // window reads it once that thread has ended. The comparison dialog leaves it out.
+    std::string KeptScanFile;
+    std::unique_ptr<TFolderList> OlderRoot; // the earlier scan shown beside, or none
+    QString OlderLabel;
+    std::vector<std::string> ComparisonHints; // the hints of the lines shown, in their order
 };
+
+// The name the scans of Root's site are kept under: the user, the host and the start folder.
+std::string KeptScanSite(const TFolderList& Root);
 
 // A number as the status bar shows it: whole, grouped in threes by the user's locale.
 QString GroupedNumber(double Value);

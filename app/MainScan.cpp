@@ -116,6 +116,7 @@ void TFormMain::OpenSite()
     if (dialog.exec() != QDialog::Accepted) return;
 
     KeepSiteFrom(dialog, *Settings);
+    DropComparison(); // an earlier scan of the site shown before
     if (dialog.SavePassword)
         SavedPassword->Save(dialog.Password.toStdString());
     else
@@ -214,13 +215,14 @@ void TFormMain::StartScan(bool FromOpenSite)
 // can be compared with it. A failed scan, or one cancelled before anything was read, is not.
 void TFormMain::KeepScan(const std::function<void(const std::string&)>& OnNotice)
 {
+    KeptScanFile.clear();
     if (RootList->Partial && RootList->Count() == 0) return;
-    const TFtpLogin& login = RootList->Login;
     try {
         TScanArchive archive;
         archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
-        archive.Save(login.User + "@" + login.Host + RootList->Path(), *RootList,
-                     QDateTime::currentSecsSinceEpoch());
+        KeptScanFile =
+            archive.Save(KeptScanSite(*RootList), *RootList, QDateTime::currentSecsSinceEpoch())
+                .File;
     } catch (const std::exception& error) {
         OnNotice(std::string("This scan could not be kept: ") + error.what());
     }

@@ -2,11 +2,13 @@
 #include "MainForm.h"
 
 #include "FolderSummary.h"
+#include "GrowthSummary.h"
 #include "PieChart.h"
 #include "ShownText.h"
 #include "SpaceForm.h"
 #include "TextRules.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 
@@ -15,17 +17,39 @@ void TFormMain::ShowFolder(const TFolderList* List)
     if (!List) return;
     DisplayedList = List;
     const TMainSettings& settings = *Settings;
-    TFolderSummary summary =
-        SummarizeFolder(*List, {settings.Units.Value, settings.ClusterSize.Value,
-                                settings.BytesAllowed.Value, settings.IncludeFolders.Value});
-    PieChart->LoadSlices(std::move(summary.Lines));
-    SetPanel(kBytesPanel, "Bytes: " + GroupedNumber(summary.Sum));
+    const TSummaryOptions options{settings.Units.Value, settings.ClusterSize.Value,
+                                  settings.BytesAllowed.Value, settings.IncludeFolders.Value};
+    if (Comparing()) {
+        ShowComparison(*List, options);
+    } else {
+        ComparisonHints.clear();
+        TFolderSummary summary = SummarizeFolder(*List, options);
+        PieChart->LoadSlices(std::move(summary.Lines));
+        SetPanel(kBytesPanel, "Bytes: " + GroupedNumber(summary.Sum));
+        StatusPanels[kBytesPanel]->setToolTip({});
+    }
     ShowCounts(List->FileCount, List->FolderCount);
     QString where = ShownText(List->Path()) + "....";
     if (const std::string error = ReadErrorText(*List); !error.empty())
         where += " (not read whole: " + QString::fromStdString(error) + ")";
+    if (Comparing()) where += tr(" beside %1").arg(OlderLabel);
     SetPanel(kMessagePanel, where);
     BitBtnUp->setEnabled(List->Parent != nullptr);
+}
+
+// The entries by growth since the earlier scan, and the folder's change beside its total.
+void TFormMain::ShowComparison(const TFolderList& List, const TSummaryOptions& Options)
+{
+    TGrowthSummary summary = SummarizeGrowth(List, SameFolderIn(*OlderRoot, List), Options);
+    ComparisonHints = std::move(summary.Hints);
+    PieChart->LoadSlices(std::move(summary.Lines), TSliceOrder::AsGiven);
+    const QString change = (summary.Change > 0 ? "+" : "") + GroupedNumber(summary.Change);
+    QString note = summary.NotCompared == 0
+                       ? tr("(%1)").arg(change)
+                       : tr("(%1; %n not compared)", nullptr, int(summary.NotCompared)).arg(change);
+    SetPanel(kBytesPanel, "Bytes: " + GroupedNumber(summary.Sum) + " " + note);
+    StatusPanels[kBytesPanel]->setToolTip(
+        tr("The change since %1, of the entries read whole in both scans").arg(OlderLabel));
 }
 
 // The counts of a folder shown, or of the scan so far.
@@ -37,9 +61,10 @@ void TFormMain::ShowCounts(int32_t Files, int32_t Folders)
 
 void TFormMain::UpdateUnitsMenu()
 {
-    QAction* const items[] = {MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount};
+    QAction* const items[] = {MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount,
+                              MenuUnitsGrowth};
     const int unit = UnitCode(Settings->Units.Value);
-    if (unit <= kUnitFileCount) items[unit]->setChecked(true);
+    if (unit < int(std::size(items))) items[unit]->setChecked(true);
     ShowFolder(DisplayedList);
 }
 
@@ -60,7 +85,8 @@ void TFormMain::UpdateIncludeFolderSpaceMenu()
 
 void TFormMain::MenuUnitsClick(QAction* Sender)
 {
-    QAction* const items[] = {MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount};
+    QAction* const items[] = {MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount,
+                              MenuUnitsGrowth};
     for (size_t i = 0; i < std::size(items); ++i)
         if (items[i] == Sender) Settings->Units.Value = kUnitChoices[i].Value;
     UpdateUnitsMenu();
@@ -161,8 +187,12 @@ void TFormMain::ShowHint(const QModelIndex& Line)
 {
     if (!Line.isValid()) return;
     const auto* data = static_cast<const TFolderData*>(TPieChart::LineObject(Line));
-    const QString hint =
-        QString::fromStdString(EntryHint(data, DropField(Line.data().toString().toStdString())));
+    // A comparison's line holds its change between the value and the label.
+    const auto row = size_t(Line.row());
+    const QString hint = QString::fromStdString(
+        row < ComparisonHints.size()
+            ? ComparisonHints[row]
+            : EntryHint(data, DropField(Line.data().toString().toStdString())));
     ListBoxFiles->setToolTip(hint);
     PieChart->setToolTip(hint);
 }

@@ -5,6 +5,8 @@
 #include "ConnectionLimits.h"
 #include "FolderSummary.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -14,7 +16,11 @@ struct TOptionChoice {
 };
 
 inline constexpr TOptionChoice kUnitChoices[] = {
-    {"Bytes", kUnitBytes}, {"KB", kUnitKB}, {"MB", kUnitMB}, {"File count", kUnitFileCount}};
+    {"Bytes", kUnitBytes},
+    {"KB", kUnitKB},
+    {"MB", kUnitMB},
+    {"File count", kUnitFileCount},
+    {QT_TRANSLATE_NOOP("TFormMain", "Growth"), kUnitGrowth}};
 
 // Bytes; the first item also stands for any size the menu does not offer.
 inline constexpr TOptionChoice kClusterSizeChoices[] = {

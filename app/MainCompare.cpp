@@ -1,0 +1,76 @@
+// TFormMain: comparing the tree shown with an earlier scan, kept by the window or saved in a
+// file. The folder view follows the comparison in MainView.cpp.
+#include "MainForm.h"
+
+#include "CompareForm.h"
+#include "SavedScan.h"
+#include "ScanArchive.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include <algorithm>
+
+std::string KeptScanSite(const TFolderList& Root)
+{
+    const TFtpLogin& login = Root.Login;
+    return login.User + "@" + login.Host + Root.Path();
+}
+
+void TFormMain::MenuViewCompareClick()
+{
+    if (!DisplayedList || Scanning()) return;
+    std::vector<TArchivedScan> scans = TScanArchive().List(KeptScanSite(*RootList));
+    // The scan on screen would show no change at all.
+    std::erase_if(scans, [&](const TArchivedScan& scan) { return scan.File == KeptScanFile; });
+    const TMainSettings& settings = *Settings;
+    FormCompare->ShowScans(scans, {settings.Units.Value, settings.ClusterSize.Value,
+                                   settings.BytesAllowed.Value, settings.IncludeFolders.Value});
+    if (FormCompare->exec() != QDialog::Accepted) return;
+    CompareWithFile(FormCompare->ChosenFile, FormCompare->ChosenLabel);
+}
+
+bool TFormMain::CompareWithFile(const QString& File, const QString& Label)
+{
+    auto older = std::make_unique<TFolderList>(nullptr, "");
+    QString error;
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+    } else {
+        try {
+            ReadSavedScan(file.readAll(), *older);
+        } catch (const std::exception& failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+    }
+    if (!error.isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                        ErrorBoxText(tr("%1 cannot be compared: %2").arg(File, error)),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return false;
+    }
+    CompareWith(std::move(older), Label);
+    return true;
+}
+
+void TFormMain::CompareWith(std::unique_ptr<TFolderList> Older, const QString& Label)
+{
+    OlderRoot = std::move(Older);
+    OlderLabel = Label;
+    ShowFolder(DisplayedList);
+}
+
+void TFormMain::MenuViewNoComparisonClick()
+{
+    DropComparison();
+    ShowFolder(DisplayedList);
+}
+
+void TFormMain::DropComparison()
+{
+    OlderRoot.reset();
+    OlderLabel.clear();
+}
