@@ -118,8 +118,8 @@ void TFormCompare::ShowScans(const std::vector<TArchivedScan>& NewScans,
     }
     for (int column = 0; column < kPartialColumn; ++column)
         ScanList->resizeColumnToContents(column);
-    LabelScans->setText(Scans.empty() ? tr("No earlier scan of this site is kept. Another saved "
-                                           "scan can be compared with the folder shown.")
+    LabelScans->setText(Scans.empty() ? tr("No earlier scan of this site is kept. Other file... "
+                                           "compares the folder shown with any saved scan.")
                                       : tr("Earlier &scans of this site:"));
     if (!Scans.empty()) ScanList->setCurrentItem(ScanList->topLevelItem(0));
     ScanListChange();

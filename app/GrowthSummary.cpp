@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr char kNoBreakSpace[] = "\u00A0";
+
 std::string Tr(const char* Text)
 {
     return QCoreApplication::translate("GrowthSummary", Text).toStdString();
@@ -41,9 +43,14 @@ public:
     {
     }
 
+    // A line's first field is its size, up to the first blank: the chart and the hints read
+    // the label from there, so "1.2 GB" is held together by a no-break space.
     std::string Size(double Value) const
     {
-        return Unit == kUnitGrowth ? HumanSizeText(Value) : ValueText(Value, Unit);
+        if (Unit != kUnitGrowth) return ValueText(Value, Unit);
+        std::string text = HumanSizeText(Value);
+        text.replace(text.find(' '), 1, kNoBreakSpace);
+        return text;
     }
 
     std::string Change(const TRow& Row) const

@@ -182,12 +182,15 @@ private slots:
         const TStringListWithDouble& slices = Window().PieChart->Slices();
         QCOMPARE(slices.Values(), (std::vector<double>{2000, 1000, 700, 0, 0, 0, 0}));
         QCOMPARE(QString::fromStdString(slices.Strings(0)),
-                 QStringLiteral("2.9 KB   +2.0 KB   /photos"));
+                 QString("2.9 KB   +2.0 KB   /photos").replace(" KB", QChar(0xA0) + QString("KB")));
         // /photos takes 2000 of 3700 parts, past nine o'clock; by size, b.txt would be there.
         const QPoint point = NineOClock(*Window().PieChart);
         QTest::mouseClick(Window().PieChart, Qt::LeftButton, {}, point);
         QTest::mouseDClick(Window().PieChart, Qt::LeftButton, {}, point);
         QCOMPARE(Window().DisplayedList, Subfolder(*Window().RootList, "/photos"));
+        // The slice's label is its change and name, not the unit of its size.
+        QCOMPARE(QString::fromStdString(Window().PieChart->SelectedLabel()),
+                 QString("+2.0 KB   /photos").replace(" KB", QChar(0xA0) + QString("KB")));
     }
 
     void turningTheComparisonOffRestoresTheNormalLines()

@@ -6,9 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// Lines as written here, with each size's number and unit held together as the window holds
+// them, by a no-break space.
+Lines HeldTogether(Lines Texts)
+{
+    static const std::regex size("([0-9]) ([KMGTPE]?B)( |$)");
+    for (std::string& text : Texts)
+        text = std::regex_replace(text, size, "$1\u00A0$2$3");
+    return Texts;
+}
 
 Lines Texts(const TGrowthSummary& Summary)
 {
@@ -85,9 +97,10 @@ TEST_F(GrowthSummary, RootInEveryUnit)
          1},
         {"growth in bytes as people read them",
          {kUnitGrowth, 0, 0, false},
-         {"2.9 KB   +2.0 KB   /photos", "3.9 KB   +1000 B   b.txt", "700 B   new   /new",
-          "100 B   +0 B   a.txt", "0 B   gone, was 500 B   /old", "40 B   not read whole   /logs",
-          "0 B   not read whole   /private (unreadable)"},
+         HeldTogether({"2.9 KB   +2.0 KB   /photos", "3.9 KB   +1000 B   b.txt",
+                       "700 B   new   /new", "100 B   +0 B   a.txt", "0 B   gone, was 500 B   /old",
+                       "40 B   not read whole   /logs",
+                       "0 B   not read whole   /private (unreadable)"}),
          7840,
          3200},
     };
@@ -155,8 +168,8 @@ TEST(GrowthSummaryFixedLines, FreeAndFoldersSpaceChangeWithTheEntries)
               (Lines{"562   new   /d", "812   +200   f", "2626   -762   (free space)",
                      "1024   +1024   (folders space)"}));
     const TGrowthSummary growth = SummarizeGrowth(newer, &older, {kUnitGrowth, 1024, 4000, true});
-    EXPECT_EQ(Texts(growth), (Lines{"562 B   new   /d", "812 B   +200 B   f",
-                                    "1.0 KB   +1.0 KB   (folders space)"}));
+    EXPECT_EQ(Texts(growth), HeldTogether({"562 B   new   /d", "812 B   +200 B   f",
+                                           "1.0 KB   +1.0 KB   (folders space)"}));
     EXPECT_EQ(Values(growth), (std::vector<double>{562, 200, 1024}));
 }
 
