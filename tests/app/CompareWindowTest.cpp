@@ -11,6 +11,7 @@
 #include "ScanArchive.h"
 #include "WindowTestKit.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QListView>
 #include <QPushButton>
@@ -206,6 +207,43 @@ private slots:
         ClickLine(Window(), "/private (unreadable)");
         QCOMPARE(Window().ListBoxFiles->toolTip(),
                  QStringLiteral("/private (unreadable): 550 Permission denied"));
+    }
+
+    // A site scanned, changed and scanned again: the window kept the first scan, offers it (and
+    // not the scan on screen), and shows exactly what changed.
+    void aSiteScannedTwiceShowsTheChange()
+    {
+        TempDir site;
+        site.Add("a.txt", 100);
+        site.Add("b.txt", 2500);
+        site.Add("sub/f1", 1000);
+        const auto server = StartPyftpd(site.Path(), "tester", "s3cret");
+        const QString address = QString::fromStdString(server->Site());
+        Run = std::make_unique<TWindowRun>(Store);
+        Window().Settings->Units.Value = kUnitBytes;
+        Window().Settings->ClusterSize.Value = 0;
+        Run->ShowAndAnswer([&] { EnterSite(Run->SiteDialog(), address, "tester", "s3cret"); });
+        QVERIFY(Run->WaitForScan());
+        // Kept scans are told apart by the second they were made in.
+        const qint64 first = QDateTime::currentSecsSinceEpoch();
+        QTRY_VERIFY(QDateTime::currentSecsSinceEpoch() > first);
+
+        site.Add("b.txt", 4000);
+        site.Add("sub/f2", 300);
+        site.Add("new/n", 70);
+        Window().MenuViewRefresh->trigger();
+        QVERIFY(Run->WaitForScan());
+        TNextShowing answer(*Window().FormCompare, [&] {
+            QCOMPARE(ScanList(Window()).topLevelItemCount(), 1);
+            QVERIFY(ScanList(Window()).topLevelItem(0)->text(1).endsWith("3,600"));
+            QTest::mouseClick(Child<QPushButton>(*Window().FormCompare, "ButtonCompare"),
+                              Qt::LeftButton);
+        });
+        Window().MenuViewCompare->trigger();
+        QCOMPARE(answer.Answered, 1);
+        QCOMPARE(ListLines(Window()), (QStringList{"4000   +1500   b.txt", "1300   +300   /sub",
+                                                   "70   new   /new", "100   +0   a.txt"}));
+        QCOMPARE(Panel(Window(), TFormMain::kBytesPanel), QStringLiteral("Bytes: 5,470 (+1,870)"));
     }
 
     // "Other file..." compares with any saved scan; one that is none says why in an error box.
