@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -181,24 +180,14 @@ TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
 {
     const TLineWriter writer(Options);
     TGrowthSummary summary;
-    const TFolderData* up = nullptr;
-    std::unordered_map<std::string_view, const TFolderData*> byName;
-    byName.reserve(Now.Count());
-    for (size_t i = 0; i < Now.Count(); ++i) {
-        if (Now.Strings(i) == "..")
-            up = Now.Objects(i);
-        else
-            byName.emplace(Now.Strings(i), Now.Objects(i));
-    }
-
+    // The ".." entry leads back up; a subfolder's list holds it first.
+    const TFolderData* up = Now.Count() > 0 && Now.Strings(0) == ".." ? Now.Objects(0) : nullptr;
     std::vector<TRow> rows;
-    rows.reserve(byName.size() + 1);
+    rows.reserve(Now.Count() + 2);
     double thenSum = 0;
     const TListingTrust trust(Now, Then);
     for (const TChange& change : CompareFolder(&Now, Then)) {
-        const auto found = change.Gone ? byName.end() : byName.find(change.Name);
-        TRow row =
-            EntryRow(change, found == byName.end() ? nullptr : found->second, trust, Options);
+        TRow row = EntryRow(change, change.Entry, trust, Options);
         summary.Sum += row.Now;
         thenSum += row.Then;
         if (row.Compared)

@@ -35,6 +35,7 @@ std::vector<TChange> CompareFolder(const TFolderList* Now, const TFolderList* Th
         change.Files = data.FileCount;
         change.Gone = false;
         change.Now = data.ChildList.get();
+        change.Entry = &data;
     });
     entries(Then, [&](std::string_view name, const TFolderData& data) {
         TChange& change = byName[name];

@@ -17,8 +17,9 @@ struct TChange {
     // Unreadable, or holding a folder that was, in either scan: its change is no real growth
     // or loss, only what could be read.
     bool Incomplete = false;
-    const TFolderList* Now = nullptr;  // the folder in the newer tree (none for a file or gone)
-    const TFolderList* Then = nullptr; // the folder in the older tree (none for a file or new)
+    const TFolderList* Now = nullptr;   // the folder in the newer tree (none for a file or gone)
+    const TFolderList* Then = nullptr;  // the folder in the older tree (none for a file or new)
+    const TFolderData* Entry = nullptr; // the entry in the newer tree (none when gone)
 
     double Growth() const { return Size - Previous.value_or(0); }
 };
