@@ -119,13 +119,12 @@ std::string NotComparedText(bool NowShort, bool ThenShort)
     return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in the earlier scan"));
 }
 
-TRow EntryRow(const TChange& Change, const TFolderData* Data, const TListingTrust& Trust,
-              const TSummaryOptions& Options)
+TRow EntryRow(const TChange& Change, const TListingTrust& Trust, const TSummaryOptions& Options)
 {
     TRow row;
-    row.Data = Data;
+    row.Data = Change.Entry;
     row.Label = ShownUtf8(Change.Name);
-    if (Data) row.Label += UnreadSuffix(*Data);
+    if (Change.Entry) row.Label += UnreadSuffix(*Change.Entry);
     row.New = !Change.Previous;
     row.Gone = Change.Gone;
     const bool nowShort = !Trust.NowWhole || (Change.Now && !IsComplete(*Change.Now)) ||
@@ -137,7 +136,7 @@ TRow EntryRow(const TChange& Change, const TFolderData* Data, const TListingTrus
     // A file counts one file; a folder the files below it.
     const int32_t thenFiles = Change.Then ? Change.Then->FileCount : 1;
     row.Then = Change.Previous ? EntryValue(*Change.Previous, thenFiles, Options) : 0;
-    row.Hint = EntryHint(Data, ShownUtf8(Change.Name));
+    row.Hint = EntryHint(Change.Entry, ShownUtf8(Change.Name));
     if (!row.Compared) row.Hint += " (" + NotComparedText(nowShort, thenShort) + ")";
     return row;
 }
@@ -187,7 +186,7 @@ TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
     double thenSum = 0;
     const TListingTrust trust(Now, Then);
     for (const TChange& change : CompareFolder(&Now, Then)) {
-        TRow row = EntryRow(change, change.Entry, trust, Options);
+        TRow row = EntryRow(change, trust, Options);
         summary.Sum += row.Now;
         thenSum += row.Then;
         if (row.Compared)
