@@ -35,12 +35,10 @@ struct TRow {
     double Growth() const { return Now - Then; }
 };
 
+// Writes the lines in one unit; the words it writes on every line are translated once.
 class TLineWriter {
 public:
-    explicit TLineWriter(const TSummaryOptions& Options)
-        : Options(Options), Unit(UnitCode(Options.Units))
-    {
-    }
+    explicit TLineWriter(int Unit) : Unit(Unit) {}
 
     // A line's first field is its size, up to the first blank: the chart and the hints read
     // the label from there, so "1.2 GB" is held together by a no-break space.
@@ -54,8 +52,8 @@ public:
 
     std::string Change(const TRow& Row) const
     {
-        if (!Row.Compared) return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole"));
-        if (Row.New) return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "new"));
+        if (!Row.Compared) return NotReadWhole;
+        if (Row.New) return NewText;
         if (Row.Gone)
             return QCoreApplication::translate("GrowthSummary", "gone, was %1")
                 .arg(QString::fromStdString(TrimText(Size(Row.Then))))
@@ -81,8 +79,10 @@ public:
         return line;
     }
 
-    const TSummaryOptions& Options;
+private:
     const int Unit;
+    const std::string NotReadWhole = Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole"));
+    const std::string NewText = Tr(QT_TRANSLATE_NOOP("GrowthSummary", "new"));
 };
 
 // True when the scan that built Folder's tree ended early: folders it never listed are left
@@ -157,6 +157,30 @@ const TFolderList* FindChild(const TFolderList& Folder, std::string_view Name)
     return nullptr;
 }
 
+// "(free space)" and "(folders space)" after the entries, Sums being the entries' values now
+// and then. Their change is known only when every entry was compared; the Growth unit shows
+// no free space, which is no growth of anything.
+void AddFixedRows(std::vector<TRow>& Rows, const TFolderList& Now, const TFolderList* Then,
+                  const TSummaryOptions& Options, std::pair<double, double> Sums, bool AllCompared)
+{
+    const int unit = UnitCode(Options.Units);
+    if (Now.IsRoot && Options.BytesAllowed != 0 && unit != kUnitFileCount && unit != kUnitGrowth) {
+        const double free = Options.BytesAllowed - Sums.first;
+        if (free > 0)
+            Rows.push_back({.Label = kFreeSpaceLabel,
+                            .Now = free,
+                            .Then = std::max(0.0, Options.BytesAllowed - Sums.second),
+                            .Compared = AllCompared,
+                            .Hint = kFreeSpaceLabel});
+    }
+    if (HasFoldersSpaceLine(Now, Options))
+        Rows.push_back({.Label = kFoldersSpaceLabel,
+                        .Now = FoldersSpace(Now, Options),
+                        .Then = Then ? FoldersSpace(*Then, Options) : 0,
+                        .Compared = AllCompared,
+                        .Hint = kFoldersSpaceLabel});
+}
+
 } // namespace
 
 std::string HumanSizeText(double Bytes)
@@ -177,7 +201,7 @@ std::string HumanSizeText(double Bytes)
 TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
                                const TSummaryOptions& Options)
 {
-    const TLineWriter writer(Options);
+    const TLineWriter writer(UnitCode(Options.Units));
     TGrowthSummary summary;
     // The ".." entry leads back up; a subfolder's list holds it first.
     const TFolderData* up = Now.Count() > 0 && Now.Strings(0) == ".." ? Now.Objects(0) : nullptr;
@@ -197,25 +221,7 @@ TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
     }
     SortByGrowth(rows);
 
-    // The fixed lines follow the entries. Their change is known only when every entry was
-    // compared; the Growth unit shows no free space, which is no growth of anything.
-    const int unit = UnitCode(Options.Units);
-    const bool allCompared = summary.NotCompared == 0;
-    if (Now.IsRoot && Options.BytesAllowed != 0 && unit != kUnitFileCount && unit != kUnitGrowth) {
-        const double free = Options.BytesAllowed - summary.Sum;
-        if (free > 0)
-            rows.push_back({.Label = kFreeSpaceLabel,
-                            .Now = free,
-                            .Then = std::max(0.0, Options.BytesAllowed - thenSum),
-                            .Compared = allCompared,
-                            .Hint = kFreeSpaceLabel});
-    }
-    if (HasFoldersSpaceLine(Now, Options))
-        rows.push_back({.Label = kFoldersSpaceLabel,
-                        .Now = FoldersSpace(Now, Options),
-                        .Then = Then ? FoldersSpace(*Then, Options) : 0,
-                        .Compared = allCompared,
-                        .Hint = kFoldersSpaceLabel});
+    AddFixedRows(rows, Now, Then, Options, {summary.Sum, thenSum}, summary.NotCompared == 0);
 
     summary.Lines.reserve(rows.size() + 1);
     summary.Hints.reserve(rows.size() + 1);
