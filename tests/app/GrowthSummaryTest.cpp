@@ -186,6 +186,9 @@ TEST(GrowthSummaryPartial, NothingIsGoneFromAScanCutShort)
     const TGrowthSummary summary = SummarizeGrowth(newer, &older, {kUnitBytes, 0, 0, false});
     EXPECT_EQ(Texts(summary), (Lines{"300   +200   f", "  0   not read whole   /d"}));
     EXPECT_EQ(summary.Change, 200);
+    // Nor is what it lacked new in a scan made after it.
+    EXPECT_EQ(Texts(SummarizeGrowth(older, &newer, {kUnitBytes, 0, 0, false})),
+              (Lines{"100   -200   f", " 50   not read whole   /d"}));
 }
 
 TEST(GrowthSummaryText, HumanSizes)
