@@ -57,6 +57,9 @@ def parse_arguments():
     parser.add_argument("--out", help="also write the report to this file")
     parser.add_argument("--rows", help="time only the rows whose label holds one of these "
                         "comma-separated texts (the defaults row is always timed)")
+    parser.add_argument("--plain-names", action="store_true",
+                        help="sites without the names that trip parsers: rclone 1.60 lists "
+                        "vsftpd's folder \"-R\" without end")
     args = parser.parse_args()
     if args.quick:
         args.sites, args.runs, args.slow_runs = "small", 3, 1
@@ -107,12 +110,12 @@ def machine_lines(scan_binary):
     ]
 
 
-def make_site(workdir, name):
+def make_site(workdir, name, odd_names=True):
     site = SITES[name]
     root = os.path.join(workdir, "site-" + name)
     argv = [network.PYTHON, os.path.join(HERE, "make_site.py"), root,
             "--folders", str(site["folders"]), "--files", str(site["files"]),
-            "--seed", str(site["seed"]), "--odd-names"]
+            "--seed", str(site["seed"])] + (["--odd-names"] if odd_names else [])
     truth = json.loads(subprocess.run(argv, capture_output=True, text=True,
                                       check=True).stdout)
     return root, truth
@@ -143,7 +146,7 @@ def bench_speed(args, workdir, out, password):
     home = os.path.join(workdir, "home")
     try:
         for site in args.sites.split(","):
-            root, truth = make_site(workdir, site)
+            root, truth = make_site(workdir, site, not args.plain_names)
             listings = truth["folders"] + 1  # the start folder is listed too
             for rtt in (int(value) for value in args.rtt.split(",")):
                 if rtt not in links:
@@ -151,7 +154,7 @@ def bench_speed(args, workdir, out, password):
                 link = links[rtt]
                 for server_name in args.servers.split(","):
                     with SERVERS[server_name](root, link, workdir, password) as server:
-                        rows = clients.make_rows(args.scan_binary, server, home, password)
+                        rows = clients.make_rows(args.scan_binary, server, home)
                         if args.rows:
                             wanted = args.rows.split(",")
                             rows = [r for r in rows
@@ -162,9 +165,11 @@ def bench_speed(args, workdir, out, password):
                     title = "%s site (%d folders, %d files, %d bytes) | %s | %s" % (
                         site, truth["folders"], truth["files"], truth["bytes"], server_name,
                         where)
-                    lines = [report.lower_bound_line(listings, rtt)] if rtt else []
-                    lines += report.goal_lines(stats, server.recursive, listings, rtt)
-                    out(report.format_table(title, stats, lines))
+                    lines = [report.lower_bound_line(listings, rtt),
+                             report.depth_bound_line(truth["depth"], rtt)] if rtt else []
+                    lines += report.goal_lines(stats, server, listings, truth["depth"], rtt)
+                    depth_bound = report.depth_bound_seconds(truth["depth"], rtt)
+                    out(report.format_table(title, stats, lines, depth_bound))
     finally:
         for link in links.values():
             link.close()
@@ -184,12 +189,12 @@ def memory_table(args, workdir, out, password, link):
     empty = os.path.join(workdir, "site-empty")
     os.makedirs(empty)
     with PureFtpd(empty, link, workdir, password) as server:
-        rows = clients.make_rows(args.scan_binary, server, home, password, connections=(4,))
+        rows = clients.make_rows(args.scan_binary, server, home, connections=(4,))
         base = clients.run_once(rows[0], link, {"bytes": 0, "files": 0}, RUN_TIMEOUT_SECONDS)
     root, truth = make_site(workdir, "memory")
     entries = truth["files"] + truth["folders"]
     with PureFtpd(root, link, workdir, password) as server:
-        rows = clients.make_rows(args.scan_binary, server, home, password, connections=(4,))
+        rows = clients.make_rows(args.scan_binary, server, home, connections=(4,))
         ours = [row for row in rows if row.ours]
         stats = measure(ours, link, truth, args.slow_runs, args.slow_runs)
     out("")

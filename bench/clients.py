@@ -9,8 +9,6 @@ import tempfile
 import time
 from dataclasses import dataclass
 
-from servers import BENCH_USER
-
 # orvanta-scan ends with this status when it does not know an option given to it.
 EXIT_USAGE = 2
 
@@ -27,6 +25,7 @@ class Row:
     per_folder: bool = False  # orvanta-scan listing one folder per command
     option_row: bool = False  # exits with EXIT_USAGE while its options are not built yet
     check_only: bool = False  # run once to check a total the timed row cannot give
+    mode: str = "per folder"  # how the row's tool lists the site
 
 
 @dataclass
@@ -58,37 +57,47 @@ def parse_rclone(stdout):
     return (int(match[2]), int(match[1])) if match else None
 
 
-def make_rows(scan_binary, server, home, password, connections=(1, 4, 8)):
+def make_rows(scan_binary, server, home, connections=(1, 4, 8)):
     """Every row timed against one server. `home` is a private HOME for the tools' own files."""
+    user, password = server.user, server.login_password
+
+    def mode(recursive=True, stat=True):
+        """How orvanta-scan lists this server with these options, as its answers decide."""
+        if recursive and server.recursive:
+            return "LIST -R"
+        return "STAT, pipelined" if stat and server.stat else "LIST per folder"
+
     site = "%s:%d" % (server.host, server.port)
     base_env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                     XDG_DATA_HOME=os.path.join(home, ".local/share"),
                     XDG_CACHE_HOME=os.path.join(home, ".cache"), LC_ALL="C.UTF-8")
     ours_env = dict(base_env, ORVANTA_PASSWORD=password)
-    scan = [scan_binary, "--user", BENCH_USER]
+    scan = [scan_binary, "--user", user]
     rows = [Row("orvanta-scan (defaults)", scan + [site], ours_env, parse_orvanta, ours=True,
-                reference=True)]
+                reference=True, mode=mode())]
     for n in connections:
         rows.append(Row("orvanta-scan --connections %d" % n,
                         scan + ["--connections", str(n), site], ours_env, parse_orvanta, n,
-                        ours=True, per_folder=not server.recursive, option_row=True))
+                        ours=True, per_folder=not server.recursive, option_row=True,
+                        mode=mode()))
     if server.recursive:
         for n in connections:
             rows.append(Row("orvanta-scan --connections %d --no-recursive" % n,
                             scan + ["--connections", str(n), "--no-recursive", site], ours_env,
-                            parse_orvanta, n, ours=True, per_folder=True, option_row=True))
+                            parse_orvanta, n, ours=True, per_folder=True, option_row=True,
+                            mode=mode(recursive=False)))
     # Folder by folder with LIST and a data connection each time, as on a server whose STAT
     # does not list: shown beside the rest, not judged by the goals.
     n = max(connections)
     no_stat = ["--connections", str(n)] + (["--no-recursive"] if server.recursive else [])
     rows.append(Row("orvanta-scan %s --no-stat" % " ".join(no_stat),
                     scan + no_stat + ["--no-stat", site], ours_env, parse_orvanta, n, ours=True,
-                    option_row=True))
+                    option_row=True, mode=mode(recursive=False, stat=False)))
     # The retry settings bound lftp's own retrying of a failed connection, which is endless by
     # default; they change nothing while the server answers. "du -sb" gives no file count, and a
     # second "du -sF" in the same session costs a round trip per folder, so the count is
     # checked by a run of its own that is reported but not compared.
-    lftp = ["lftp", "--norc", "-u", BENCH_USER, "--env-password", "-e"]
+    lftp = ["lftp", "--norc", "-u", user, "--env-password", "-e"]
     lftp_env = dict(base_env, LFTP_PASSWORD=password)
     retries = "set net:max-retries 2; set net:timeout 60; "
     rows.append(Row("lftp du -sb", lftp + [retries + "du -sb /; quit", "ftp://" + site],
@@ -100,7 +109,7 @@ def make_rows(scan_binary, server, home, password, connections=(1, 4, 8)):
                               text=True, check=True).stdout.strip()
     rclone_env = dict(base_env, RCLONE_CONFIG=os.path.join(home, "rclone.conf"),
                       RCLONE_FTP_HOST=server.host, RCLONE_FTP_PORT=str(server.port),
-                      RCLONE_FTP_USER=BENCH_USER, RCLONE_FTP_PASS=obscured)
+                      RCLONE_FTP_USER=user, RCLONE_FTP_PASS=obscured)
     for checkers in (8, 1):
         rows.append(Row("rclone size --checkers %d" % checkers,
                         ["rclone", "size", ":ftp:", "--json", "-q", "--checkers", str(checkers)],

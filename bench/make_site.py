@@ -60,7 +60,10 @@ def main():
             total += size
         files += len(ODD_FILES)
         folder_count += len(ODD_FOLDERS)
-    print(json.dumps({"bytes": total, "files": files, "folders": folder_count}))
+    deepest = max([depth for _, depth in folders] +
+                  [folder.count("/") + 1 for folder in (ODD_FOLDERS if args.odd_names else [])])
+    print(json.dumps({"bytes": total, "files": files, "folders": folder_count,
+                      "depth": deepest}))
 
 
 if __name__ == "__main__":

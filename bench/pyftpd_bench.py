@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Serves a folder read-only over FTP with pyftpdlib on a given address, for the benchmark.
 
-Usage: pyftpd_bench.py ROOT HOST PORT
-The one login accepted is BENCH_FTP_USER with BENCH_FTP_PASSWORD, both read from the
+Usage: pyftpd_bench.py ROOT HOST PORT [--no-stat]
+With --no-stat the server does not know STAT: a server that lists neither on the control
+connection nor recursively, so that every folder takes a data connection. The one login accepted is BENCH_FTP_USER with BENCH_FTP_PASSWORD, both read from the
 environment so that the password never shows in a process list. Prints "PORT <n>" once it
 listens, then serves until it is stopped.
 """
@@ -21,6 +22,10 @@ def main():
     authorizer.add_user(os.environ["BENCH_FTP_USER"], os.environ["BENCH_FTP_PASSWORD"], root,
                         perm="elr")
     handler = FTPHandler
+    if "--no-stat" in sys.argv[4:]:
+        class WithoutStat(FTPHandler):
+            proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k != "STAT"}
+        handler = WithoutStat
     handler.authorizer = authorizer
     logging.basicConfig(level=logging.WARNING)
     server = FTPServer((host, port), handler)

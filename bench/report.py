@@ -12,10 +12,18 @@ ROUND_TRIPS_PER_LISTING = 3
 # The goals, as (our time / their time) at most; the lower-bound goal as (our time / bound).
 # They are set for a link with a round-trip time (20 ms): on loopback the same ratios are
 # printed for information only, since there the servers' own speed decides most of them.
-GOAL_RECURSIVE_VS_RCLONE8 = 0.25
 GOAL_PER_FOLDER_VS_RCLONE = 0.8
 GOAL_VS_LFTP = 0.1
 GOAL_VS_LOWER_BOUND = 1.3
+# Listing with STAT (or LIST -R) takes as many round trips as the tree is deep: the defaults are
+# judged by the depth bound, (deepest level + 1) x RTT, and by rclone where STAT lists nothing.
+GOAL_STAT_VS_RCLONE8 = 0.05
+GOAL_NEITHER_VS_RCLONE8 = 0.5
+GOAL_VS_DEPTH_BOUND = 3.0
+
+
+def depth_bound_seconds(depth, rtt_ms):
+    return (depth + 1) * rtt_ms / 1000.0
 
 
 def lower_bound_seconds(listings, connections, rtt_ms):
@@ -41,11 +49,14 @@ def _seconds(value):
     return "%.2f" % value if value is not None else "-"
 
 
-def format_table(title, stats, lines=()):
+def format_table(title, stats, lines=(), depth_bound=None):
+    """One row per tool: its listing mode, times, ratio to ours, and at RTT > 0 the ratio to
+    the depth bound."""
     reference = next((s for s in stats if s.row.reference and s.median), None)
     out = ["", "== " + title + " ==",
-           "%-44s %4s %9s %7s %7s %7s %8s  %s" % ("tool", "runs", "median s", "min s", "max s",
-                                                 "x ours", "peak MB", "totals")]
+           "%-44s %-16s %4s %9s %7s %7s %7s %7s %8s  %s" % (
+               "tool", "listing", "runs", "median s", "min s", "max s", "x ours", "x depth",
+               "peak MB", "totals")]
     for s in stats:
         if s.status == "unsupported":
             out.append("%-44s %4s  unsupported (orvanta-scan does not take these options yet)"
@@ -53,11 +64,12 @@ def format_table(title, stats, lines=()):
             continue
         compared = reference and s.median and not s.row.check_only
         ratio = "%.2f" % (s.median / reference.median) if compared else "-"
+        depth = "%.1f" % (s.median / depth_bound) if depth_bound and s.median else "-"
         check = "ok" if s.status == "ok" else "%s: %s" % (s.status.upper(), s.detail)
         peak = "%.1f" % s.peak_mb if s.peak_mb is not None else "-"
-        out.append("%-44s %4d %9s %7s %7s %7s %8s  %s" % (
-            s.row.label, len(s.results), _seconds(s.median), _seconds(s.low), _seconds(s.high),
-            ratio, peak, check))
+        out.append("%-44s %-16s %4d %9s %7s %7s %7s %7s %8s  %s" % (
+            s.row.label, s.row.mode, len(s.results), _seconds(s.median), _seconds(s.low),
+            _seconds(s.high), ratio, depth, peak, check))
     out.extend(lines)
     return "\n".join(out)
 
@@ -81,7 +93,7 @@ def _goal(name, ours, theirs, limit, judged=True):
                                                    "met" if ratio <= limit else "NOT met")
 
 
-def goal_lines(stats, server_recursive, listings, rtt_ms):
+def goal_lines(stats, server, listings, depth, rtt_ms):
     """The goals that apply to this server and latency, each with its measured ratio."""
     judged = rtt_ms > 0
     lines = ["goals (ratios of median times):" if judged
@@ -89,11 +101,18 @@ def goal_lines(stats, server_recursive, listings, rtt_ms):
     ours = _median(_find(stats, lambda r: r.reference))
     rclone = {n: _median(_find(stats, lambda r, n=n: r.label == "rclone size --checkers %d" % n))
               for n in (1, 8)}
+    if server.stat or server.recursive:
+        lines.append(_goal("ours (defaults) / rclone 8 checkers", ours, rclone[8],
+                           GOAL_STAT_VS_RCLONE8, judged))
+    else:
+        lines.append(_goal("ours (defaults, neither STAT nor LIST -R) / rclone 8 checkers", ours,
+                           rclone[8], GOAL_NEITHER_VS_RCLONE8, judged))
+    if rtt_ms and (server.stat or server.recursive):
+        bound = depth_bound_seconds(depth, rtt_ms)
+        lines.append(_goal("ours (defaults) / depth bound %.2f s" % bound, ours, bound,
+                           GOAL_VS_DEPTH_BOUND))
     per_folder = {n: _median(_find(stats, lambda r, n=n: r.per_folder and r.connections == n))
                   for n in (1, 4, 8)}
-    if server_recursive:
-        lines.append(_goal("ours (defaults, recursive listing) / rclone 8 checkers", ours,
-                           rclone[8], GOAL_RECURSIVE_VS_RCLONE8, judged))
     for n in (8, 1):
         lines.append(_goal("ours per folder, %d conn. / rclone %d checker%s"
                            % (n, n, "s" if n > 1 else ""), per_folder[n], rclone[n],
@@ -116,3 +135,8 @@ def lower_bound_line(listings, rtt_ms):
                        for n in (1, 4, 8))
     return ("round-trip lower bound per folder (%d listings x %d round trips x %g ms / conn.): %s"
             % (listings, ROUND_TRIPS_PER_LISTING, rtt_ms, bounds))
+
+
+def depth_bound_line(depth, rtt_ms):
+    return ("depth bound (deepest level %d + 1) x %g ms: %.2f s"
+            % (depth, rtt_ms, depth_bound_seconds(depth, rtt_ms)))

@@ -23,6 +23,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+scripts/unpack-packages.sh bench/unpacked.txt
+
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench -j2 --target orvanta-scan >/dev/null
 exec /usr/bin/python3 bench/bench.py build-bench/cli/orvanta-scan "$@"

@@ -1,8 +1,13 @@
 """The FTP servers the benchmark measures against, each run as a foreground process of the
-benchmark's own: pure-ftpd (answers a recursive listing, LIST -R) and pyftpdlib (does not).
+benchmark's own: pure-ftpd and proftpd (answer a recursive listing, LIST -R), vsftpd and
+pyftpdlib (do not; both answer "STAT ." with the folder's listing), and pyftpdlib without STAT
+(a server that offers neither).
 
-Both accept one login, BENCH_USER with a password made for the run; it reaches the servers and
-the clients through files and environment variables only, never a command line.
+pure-ftpd and pyftpdlib accept one login, BENCH_USER with a password made for the run; it
+reaches the servers and the clients through files and environment variables only, never a
+command line. vsftpd and proftpd run with their stock options from their unpacked packages
+(scripts/unpack-packages.sh) and serve the site to anonymous users: a login of the machine's
+own would need an account and PAM set up for them.
 """
 import os
 import signal
@@ -11,6 +16,7 @@ import subprocess
 from network import HERE, PYTHON
 
 BENCH_USER = "bench"
+UNPACKED = "/opt/orvanta-test-servers"
 # The site is served as this unprivileged user; pure-ftpd refuses to serve as root.
 SERVE_UID = SERVE_GID = 65534
 # pure-ftpd cuts a recursive listing short at 2,000 files and depth 5 by default; the sites
@@ -23,6 +29,8 @@ class Server:
 
     name = ""
     recursive = False  # answers LIST -R with the whole tree
+    stat = True  # answers "STAT ." with the folder's listing
+    anonymous = False  # logs in as "anonymous" instead of BENCH_USER
 
     def __init__(self, root, network, workdir, password):
         self.root, self.network, self.workdir, self.password = root, network, workdir, password
@@ -34,6 +42,14 @@ class Server:
     @property
     def host(self):
         return self.network.server_host
+
+    @property
+    def user(self):
+        return "anonymous" if self.anonymous else BENCH_USER
+
+    @property
+    def login_password(self):
+        return "bench@" if self.anonymous else self.password
 
     def start(self):
         self.port = self.network.server_port
@@ -99,14 +115,76 @@ class PureFtpd(Server):
 
 class PyFtpd(Server):
     name = "pyftpdlib"
+    options = []
 
     def launch(self):
         env = dict(os.environ, BENCH_FTP_USER=BENCH_USER, BENCH_FTP_PASSWORD=self.password)
         return subprocess.Popen(
             self.network.server_argv([PYTHON, os.path.join(HERE, "pyftpd_bench.py"), self.root,
-                                      self.host, str(self.port)]),
+                                      self.host, str(self.port), *self.options]),
             env=env, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
             start_new_session=True)
 
 
-SERVERS = {cls.name: cls for cls in (PureFtpd, PyFtpd)}
+class PyFtpdWithoutStat(PyFtpd):
+    name = "pyftpdlib-no-stat"
+    stat = False
+    options = ["--no-stat"]
+
+
+class Vsftpd(Server):
+    """Debian's vsftpd with its stock listing behaviour: "STAT ." answers with the listing and
+    "." and "..", and "LIST -R" is the plain listing."""
+
+    name = "vsftpd"
+    anonymous = True
+
+    def launch(self):
+        empty = os.path.join(self.workdir, "vsftpd-empty")
+        os.makedirs(empty, mode=0o755, exist_ok=True)
+        config = os.path.join(self.workdir, "vsftpd.conf")
+        with open(config, "w") as out:
+            out.write("\n".join([
+                "listen=YES", "listen_ipv6=NO", "listen_address=" + self.host,
+                "listen_port=%d" % self.port, "background=NO",
+                "anonymous_enable=YES", "anon_root=" + self.root, "no_anon_password=YES",
+                "ftp_username=daemon", "local_enable=NO", "write_enable=NO",
+                "secure_chroot_dir=" + empty, "nopriv_user=nobody", "seccomp_sandbox=NO",
+                "syslog_enable=NO", "xferlog_enable=NO", "max_clients=64", "max_per_ip=64",
+                ""]))
+        return subprocess.Popen(
+            self.network.server_argv([os.path.join(UNPACKED, "vsftpd/usr/sbin/vsftpd"), config]),
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+
+class Proftpd(Server):
+    """proftpd 1.3.8 with its stock options (LIST -R answered; STAT answered with indented
+    lines in a 212 reply; closely following logins delayed by mod_delay)."""
+
+    name = "proftpd"
+    recursive = True
+    anonymous = True
+
+    def launch(self):
+        config = os.path.join(self.workdir, "proftpd.conf")
+        with open(config, "w") as out:
+            out.write("\n".join([
+                "ServerType standalone", 'ServerName "bench"', "Port %d" % self.port,
+                "DefaultAddress " + self.host, "SocketBindTight on", "UseIPv6 off",
+                "User nobody", "Group nogroup", "MaxInstances 64", "WtmpLog off",
+                "UseReverseDNS off", "UseFtpUsers off",
+                "ScoreboardFile " + os.path.join(self.workdir, "proftpd.scoreboard"),
+                "PidFile " + os.path.join(self.workdir, "proftpd.pid"),
+                "DelayTable " + os.path.join(self.workdir, "proftpd.delay"),
+                "SystemLog " + os.path.join(self.workdir, "proftpd.system.log"),
+                "TransferLog none",
+                "<Anonymous %s>" % self.root, "User nobody", "Group nogroup",
+                "UserAlias anonymous nobody", "RequireValidShell off", "MaxClients 64",
+                "<Limit WRITE>", "DenyAll", "</Limit>", "</Anonymous>", ""]))
+        return subprocess.Popen(
+            self.network.server_argv([os.path.join(UNPACKED, "proftpd-core/usr/sbin/proftpd"),
+                                      "-n", "-q", "-c", config]),
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+
+SERVERS = {cls.name: cls for cls in (PureFtpd, PyFtpd, Vsftpd, Proftpd, PyFtpdWithoutStat)}

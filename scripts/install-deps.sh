@@ -27,16 +27,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Servers that cannot be installed beside the others run from their unpacked packages.
-unpacked=/opt/orvanta-test-servers
-for pkg in $(strip deps/unpacked.txt); do
-    if [ ! -d "$unpacked/$pkg" ]; then
-        [ -n "${updated:-}" ] || apt-get update -qq
-        updated=1
-        download=$(mktemp -d)
-        (cd "$download" && apt-get download -qq "$pkg" 2>/dev/null)
-        mkdir -p "$unpacked"
-        dpkg -x "$download"/"$pkg"_*.deb "$unpacked/$pkg.partial"
-        mv "$unpacked/$pkg.partial" "$unpacked/$pkg"
-        rm -rf "$download"
-    fi
-done
+scripts/unpack-packages.sh deps/unpacked.txt
