@@ -30,6 +30,8 @@ public:
     virtual TListResult ListRecursive(const std::string& Folder, const TLineEvent& OnLine) = 0;
     // True once a login has succeeded: a lister that was never let in is not a connection.
     virtual bool HasLoggedIn() const = 0;
+    // Logs in ahead of the first listing, where there is a login; throws as List does.
+    virtual void LogIn() {}
 
     // Several folders listed in one go, where the site lets the requests of the next folders
     // go out before the answer to the first is in: each line goes to OnLine with its folder's
@@ -46,6 +48,10 @@ public:
     // How many folders a ListBatch call should take now: 1 while listing one at a time is all
     // there is to it.
     virtual size_t BatchLimit() const { return 1; }
+    // Whether the folders of a ListBatch call go out all at once, answered in about one round
+    // trip, so that the more one call takes the better; else they go one after the other, and
+    // the listers of a scan share the folders waiting.
+    virtual bool ListsBatchAtOnce() const { return false; }
 };
 
 // Makes one more lister for a scan: each is used by one thread at a time.

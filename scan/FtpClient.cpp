@@ -65,12 +65,21 @@ TListResult TFtpClient::ListRecursive(const std::string& folder, const TLineEven
 
 bool TFtpClient::HasLoggedIn() const { return Inner->Session.HasLoggedIn(); }
 
+void TFtpClient::LogIn()
+{
+    if (Inner->Session.IsConnected()) return;
+    Inner->Session.Connect();
+    Inner->Listings.OnLogin();
+}
+
 size_t TFtpClient::BatchLimit() const
 {
     const TFtpListings& listings = Inner->Listings;
     if (const size_t pipelined = listings.PipelineLimit()) return pipelined;
     return listings.ListsOverData() ? kListBatch : 1;
 }
+
+bool TFtpClient::ListsBatchAtOnce() const { return Inner->Listings.PipelineLimit() > 0; }
 
 void TFtpClient::ListBatch(const std::vector<std::string>& Folders, const TBatchLineEvent& OnLine,
                            const TBatchDoneEvent& OnDone)

@@ -36,12 +36,14 @@ public:
     TListResult ListRecursive(const std::string& folder, const TLineEvent& onLine) override;
     // True once a login on this client has succeeded.
     bool HasLoggedIn() const override;
+    void LogIn() override;
     // Where the server has shown that it answers STAT with a listing and answers commands sent
     // together in order, every folder's commands go out at once; else each LIST's successor
     // has its commands sent while the LIST's closing reply is on its way.
     void ListBatch(const std::vector<std::string>& Folders, const TBatchLineEvent& OnLine,
                    const TBatchDoneEvent& OnDone) override;
     size_t BatchLimit() const override;
+    bool ListsBatchAtOnce() const override;
 
 private:
     TListResult ListWith(const char* command, const std::string& folder, const TLineEvent& onLine,

@@ -96,10 +96,26 @@ void TListingPool::Work(TFolderLister& Lister)
         Changed.wait_for(held, kPollInterval, [this] { return ShuttingDown || Stop || MayList(); });
         if (ShuttingDown || Stop) break;
         if (!MayList()) continue;
-        // A connection that lists several folders in one go takes its share of those waiting;
-        // the start folder goes alone, for its recursive listing.
+        // Once the login is known to work, a new connection logs in before it takes folders,
+        // so that none waits for a login, however slowly the server lets one in.
+        if (!Lister.HasLoggedIn() && AnyLoggedIn && Live > 1) {
+            held.unlock();
+            bool refused = false;
+            try {
+                Lister.LogIn();
+            } catch (...) {
+                refused = true;
+            }
+            held.lock();
+            if (refused && RefusedLogin(Lister, {}, {})) return;
+            continue; // the folders may have gone meanwhile
+        }
+        // A connection that sends several folders' commands at once takes all it may of those
+        // waiting, one that lists them one after the other its share; the start folder goes
+        // alone, for its recursive listing.
         const size_t share = (Queue.size() + size_t(Live) - 1) / size_t(Live);
-        const size_t limit = std::min(Lister.BatchLimit(), share);
+        const size_t limit =
+            Lister.ListsBatchAtOnce() ? Lister.BatchLimit() : std::min(Lister.BatchLimit(), share);
         std::vector<TKey> keys;
         std::vector<std::string> folders;
         do {
