@@ -140,7 +140,7 @@ void TFormMain::CreateControls()
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
     TimerRun->setInterval(1);
-    connect(TimerRun, &QTimer::timeout, this, &TFormMain::MenuFileOpenClick);
+    connect(TimerRun, &QTimer::timeout, this, &TFormMain::TimerRunTimer);
 }
 
 void TFormMain::CreateStatusBar()
@@ -237,8 +237,14 @@ void TFormMain::KeepWindowPlace()
 void TFormMain::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu("&File");
-    MenuFileOpen = file->addAction("&Open...", this, &TFormMain::MenuFileOpenClick);
+    MenuFileOpen = file->addAction("&Open site...", this, &TFormMain::MenuFileOpenClick);
     MenuFileOpen->setShortcut(Qt::CTRL | Qt::Key_O);
+    MenuFileOpenScan = file->addAction("Open &scan...", this, &TFormMain::MenuFileOpenScanClick);
+    MenuFileOpenScan->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    MenuFileExportScan =
+        file->addAction("&Export scan...", this, &TFormMain::MenuFileExportScanClick);
+    MenuFileExportScan->setShortcut(Qt::CTRL | Qt::Key_E);
+    MenuFileExportScan->setEnabled(false);
     file->addSeparator();
     Exit1 = file->addAction("E&xit", this, &TFormMain::ButtonCloseClick);
     Exit1->setShortcut(Qt::CTRL | Qt::Key_Q);

@@ -1,7 +1,9 @@
 // TFormMain: opening a site and scanning it on a worker thread, with progress in the status bar.
 #include "MainForm.h"
 
+#include "AnonymousLogin.h"
 #include "FolderSummary.h"
+#include "FtpClient.h"
 #include "OpenForm.h"
 #include "PieChart.h"
 #include "ReadErrors.h"
@@ -43,10 +45,35 @@ void KeepSiteFrom(const TFormOpenFTP& Dialog, TMainSettings& Settings)
     Settings.SavePW.Value = Dialog.SavePassword;
 }
 
+// The confirmed site as the scan logs in to it. A plain FTP site keeps the address form the
+// user knows ("host" or "host:port"), which also names its earlier scans in the archive.
+// Throws EFtpError when the site does not read.
 TFtpLogin LoginFrom(const TFormOpenFTP& Dialog)
 {
-    return {Dialog.Site.toStdString(), Dialog.UserName.toStdString(), Dialog.Password.toStdString(),
-            Dialog.ProxyHost.toStdString(), Dialog.ProxyPortNumber};
+    const TSiteUrl site = ParseSiteUrl(Dialog.Site.toStdString());
+    TFtpLogin login{site.Protocol == TSiteProtocol::Ftp ? SiteText(site) : HostAndPort(site),
+                    Dialog.UserName.toStdString(), Dialog.Password.toStdString(),
+                    Dialog.ProxyHost.toStdString(), Dialog.ProxyPortNumber};
+    login.Protocol = site.Protocol;
+    return login;
+}
+
+// The listers of a scan of Login. Only plain FTP is spoken yet: a site named with another
+// protocol fails the scan with a clear message rather than being scanned as plain FTP, which
+// would send its password in the clear to a server that expects TLS or SSH.
+TListerFactory ListerFor(const TFtpLogin& Login, const TScanOptions& Options,
+                         const std::atomic<bool>& Stop)
+{
+    if (Login.Protocol != TSiteProtocol::Ftp) {
+        const std::string scheme = SchemeName(Login.Protocol);
+        return [scheme]() -> std::unique_ptr<TFolderLister> {
+            throw EFtpError(scheme + ":// sites are not supported yet; this version scans plain "
+                                     "FTP (ftp://) only");
+        };
+    }
+    return [Login, timeouts = Options.Timeouts, &Stop, stat = Options.StatListing] {
+        return std::make_unique<TFtpClient>(Login, timeouts, &Stop, stat);
+    };
 }
 
 } // namespace
@@ -100,19 +127,31 @@ TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const 
     return outcome;
 }
 
+// The window's first showing opens what the command line named, else the site dialog.
+void TFormMain::TimerRunTimer()
+{
+    const QString scanFile = std::exchange(StartScanFile, {});
+    const QString siteUrl = std::exchange(StartSiteUrl, {});
+    if (!scanFile.isEmpty())
+        ReadScanFile(scanFile);
+    else if (!Scanning())
+        OpenSite(siteUrl);
+}
+
 void TFormMain::MenuFileOpenClick()
 {
     TimerRun->stop();
     if (!Scanning()) OpenSite();
 }
 
-void TFormMain::OpenSite()
+void TFormMain::OpenSite(const QString& SiteUrl)
 {
     MenuViewRefresh->setEnabled(false);
     TFormOpenFTP& dialog = *FormOpenFTP;
     ShowSiteIn(dialog, *Settings);
     dialog.Password =
         Settings->SavePW.Value ? QString::fromStdString(SavedPassword->Load()) : QString();
+    if (!SiteUrl.isEmpty()) FillInFromUrl(dialog, SiteUrl);
     if (dialog.exec() != QDialog::Accepted) return;
 
     KeepSiteFrom(dialog, *Settings);
@@ -123,7 +162,15 @@ void TFormMain::OpenSite()
         SavedPassword->Forget();
 
     setWindowTitle(TitlePrefix + dialog.Site);
-    RootList->Login = LoginFrom(dialog);
+    TFtpLogin login;
+    try {
+        login = LoginFrom(dialog);
+    } catch (const EFtpError& error) {
+        ShowErrorBox(QString::fromStdString(error.what()));
+        return;
+    }
+    OpenedScanFile.clear();
+    RootList->Login = std::move(login);
     LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
     // Runs on the worker: the counts are read where they are written, then posted.
@@ -137,9 +184,41 @@ void TFormMain::OpenSite()
     StartScan(true);
 }
 
+// A site handed over on the command line, as a file manager hands an ftp:// location: what
+// it names replaces the stored site. As in any FTP URL, one that names no user logs in
+// anonymously; and the saved password goes only to the site and user it was saved for.
+void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
+{
+    TSiteUrl url;
+    try {
+        url = ParseSiteUrl(SiteUrl.toStdString());
+    } catch (const EFtpError&) {
+        // Shown as given, so that "Open site" names what is wrong with it.
+        Dialog.Site = SiteUrl;
+        Dialog.Password.clear();
+        return;
+    }
+    Dialog.Site = QString::fromStdString(SiteText(url));
+    if (url.User)
+        Dialog.UserName = QString::fromStdString(*url.User);
+    else if (url.Protocol != TSiteProtocol::Sftp && SiteUrl.contains(QLatin1String("://")))
+        Dialog.UserName = QString::fromUtf8(kAnonymousUser);
+    const bool savedFor = Dialog.Site.toStdString() == Settings->Host.Value &&
+                          Dialog.UserName.toStdString() == Settings->User.Value;
+    if (url.Password)
+        Dialog.Password = QString::fromStdString(*url.Password);
+    else if (!savedFor)
+        Dialog.Password.clear();
+    if (url.Folder) Dialog.Directory = QString::fromStdString(*url.Folder);
+}
+
 void TFormMain::MenuViewRefreshClick()
 {
-    if (!Scanning()) StartScan(false);
+    if (Scanning()) return;
+    if (OpenedScanFile.isEmpty())
+        StartScan(false);
+    else
+        ReadScanFile(OpenedScanFile);
 }
 
 void TFormMain::ButtonCancelClick() { StopScan = true; }
@@ -188,6 +267,7 @@ void TFormMain::StartScan(bool FromOpenSite)
                               : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
+    options.Lister = ListerFor(RootList->Login, options, StopScan);
     options.OnNotice = [this](const std::string& Text) {
         QMetaObject::invokeMethod(
             this,
@@ -242,9 +322,7 @@ void TFormMain::ScanFinished()
     if (ScanError) {
         // Refresh stays off after a failed first scan of a site, as it was during the scan.
         if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                        ErrorBoxText(*ScanError), QMessageBox::Ok, this);
-        box.exec();
+        ShowErrorBox(*ScanError);
         emit ScanEnded();
         return;
     }
@@ -254,17 +332,27 @@ void TFormMain::ScanFinished()
     ScanOutcomeTip = outcome.Details;
     ShowOutcome();
     ShowFolder(RootList.get());
+    MenuFileExportScan->setEnabled(true);
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(true);
     emit ScanEnded();
+}
+
+void TFormMain::ShowErrorBox(const QString& Message)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), ErrorBoxText(Message),
+                    QMessageBox::Ok, this);
+    box.exec();
 }
 
 void TFormMain::EnableCommands(bool Enabled)
 {
     for (QAction* action :
-         {MenuFileOpen, MenuViewRefresh, OptionsAllowedSpace, OptionsIncludeFolderSpace,
-          MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount})
+         {MenuFileOpen, MenuFileOpenScan, MenuViewRefresh, OptionsAllowedSpace,
+          OptionsIncludeFolderSpace, MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount})
         action->setEnabled(Enabled);
     for (QAction* action : ClusterSizeItems)
         action->setEnabled(Enabled);
-    if (!Enabled) BitBtnUp->setEnabled(false);
+    if (Enabled) return;
+    BitBtnUp->setEnabled(false);
+    MenuFileExportScan->setEnabled(false);
 }
