@@ -65,15 +65,28 @@ TListerFactory ListerFor(const TFtpLogin& Login, const TScanOptions& Options,
                          const std::atomic<bool>& Stop)
 {
     if (Login.Protocol != TSiteProtocol::Ftp) {
-        const std::string scheme = SchemeName(Login.Protocol);
-        return [scheme]() -> std::unique_ptr<TFolderLister> {
-            throw EFtpError(scheme + ":// sites are not supported yet; this version scans plain "
-                                     "FTP (ftp://) only");
-        };
+        const std::string refusal =
+            TFormMain::tr("%1:// sites are not supported yet; this version scans plain FTP "
+                          "(ftp://) only")
+                .arg(SchemeName(Login.Protocol))
+                .toStdString();
+        return [refusal]() -> std::unique_ptr<TFolderLister> { throw EFtpError(refusal); };
     }
     return [Login, timeouts = Options.Timeouts, &Stop, stat = Options.StatListing] {
         return std::make_unique<TFtpClient>(Login, timeouts, &Stop, stat);
     };
+}
+
+// The engine reports each folder as "Scanning <path>..."; the window says it in the user's
+// language.
+QString ProgressInWords(const std::string& Text)
+{
+    constexpr std::string_view kBefore = "Scanning ", kAfter = "...";
+    const std::string_view text = Text;
+    if (!text.starts_with(kBefore) || !text.ends_with(kAfter)) return ShownText(Text);
+    const std::string_view path =
+        text.substr(kBefore.size(), text.size() - kBefore.size() - kAfter.size());
+    return TFormMain::tr("Scanning %1...").arg(ShownText(path));
 }
 
 } // namespace
@@ -95,19 +108,20 @@ TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const 
     const size_t unreadable = errors.Unreadable.size();
     const size_t partly = errors.WithUnreadLines.size();
     if (unreadable > 0)
-        texts << QString(unreadable == 1 ? "%1 folder could not be read"
-                                         : "%1 folders could not be read")
+        texts << (unreadable == 1 ? TFormMain::tr("%1 folder could not be read")
+                                  : TFormMain::tr("%1 folders could not be read"))
                      .arg(GroupedNumber(double(unreadable)));
     if (partly > 0)
-        texts << QString(partly == 1 ? "%1 folder was read in part"
-                                     : "%1 folders were read in part")
+        texts << (partly == 1 ? TFormMain::tr("%1 folder was read in part")
+                              : TFormMain::tr("%1 folders were read in part"))
                      .arg(GroupedNumber(double(partly)));
     if (Root.Partial) {
         if (Cancelled)
-            texts << "Cancelled: only what was scanned is counted";
+            texts << TFormMain::tr("Cancelled: only what was scanned is counted");
         else
-            texts << (Notice.isEmpty() ? QString("The scan ended before the tree was complete")
-                                       : Notice);
+            texts << (Notice.isEmpty()
+                          ? TFormMain::tr("The scan ended before the tree was complete")
+                          : Notice);
     }
     outcome.Text = texts.join("; ");
 
@@ -120,7 +134,7 @@ TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const 
         }
     }
     if (unreadable + partly > kMostDetails)
-        details << QString("and %1 more")
+        details << TFormMain::tr("and %1 more")
                        .arg(GroupedNumber(double(unreadable + partly - kMostDetails)));
     if (Root.Partial) details << outcome.Text.section("; ", -1);
     outcome.Details = details.join("\n");
@@ -226,7 +240,7 @@ void TFormMain::ButtonCancelClick() { StopScan = true; }
 void TFormMain::ScanCallback(const std::string& Text, int32_t Files, int32_t Folders)
 {
     ShowCounts(Files, Folders);
-    ProgressText = ShownText(Text);
+    ProgressText = ProgressInWords(Text);
     ShowProgress();
 }
 
@@ -304,7 +318,7 @@ void TFormMain::KeepScan(const std::function<void(const std::string&)>& OnNotice
             archive.Save(KeptScanSite(*RootList), *RootList, QDateTime::currentSecsSinceEpoch())
                 .File;
     } catch (const std::exception& error) {
-        OnNotice(std::string("This scan could not be kept: ") + error.what());
+        OnNotice(tr("This scan could not be kept: %1").arg(error.what()).toStdString());
     }
 }
 
@@ -326,7 +340,7 @@ void TFormMain::ScanFinished()
         emit ScanEnded();
         return;
     }
-    SetPanel(kMessagePanel, "Done");
+    SetPanel(kMessagePanel, tr("Done"));
     const TScanOutcome outcome = DescribeScanOutcome(*RootList, StopScan, ScanNotice);
     ScanOutcome = outcome.Text;
     ScanOutcomeTip = outcome.Details;

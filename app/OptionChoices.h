@@ -15,11 +15,12 @@ struct TOptionChoice {
     int32_t Value;
 };
 
+// Captions are translated where the menu is built, in the window's context.
 inline constexpr TOptionChoice kUnitChoices[] = {
-    {"Bytes", kUnitBytes},
-    {"KB", kUnitKB},
-    {"MB", kUnitMB},
-    {"File count", kUnitFileCount},
+    {QT_TRANSLATE_NOOP("TFormMain", "Bytes"), kUnitBytes},
+    {QT_TRANSLATE_NOOP("TFormMain", "KB"), kUnitKB},
+    {QT_TRANSLATE_NOOP("TFormMain", "MB"), kUnitMB},
+    {QT_TRANSLATE_NOOP("TFormMain", "File count"), kUnitFileCount},
     {QT_TRANSLATE_NOOP("TFormMain", "Growth"), kUnitGrowth}};
 
 // Bytes; the first item also stands for any size the menu does not offer.

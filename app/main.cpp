@@ -1,11 +1,13 @@
 // Orvanta: shows where the space on an FTP site goes.
 #include "KeychainCredentialStore.h"
 #include "ProgramForms.h"
+#include "ProgramTranslations.h"
 #include "VersInfo.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QLocale>
 #include <QUrl>
 
 #include <cstdio>
@@ -87,6 +89,7 @@ int main(int argc, char** argv)
     // The desktop entry's name: the desktop matches the window to its entry and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvanta.Orvanta"));
     QApplication::setApplicationVersion(TVersionInfoResource().ProductVersion());
+    InstallTranslations(application, QLocale());
     // Read again without Qt's own options, which QApplication has taken out.
     const TStartRequest request = ReadCommandLine(QApplication::arguments());
     TProgramForms forms(std::make_unique<TKeychainCredentialStore>());
