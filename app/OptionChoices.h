@@ -30,7 +30,11 @@ inline constexpr TOptionChoice kClusterSizeChoices[] = {
 
 // Automatic: as many as help, up to the limit, as the server allows.
 inline constexpr TOptionChoice kConnectionChoices[] = {
-    {"&Automatic", kAutomaticConnections}, {"&1", 1}, {"&2", 2}, {"&4", 4}, {"&8", 8}};
+    {QT_TRANSLATE_NOOP("TFormMain", "&Automatic"), kAutomaticConnections},
+    {"&1", 1},
+    {"&2", 2},
+    {"&4", 4},
+    {"&8", 8}};
 
 // The default must be one of the items, and no item may ask for more than a scan allows.
 static_assert(std::ranges::any_of(kConnectionChoices, [](TOptionChoice c) {

@@ -217,6 +217,10 @@
         <source>File count</source>
         <translation>Anzahl Dateien</translation>
     </message>
+    <message>
+        <source>&amp;Automatic</source>
+        <translation>&amp;Automatisch</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
