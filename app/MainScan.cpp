@@ -318,7 +318,9 @@ void TFormMain::KeepScan(const std::function<void(const std::string&)>& OnNotice
             archive.Save(KeptScanSite(*RootList), *RootList, QDateTime::currentSecsSinceEpoch())
                 .File;
     } catch (const std::exception& error) {
-        OnNotice(tr("This scan could not be kept: %1").arg(error.what()).toStdString());
+        OnNotice(tr("This scan could not be kept: %1")
+                     .arg(QString::fromUtf8(error.what()))
+                     .toStdString());
     }
 }
 
