@@ -2,6 +2,60 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>FolderSummary</name>
+    <message>
+        <source>%1 listing line could not be read</source>
+        <translation>%1 Zeile der Auflistung konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 listing lines could not be read</source>
+        <translation>%1 Zeilen der Auflistung konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>(free space)</source>
+        <translation>(freier Platz)</translation>
+    </message>
+    <message>
+        <source>(folders space)</source>
+        <translation>(Ordnerplatz)</translation>
+    </message>
+    <message>
+        <source> (unreadable)</source>
+        <translation> (unlesbar)</translation>
+    </message>
+    <message>
+        <source> (partly read)</source>
+        <translation> (teilweise gelesen)</translation>
+    </message>
+</context>
+<context>
+    <name>GrowthSummary</name>
+    <message>
+        <source>gone, was %1</source>
+        <translation>entfernt, war %1</translation>
+    </message>
+    <message>
+        <source>not read whole</source>
+        <translation>nicht ganz gelesen</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>neu</translation>
+    </message>
+    <message>
+        <source>not read whole in either scan</source>
+        <translation>in keinem der Scans ganz gelesen</translation>
+    </message>
+    <message>
+        <source>not read whole in this scan</source>
+        <translation>in diesem Scan nicht ganz gelesen</translation>
+    </message>
+    <message>
+        <source>not read whole in the earlier scan</source>
+        <translation>im früheren Scan nicht ganz gelesen</translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>About</source>
@@ -33,6 +87,81 @@
     <message>
         <source>About Keldor&apos;s </source>
         <translation>Über Keldors </translation>
+    </message>
+</context>
+<context>
+    <name>TFormCompare</name>
+    <message>
+        <source>Total (KB)</source>
+        <translation>Summe (KB)</translation>
+    </message>
+    <message>
+        <source>Total (MB)</source>
+        <translation>Summe (MB)</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>Total (bytes)</source>
+        <translation>Summe (Bytes)</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Vergleichen mit</translation>
+    </message>
+    <message>
+        <source>Earlier scans</source>
+        <translation>Frühere Scans</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>Other file...</source>
+        <translation>Andere Datei...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Scanned</source>
+        <translation>Gescannt</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>partial</source>
+        <translation>unvollständig</translation>
+    </message>
+    <message>
+        <source>No earlier scan of this site is kept. Other file... compares the folder shown with any saved scan.</source>
+        <translation>Von dieser Site ist kein früherer Scan aufbewahrt. Andere Datei... vergleicht den angezeigten Ordner mit einem beliebigen gespeicherten Scan.</translation>
+    </message>
+    <message>
+        <source>Earlier &amp;scans of this site:</source>
+        <translation>Frühere &amp;Scans dieser Site:</translation>
+    </message>
+    <message>
+        <source>the scan of %1</source>
+        <translation>dem Scan vom %1</translation>
+    </message>
+    <message>
+        <source>Compare with a saved scan</source>
+        <translation>Mit einem gespeicherten Scan vergleichen</translation>
+    </message>
+    <message>
+        <source>Saved scans (*.json);;All files (*)</source>
+        <translation>Gespeicherte Scans (*.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>the scan in %1</source>
+        <translation>dem Scan in %1</translation>
     </message>
 </context>
 <context>
@@ -91,7 +220,7 @@
     </message>
     <message>
         <source>&amp;Allowed space...</source>
-        <translation>Erlaubter &amp;Speicherplatz...</translation>
+        <translation>Erlaubter S&amp;peicherplatz...</translation>
     </message>
     <message>
         <source>&amp;Cluster size</source>
@@ -119,7 +248,7 @@
     </message>
     <message>
         <source>&amp;Refresh</source>
-        <translation>A&amp;ktualisieren</translation>
+        <translation>&amp;Aktualisieren</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -220,6 +349,57 @@
     <message>
         <source>&amp;Automatic</source>
         <translation>&amp;Automatisch</translation>
+    </message>
+    <message>
+        <source>%1 cannot be compared: %2</source>
+        <translation>%1 kann nicht verglichen werden: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Compare with...</source>
+        <translation>&amp;Vergleichen mit...</translation>
+    </message>
+    <message>
+        <source>&amp;No comparison</source>
+        <translation>&amp;Kein Vergleich</translation>
+    </message>
+    <message>
+        <source> beside %1</source>
+        <translation> neben %1</translation>
+    </message>
+    <message>
+        <source>(%1)</source>
+        <translation>(%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%1; %n not compared)</source>
+        <translation>
+            <numerusform>(%1; %n nicht verglichen)</numerusform>
+            <numerusform>(%1; %n nicht verglichen)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The change since %1, of the entries read whole in both scans</source>
+        <translation>Die Änderung seit %1, über die in beiden Scans ganz gelesenen Einträge</translation>
+    </message>
+    <message>
+        <source>Growth</source>
+        <translation>Wachstum</translation>
+    </message>
+    <message>
+        <source>Bytes: %1</source>
+        <translation>Bytes: %1</translation>
+    </message>
+    <message>
+        <source> (not read whole: %1)</source>
+        <translation> (nicht ganz gelesen: %1)</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Dateien: %1</translation>
+    </message>
+    <message>
+        <source>Folders: %1</source>
+        <translation>Ordner: %1</translation>
     </message>
 </context>
 <context>
