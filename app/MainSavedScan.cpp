@@ -73,6 +73,8 @@ void TFormMain::ReadScanFile(const QString& File)
     // Its top is all that was measured: the allowance and the folders' own space apply to it
     // as they do to a site's root.
     tree->IsRoot = true;
+    // Refresh keeps a comparison; another scan is not what the earlier one was compared with.
+    if (File != OpenedScanFile) DropComparison();
     LetGoOfTree();
     RootList = std::move(tree);
     OpenedScanFile = File;

@@ -188,9 +188,9 @@ void SavedScanWindowTest::ncduScanOfALocalFolderIsShownAndBrowsed()
     QString ncduSays = Ncdu({"-o", file, QString::fromStdString(folder.Path())});
     QVERIFY2(QFile::exists(file), qPrintable(ncduSays));
 
-    TMessageBoxAnswerer noBox(QMessageBox::Ok);
+    TMessageBoxAnswerer boxes(QMessageBox::Ok);
     StartWith(file);
-    QCOMPARE(noBox.Count, 0);
+    QCOMPARE(boxes.Count, 0);
     QCOMPARE(Window().windowTitle(), QStringLiteral("Keldor's Orvanta - local.json"));
     Window().MenuUnitsBytes->trigger();
     QCOMPARE(ListLines(Window()), QStringList({"300000   big.bin", "1024   /sub", "0   /empty"}));
@@ -220,12 +220,22 @@ void SavedScanWindowTest::ncduScanOfALocalFolderIsShownAndBrowsed()
     QTest::mouseClick(Window().BitBtnUp, Qt::LeftButton);
     QCOMPARE(LineCount(Window()), 3);
 
-    // Refresh reads the file again, as a scan would look at the site again.
+    // Refresh reads the file again, as a scan would look at the site again, and keeps a
+    // comparison with the file as it was; opening another file ends it.
+    QVERIFY(Window().CompareWithFile(file, "before"));
     folder.Add("late.bin", 7);
     ncduSays = Ncdu({"-o", file, QString::fromStdString(folder.Path())});
     Window().MenuViewRefresh->trigger();
-    QVERIFY2(ListLines(Window()).contains("7   late.bin"), qPrintable(ncduSays));
-    QCOMPARE(noBox.Count, 0);
+    QVERIFY2(SortedListLines(Window()).join('|').contains("late.bin"), qPrintable(ncduSays));
+    QVERIFY(Window().Comparing());
+    Window().ReadScanFile(file + ".copy");
+    QCOMPARE(boxes.Count, 1); // no such file: the tree and the comparison stay
+    QVERIFY(Window().Comparing());
+    QVERIFY(QFile::copy(file, file + ".copy"));
+    Window().ReadScanFile(file + ".copy");
+    QVERIFY(!Window().Comparing());
+    QVERIFY2(ListLines(Window()).contains("7   late.bin"),
+             qPrintable(ListLines(Window()).join('|')));
 }
 
 void SavedScanWindowTest::unreadableFilesAreRefusedAndTheTreeStays_data()
