@@ -5,6 +5,9 @@
 #include "ShownText.h"
 #include "TextRules.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 #include <cmath>
 
 namespace {
@@ -39,12 +42,24 @@ double RoundedValue(double Value, const TUnitFormat& Format)
     return rounded == 0 ? 0.0 : rounded;
 }
 
+// The user's locale's decimal mark, as UTF-8.
+std::string LocaleDecimalMark() { return QLocale().decimalPoint().toStdString(); }
+
+// Value in the unit, fixed-point, with DecimalMark in place of the ".".
+std::string LocalValueText(double Value, const TUnitFormat& Format, const std::string& DecimalMark)
+{
+    std::string text = FormatValueText(Value / Format.Divisor, Format.Decimals);
+    if (const size_t point = text.find('.'); point != std::string::npos && DecimalMark != ".")
+        text.replace(point, 1, DecimalMark);
+    return text;
+}
+
 // A summary line, "value   label", built in one string with room for all of it: a folder of
 // 100,000 entries makes 100,000 of them each time it is shown.
-TSummaryLine MakeLine(double Value, const TUnitFormat& Format, std::string_view RawName,
-                      std::string_view Suffix, const void* Object)
+TSummaryLine MakeLine(double Value, const TUnitFormat& Format, const std::string& DecimalMark,
+                      std::string_view RawName, std::string_view Suffix, const void* Object)
 {
-    TSummaryLine line{FormatValueText(Value / Format.Divisor, Format.Decimals), Object,
+    TSummaryLine line{LocalValueText(Value, Format, DecimalMark), Object,
                       RoundedValue(Value, Format)};
     line.Text.reserve(line.Text.size() + sizeof kLineSeparator + RawName.size() + Suffix.size());
     line.Text.append(kLineSeparator);
@@ -55,11 +70,16 @@ TSummaryLine MakeLine(double Value, const TUnitFormat& Format, std::string_view 
 
 } // namespace
 
-std::string_view UnreadSuffix(const TFolderData& Data)
+std::string SummaryWord(const char* Text)
+{
+    return QCoreApplication::translate("FolderSummary", Text).toStdString();
+}
+
+std::string UnreadSuffix(const TFolderData& Data)
 {
     const TReadError* error = Data.ChildList ? Data.ChildList->ReadError() : nullptr;
     if (!error) return {};
-    return error->Error.empty() ? kPartlyReadSuffix : kUnreadableSuffix;
+    return SummaryWord(error->Error.empty() ? kPartlyReadSuffix : kUnreadableSuffix);
 }
 
 std::string ReadErrorText(const TFolderList& List)
@@ -69,9 +89,12 @@ std::string ReadErrorText(const TFolderList& List)
     std::string text = ShownUtf8(error->Error);
     if (error->UnreadLines > 0) {
         if (!text.empty()) text += "; ";
-        text += std::to_string(error->UnreadLines) +
-                (error->UnreadLines == 1 ? " listing line" : " listing lines") +
-                " could not be read";
+        const QString lines =
+            error->UnreadLines == 1
+                ? QCoreApplication::translate("FolderSummary", "%1 listing line could not be read")
+                : QCoreApplication::translate("FolderSummary",
+                                              "%1 listing lines could not be read");
+        text += lines.arg(error->UnreadLines).toStdString();
     }
     return text;
 }
@@ -93,8 +116,7 @@ double EntryValue(double Size, int32_t FileCount, const TSummaryOptions& Options
 
 std::string ValueText(double Value, int Unit)
 {
-    const TUnitFormat format = FormatFor(Unit);
-    return FormatValueText(Value / format.Divisor, format.Decimals);
+    return LocalValueText(Value, FormatFor(Unit), LocaleDecimalMark());
 }
 
 double ShownValue(double Value, int Unit) { return RoundedValue(Value, FormatFor(Unit)); }
@@ -103,6 +125,7 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
 {
     const int unit = UnitCode(Options.Units);
     const TUnitFormat format = FormatFor(unit);
+    const std::string decimalMark = LocaleDecimalMark();
 
     TFolderSummary summary;
     summary.Lines.reserve(List.Count() + 2);
@@ -110,18 +133,20 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
         const TFolderData& data = *List.Objects(i);
         const double value = EntryValue(data.Size, data.FileCount, Options);
         summary.Lines.push_back(
-            MakeLine(value, format, List.Strings(i), UnreadSuffix(data), &data));
+            MakeLine(value, format, decimalMark, List.Strings(i), UnreadSuffix(data), &data));
         summary.Sum += value;
     }
     if (unit == kUnitFileCount) return summary;
 
     if (List.IsRoot && Options.BytesAllowed != 0) {
         const double free = Options.BytesAllowed - summary.Sum;
-        if (free > 0) summary.Lines.push_back(MakeLine(free, format, kFreeSpaceLabel, {}, nullptr));
+        if (free > 0)
+            summary.Lines.push_back(
+                MakeLine(free, format, decimalMark, SummaryWord(kFreeSpaceLabel), {}, nullptr));
     }
     if (HasFoldersSpaceLine(List, Options))
-        summary.Lines.push_back(
-            MakeLine(FoldersSpace(List, Options), format, kFoldersSpaceLabel, {}, nullptr));
+        summary.Lines.push_back(MakeLine(FoldersSpace(List, Options), format, decimalMark,
+                                         SummaryWord(kFoldersSpaceLabel), {}, nullptr));
     return summary;
 }
 

@@ -5,6 +5,8 @@
 #include "FtpFolderInfo.h"
 #include "SliceList.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,7 +36,8 @@ int UnitCode(int32_t Units);
 
 // What an entry counts for in the unit: its file count, or its bytes with the cluster allowance.
 double EntryValue(double Size, int32_t FileCount, const TSummaryOptions& Options);
-// Value (from EntryValue) as a line writes it in the unit: fixed-point, "." as the point.
+// Value (from EntryValue) as a line writes it in the unit: fixed-point, with the decimal mark
+// of the user's locale (the chart is given the number itself and never reads the text).
 std::string ValueText(double Value, int Unit);
 // The same number as ValueText writes it, for the chart to take unread.
 double ShownValue(double Value, int Unit);
@@ -43,18 +46,22 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
 
 // Between a line's value text and its label.
 inline constexpr char kLineSeparator[] = "   ";
-inline constexpr char kFreeSpaceLabel[] = "(free space)";
-inline constexpr char kFoldersSpaceLabel[] = "(folders space)";
+// The fixed lines' labels and the suffixes below are written here and shown through
+// SummaryWord, in the user's language.
+inline constexpr char kFreeSpaceLabel[] = QT_TRANSLATE_NOOP("FolderSummary", "(free space)");
+inline constexpr char kFoldersSpaceLabel[] = QT_TRANSLATE_NOOP("FolderSummary", "(folders space)");
+std::string SummaryWord(const char* Text);
 // Whether List gets a "(folders space)" line, and the cluster its folders take in all.
 bool HasFoldersSpaceLine(const TFolderList& List, const TSummaryOptions& Options);
 double FoldersSpace(const TFolderList& List, const TSummaryOptions& Options);
 
 // Follows the name of a subfolder the server refused (or that lies too deep), so that it is
 // not taken for an empty one; one read less some listing lines gets the second.
-inline constexpr char kUnreadableSuffix[] = " (unreadable)";
-inline constexpr char kPartlyReadSuffix[] = " (partly read)";
-// The suffix of an entry whose folder was not read whole; empty for every other entry.
-std::string_view UnreadSuffix(const TFolderData& Data);
+inline constexpr char kUnreadableSuffix[] = QT_TRANSLATE_NOOP("FolderSummary", " (unreadable)");
+inline constexpr char kPartlyReadSuffix[] = QT_TRANSLATE_NOOP("FolderSummary", " (partly read)");
+// The suffix of an entry whose folder was not read whole, in the user's language; empty for
+// every other entry.
+std::string UnreadSuffix(const TFolderData& Data);
 
 // What kept a folder from being read whole, for people: the server's reply, the count of
 // listing lines that could not be read, or both. Empty for a folder read whole.

@@ -7,6 +7,7 @@
 #include "TreeCompare.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -167,18 +168,18 @@ void AddFixedRows(std::vector<TRow>& Rows, const TFolderList& Now, const TFolder
     if (Now.IsRoot && Options.BytesAllowed != 0 && unit != kUnitFileCount && unit != kUnitGrowth) {
         const double free = Options.BytesAllowed - Sums.first;
         if (free > 0)
-            Rows.push_back({.Label = kFreeSpaceLabel,
+            Rows.push_back({.Label = SummaryWord(kFreeSpaceLabel),
                             .Now = free,
                             .Then = std::max(0.0, Options.BytesAllowed - Sums.second),
                             .Compared = AllCompared,
-                            .Hint = kFreeSpaceLabel});
+                            .Hint = SummaryWord(kFreeSpaceLabel)});
     }
     if (HasFoldersSpaceLine(Now, Options))
-        Rows.push_back({.Label = kFoldersSpaceLabel,
+        Rows.push_back({.Label = SummaryWord(kFoldersSpaceLabel),
                         .Now = FoldersSpace(Now, Options),
                         .Then = Then ? FoldersSpace(*Then, Options) : 0,
                         .Compared = AllCompared,
-                        .Hint = kFoldersSpaceLabel});
+                        .Hint = SummaryWord(kFoldersSpaceLabel)});
 }
 
 } // namespace
@@ -195,7 +196,9 @@ std::string HumanSizeText(double Bytes)
         value /= kStep;
         ++unit;
     }
-    return TrimText(FormatValueText(value, 1)) + " " + kUnits[unit];
+    std::string text = TrimText(FormatValueText(value, 1));
+    text.replace(text.find('.'), 1, QLocale().decimalPoint().toStdString());
+    return text + " " + kUnits[unit];
 }
 
 TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,

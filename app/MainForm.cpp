@@ -63,7 +63,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, int width)
 
 TFormMain::TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersionInfoResource& VI)
 {
-    setWindowTitle("Keldor's Orvanta");
+    setWindowTitle(tr("Keldor's Orvanta"));
     CreateControls();
     CreateMenus();
     CreateKeys();
@@ -104,14 +104,14 @@ void TFormMain::CreateControls()
     PieChart->SetNumColours(kDefaultNumColours);
     PieChart->SetColours(kStandardColoursText);
     PieChart->OnDblClick = [this](QObject*) { PieChartDblClick(); };
-    PieChart->setAccessibleName("Chart of the folder shown");
+    PieChart->setAccessibleName(tr("Chart of the folder shown"));
 
     // A view over the chart's own lines: a large folder costs no item per entry.
     ListBoxFiles = new QListView(client);
     ListBoxFiles->setObjectName("ListBoxFiles");
     ListBoxFiles->setUniformItemSizes(true);
     ListBoxFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBoxFiles->setAccessibleName("Entries of the folder shown");
+    ListBoxFiles->setAccessibleName(tr("Entries of the folder shown"));
     PieChart->SetListBox(ListBoxFiles); // gives the view its model and selection model
     connect(ListBoxFiles, &QListView::clicked, this, [this] { ListBoxFilesClick(); });
     connect(ListBoxFiles, &QListView::doubleClicked, this, [this] { ListBoxFilesDblClick(); });
@@ -119,14 +119,14 @@ void TFormMain::CreateControls()
     connect(ListBoxFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& line) { ShowHint(line); });
 
-    ButtonCancel = MakeButton(client, "Cancel", kCancelWidth);
+    ButtonCancel = MakeButton(client, tr("Cancel"), kCancelWidth);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormMain::ButtonCancelClick);
-    BitBtnUp = MakeButton(client, "Up", kUpWidth);
+    BitBtnUp = MakeButton(client, tr("Up"), kUpWidth);
     BitBtnUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     BitBtnUp->setIconSize({16, 16});
     BitBtnUp->setEnabled(false);
     connect(BitBtnUp, &QPushButton::clicked, this, &TFormMain::BitBtnUpClick);
-    ButtonClose = MakeButton(client, "Close", kCloseWidth);
+    ButtonClose = MakeButton(client, tr("Close"), kCloseWidth);
     ButtonClose->setDefault(true);
     connect(ButtonClose, &QPushButton::clicked, this, &TFormMain::ButtonCloseClick);
     setTabOrder(PieChart, ListBoxFiles);
@@ -140,7 +140,7 @@ void TFormMain::CreateControls()
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
     TimerRun->setInterval(1);
-    connect(TimerRun, &QTimer::timeout, this, &TFormMain::MenuFileOpenClick);
+    connect(TimerRun, &QTimer::timeout, this, &TFormMain::TimerRunTimer);
 }
 
 void TFormMain::CreateStatusBar()
@@ -236,46 +236,52 @@ void TFormMain::KeepWindowPlace()
 
 void TFormMain::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu("&File");
-    MenuFileOpen = file->addAction("&Open...", this, &TFormMain::MenuFileOpenClick);
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    MenuFileOpen = file->addAction(tr("&Open site..."), this, &TFormMain::MenuFileOpenClick);
     MenuFileOpen->setShortcut(Qt::CTRL | Qt::Key_O);
+    MenuFileOpenScan =
+        file->addAction(tr("Open &scan..."), this, &TFormMain::MenuFileOpenScanClick);
+    MenuFileOpenScan->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    MenuFileExportScan =
+        file->addAction(tr("&Export scan..."), this, &TFormMain::MenuFileExportScanClick);
+    MenuFileExportScan->setShortcut(Qt::CTRL | Qt::Key_E);
+    MenuFileExportScan->setEnabled(false);
     file->addSeparator();
-    Exit1 = file->addAction("E&xit", this, &TFormMain::ButtonCloseClick);
+    Exit1 = file->addAction(tr("E&xit"), this, &TFormMain::ButtonCloseClick);
     Exit1->setShortcut(Qt::CTRL | Qt::Key_Q);
 
-    QMenu* options = menuBar()->addMenu("&Options");
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
     QAction* units[std::size(kUnitChoices)];
-    QMenu* unitsMenu = options->addMenu("&Units...");
+    QMenu* unitsMenu = options->addMenu(tr("&Units..."));
     AddRadioItems(unitsMenu, kUnitChoices, units, &TFormMain::MenuUnitsClick);
     MenuUnitsBytes = units[kUnitBytes];
     MenuUnitsKB = units[kUnitKB];
     MenuUnitsMB = units[kUnitMB];
     MenuUnitsCount = units[kUnitFileCount];
     MenuUnitsGrowth = units[kUnitGrowth];
-    MenuUnitsGrowth->setText(tr(kUnitChoices[kUnitGrowth].Caption));
     // Growth needs an earlier scan to grow from.
     connect(unitsMenu, &QMenu::aboutToShow, this,
             [this] { MenuUnitsGrowth->setEnabled(Comparing()); });
     OptionsAllowedSpace =
-        options->addAction("&Allowed space...", this, &TFormMain::OptionsAllowedSpaceClick);
-    AddRadioItems(options->addMenu("&Cluster size"), kClusterSizeChoices, ClusterSizeItems,
+        options->addAction(tr("&Allowed space..."), this, &TFormMain::OptionsAllowedSpaceClick);
+    AddRadioItems(options->addMenu(tr("&Cluster size")), kClusterSizeChoices, ClusterSizeItems,
                   &TFormMain::ClusterSizeClick);
-    OptionsIncludeFolderSpace = options->addAction("&Include folder space");
+    OptionsIncludeFolderSpace = options->addAction(tr("&Include folder space"));
     OptionsIncludeFolderSpace->setCheckable(true);
     connect(OptionsIncludeFolderSpace, &QAction::triggered, this,
             &TFormMain::OptionsIncludeFolderSpaceClick);
-    AddRadioItems(options->addMenu("Co&nnections"), kConnectionChoices, ConnectionsItems,
+    AddRadioItems(options->addMenu(tr("Co&nnections")), kConnectionChoices, ConnectionsItems,
                   &TFormMain::ConnectionsClick);
-    OptionsRecursiveListing = options->addAction("&Recursive listing");
+    OptionsRecursiveListing = options->addAction(tr("&Recursive listing"));
     OptionsRecursiveListing->setCheckable(true);
     connect(OptionsRecursiveListing, &QAction::triggered, this,
             &TFormMain::OptionsRecursiveListingClick);
-    OptionsStatListing = options->addAction("List on the &control connection (STAT)");
+    OptionsStatListing = options->addAction(tr("List on the &control connection (STAT)"));
     OptionsStatListing->setCheckable(true);
     connect(OptionsStatListing, &QAction::triggered, this, &TFormMain::OptionsStatListingClick);
 
-    QMenu* view = menuBar()->addMenu("&View");
-    MenuViewRefresh = view->addAction("&Refresh", this, &TFormMain::MenuViewRefreshClick);
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    MenuViewRefresh = view->addAction(tr("&Refresh"), this, &TFormMain::MenuViewRefreshClick);
     MenuViewRefresh->setShortcut(Qt::Key_F5);
     view->addSeparator();
     MenuViewCompare =
@@ -288,8 +294,8 @@ void TFormMain::CreateMenus()
         MenuViewNoComparison->setEnabled(Comparing());
     });
 
-    QMenu* help = menuBar()->addMenu("&Help");
-    MenuHelpAbout = help->addAction("&About...", this, &TFormMain::MenuHelpAboutClick);
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    MenuHelpAbout = help->addAction(tr("&About..."), this, &TFormMain::MenuHelpAboutClick);
 }
 
 // One group of radio items, one per choice, into Items; a click reports the item, and the
@@ -299,7 +305,7 @@ void TFormMain::AddRadioItems(QMenu* Menu, std::span<const TOptionChoice> Choice
 {
     auto* group = new QActionGroup(this);
     for (const TOptionChoice& choice : Choices) {
-        QAction* item = Menu->addAction(choice.Caption);
+        QAction* item = Menu->addAction(tr(choice.Caption));
         item->setCheckable(true);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, item, Handler] { (this->*Handler)(item); });
@@ -319,7 +325,7 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     UpdateConnectionsMenu();
     UpdateRecursiveListingMenu();
     UpdateStatListingMenu();
-    TitlePrefix = "Keldor's Orvanta - ";
+    TitlePrefix = tr("Keldor's Orvanta - ");
     setWindowTitle(TitlePrefix + VI.FileVersion());
 }
 

@@ -71,6 +71,8 @@ public:
     QPushButton* BitBtnUp = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QAction* MenuFileOpen = nullptr;
+    QAction* MenuFileOpenScan = nullptr;
+    QAction* MenuFileExportScan = nullptr; // enabled while a scanned tree is shown
     QAction* Exit1 = nullptr;
     QAction* MenuUnitsBytes = nullptr;
     QAction* MenuUnitsKB = nullptr;
@@ -99,9 +101,21 @@ public:
     bool Scanning() const { return ScanThread != nullptr; }
     bool Comparing() const { return OlderRoot != nullptr; }
 
+    // What the command line asks the window to show when it first opens, in place of the
+    // site of the last run: a saved scan, or the site dialog filled in from a site URL.
+    QString StartScanFile;
+    QString StartSiteUrl;
+
     // Commands.
     void MenuFileOpenClick();
-    void OpenSite();
+    void OpenSite(const QString& SiteUrl = {});
+    void MenuFileOpenScanClick();
+    void MenuFileExportScanClick();
+    // Shows the saved scan in File (ours, or one ncdu wrote) in place of the tree shown; the
+    // tree shown stays when File cannot be read, and an error box says why.
+    void ReadScanFile(const QString& File);
+    // Writes the tree in ncdu's export format; false, after an error box, when it could not.
+    bool ExportScanFile(const QString& File);
     void MenuViewRefreshClick();
     void ButtonCancelClick();
     void ButtonCloseClick();
@@ -157,6 +171,9 @@ private:
     void UpdateConnectionsMenu();
     void UpdateRecursiveListingMenu();
     void UpdateStatListingMenu();
+    void TimerRunTimer();
+    void FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl);
+    void ShowErrorBox(const QString& Message);
     void ScanCallback(const std::string& Text, int32_t Files, int32_t Folders);
     void ShowCounts(int32_t Files, int32_t Folders);
     void ShowProgress();
@@ -176,6 +193,7 @@ private:
     std::unique_ptr<QThread> ScanThread;
     std::optional<QString> ScanError; // the message of a failed scan, which may be empty
     bool ScanFromOpenSite = false;
+    QString OpenedScanFile; // the saved scan shown, which Refresh reads again; empty for a site
     QString ProgressText;   // the scan's latest progress text
     QString ScanNotice;     // the latest notice of the scan: fewer connections, or its entry limit
     QString ScanOutcome;    // what the last scan could not read, or that it stopped early

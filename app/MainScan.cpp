@@ -1,7 +1,9 @@
 // TFormMain: opening a site and scanning it on a worker thread, with progress in the status bar.
 #include "MainForm.h"
 
+#include "AnonymousLogin.h"
 #include "FolderSummary.h"
+#include "FtpClient.h"
 #include "OpenForm.h"
 #include "PieChart.h"
 #include "ReadErrors.h"
@@ -43,10 +45,48 @@ void KeepSiteFrom(const TFormOpenFTP& Dialog, TMainSettings& Settings)
     Settings.SavePW.Value = Dialog.SavePassword;
 }
 
+// The confirmed site as the scan logs in to it. A plain FTP site keeps the address form the
+// user knows ("host" or "host:port"), which also names its earlier scans in the archive.
+// Throws EFtpError when the site does not read.
 TFtpLogin LoginFrom(const TFormOpenFTP& Dialog)
 {
-    return {Dialog.Site.toStdString(), Dialog.UserName.toStdString(), Dialog.Password.toStdString(),
-            Dialog.ProxyHost.toStdString(), Dialog.ProxyPortNumber};
+    const TSiteUrl site = ParseSiteUrl(Dialog.Site.toStdString());
+    TFtpLogin login{site.Protocol == TSiteProtocol::Ftp ? SiteText(site) : HostAndPort(site),
+                    Dialog.UserName.toStdString(), Dialog.Password.toStdString(),
+                    Dialog.ProxyHost.toStdString(), Dialog.ProxyPortNumber};
+    login.Protocol = site.Protocol;
+    return login;
+}
+
+// The listers of a scan of Login. Only plain FTP is spoken yet: a site named with another
+// protocol fails the scan with a clear message rather than being scanned as plain FTP, which
+// would send its password in the clear to a server that expects TLS or SSH.
+TListerFactory ListerFor(const TFtpLogin& Login, const TScanOptions& Options,
+                         const std::atomic<bool>& Stop)
+{
+    if (Login.Protocol != TSiteProtocol::Ftp) {
+        const std::string refusal =
+            TFormMain::tr("%1:// sites are not supported yet; this version scans plain FTP "
+                          "(ftp://) only")
+                .arg(SchemeName(Login.Protocol))
+                .toStdString();
+        return [refusal]() -> std::unique_ptr<TFolderLister> { throw EFtpError(refusal); };
+    }
+    return [Login, timeouts = Options.Timeouts, &Stop, stat = Options.StatListing] {
+        return std::make_unique<TFtpClient>(Login, timeouts, &Stop, stat);
+    };
+}
+
+// The engine reports each folder as "Scanning <path>..."; the window says it in the user's
+// language.
+QString ProgressInWords(const std::string& Text)
+{
+    constexpr std::string_view kBefore = "Scanning ", kAfter = "...";
+    const std::string_view text = Text;
+    if (!text.starts_with(kBefore) || !text.ends_with(kAfter)) return ShownText(Text);
+    const std::string_view path =
+        text.substr(kBefore.size(), text.size() - kBefore.size() - kAfter.size());
+    return TFormMain::tr("Scanning %1...").arg(ShownText(path));
 }
 
 } // namespace
@@ -68,19 +108,20 @@ TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const 
     const size_t unreadable = errors.Unreadable.size();
     const size_t partly = errors.WithUnreadLines.size();
     if (unreadable > 0)
-        texts << QString(unreadable == 1 ? "%1 folder could not be read"
-                                         : "%1 folders could not be read")
+        texts << (unreadable == 1 ? TFormMain::tr("%1 folder could not be read")
+                                  : TFormMain::tr("%1 folders could not be read"))
                      .arg(GroupedNumber(double(unreadable)));
     if (partly > 0)
-        texts << QString(partly == 1 ? "%1 folder was read in part"
-                                     : "%1 folders were read in part")
+        texts << (partly == 1 ? TFormMain::tr("%1 folder was read in part")
+                              : TFormMain::tr("%1 folders were read in part"))
                      .arg(GroupedNumber(double(partly)));
     if (Root.Partial) {
         if (Cancelled)
-            texts << "Cancelled: only what was scanned is counted";
+            texts << TFormMain::tr("Cancelled: only what was scanned is counted");
         else
-            texts << (Notice.isEmpty() ? QString("The scan ended before the tree was complete")
-                                       : Notice);
+            texts << (Notice.isEmpty()
+                          ? TFormMain::tr("The scan ended before the tree was complete")
+                          : Notice);
     }
     outcome.Text = texts.join("; ");
 
@@ -93,11 +134,22 @@ TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const 
         }
     }
     if (unreadable + partly > kMostDetails)
-        details << QString("and %1 more")
+        details << TFormMain::tr("and %1 more")
                        .arg(GroupedNumber(double(unreadable + partly - kMostDetails)));
     if (Root.Partial) details << outcome.Text.section("; ", -1);
     outcome.Details = details.join("\n");
     return outcome;
+}
+
+// The window's first showing opens what the command line named, else the site dialog.
+void TFormMain::TimerRunTimer()
+{
+    const QString scanFile = std::exchange(StartScanFile, {});
+    const QString siteUrl = std::exchange(StartSiteUrl, {});
+    if (!scanFile.isEmpty())
+        ReadScanFile(scanFile);
+    else if (!Scanning())
+        OpenSite(siteUrl);
 }
 
 void TFormMain::MenuFileOpenClick()
@@ -106,13 +158,14 @@ void TFormMain::MenuFileOpenClick()
     if (!Scanning()) OpenSite();
 }
 
-void TFormMain::OpenSite()
+void TFormMain::OpenSite(const QString& SiteUrl)
 {
     MenuViewRefresh->setEnabled(false);
     TFormOpenFTP& dialog = *FormOpenFTP;
     ShowSiteIn(dialog, *Settings);
     dialog.Password =
         Settings->SavePW.Value ? QString::fromStdString(SavedPassword->Load()) : QString();
+    if (!SiteUrl.isEmpty()) FillInFromUrl(dialog, SiteUrl);
     if (dialog.exec() != QDialog::Accepted) return;
 
     KeepSiteFrom(dialog, *Settings);
@@ -123,7 +176,15 @@ void TFormMain::OpenSite()
         SavedPassword->Forget();
 
     setWindowTitle(TitlePrefix + dialog.Site);
-    RootList->Login = LoginFrom(dialog);
+    TFtpLogin login;
+    try {
+        login = LoginFrom(dialog);
+    } catch (const EFtpError& error) {
+        ShowErrorBox(QString::fromStdString(error.what()));
+        return;
+    }
+    OpenedScanFile.clear();
+    RootList->Login = std::move(login);
     LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
     // Runs on the worker: the counts are read where they are written, then posted.
@@ -137,9 +198,41 @@ void TFormMain::OpenSite()
     StartScan(true);
 }
 
+// A site handed over on the command line, as a file manager hands an ftp:// location: what
+// it names replaces the stored site. As in any FTP URL, one that names no user logs in
+// anonymously; and the saved password goes only to the site and user it was saved for.
+void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
+{
+    TSiteUrl url;
+    try {
+        url = ParseSiteUrl(SiteUrl.toStdString());
+    } catch (const EFtpError&) {
+        // Shown as given, so that "Open site" names what is wrong with it.
+        Dialog.Site = SiteUrl;
+        Dialog.Password.clear();
+        return;
+    }
+    Dialog.Site = QString::fromStdString(SiteText(url));
+    if (url.User)
+        Dialog.UserName = QString::fromStdString(*url.User);
+    else if (url.Protocol != TSiteProtocol::Sftp && SiteUrl.contains(QLatin1String("://")))
+        Dialog.UserName = QString::fromUtf8(kAnonymousUser);
+    const bool savedFor = Dialog.Site.toStdString() == Settings->Host.Value &&
+                          Dialog.UserName.toStdString() == Settings->User.Value;
+    if (url.Password)
+        Dialog.Password = QString::fromStdString(*url.Password);
+    else if (!savedFor)
+        Dialog.Password.clear();
+    if (url.Folder) Dialog.Directory = QString::fromStdString(*url.Folder);
+}
+
 void TFormMain::MenuViewRefreshClick()
 {
-    if (!Scanning()) StartScan(false);
+    if (Scanning()) return;
+    if (OpenedScanFile.isEmpty())
+        StartScan(false);
+    else
+        ReadScanFile(OpenedScanFile);
 }
 
 void TFormMain::ButtonCancelClick() { StopScan = true; }
@@ -147,7 +240,7 @@ void TFormMain::ButtonCancelClick() { StopScan = true; }
 void TFormMain::ScanCallback(const std::string& Text, int32_t Files, int32_t Folders)
 {
     ShowCounts(Files, Folders);
-    ProgressText = ShownText(Text);
+    ProgressText = ProgressInWords(Text);
     ShowProgress();
 }
 
@@ -188,6 +281,7 @@ void TFormMain::StartScan(bool FromOpenSite)
                               : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
+    options.Lister = ListerFor(RootList->Login, options, StopScan);
     options.OnNotice = [this](const std::string& Text) {
         QMetaObject::invokeMethod(
             this,
@@ -224,7 +318,9 @@ void TFormMain::KeepScan(const std::function<void(const std::string&)>& OnNotice
             archive.Save(KeptScanSite(*RootList), *RootList, QDateTime::currentSecsSinceEpoch())
                 .File;
     } catch (const std::exception& error) {
-        OnNotice(std::string("This scan could not be kept: ") + error.what());
+        OnNotice(tr("This scan could not be kept: %1")
+                     .arg(QString::fromUtf8(error.what()))
+                     .toStdString());
     }
 }
 
@@ -242,29 +338,37 @@ void TFormMain::ScanFinished()
     if (ScanError) {
         // Refresh stays off after a failed first scan of a site, as it was during the scan.
         if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                        ErrorBoxText(*ScanError), QMessageBox::Ok, this);
-        box.exec();
+        ShowErrorBox(*ScanError);
         emit ScanEnded();
         return;
     }
-    SetPanel(kMessagePanel, "Done");
+    SetPanel(kMessagePanel, tr("Done"));
     const TScanOutcome outcome = DescribeScanOutcome(*RootList, StopScan, ScanNotice);
     ScanOutcome = outcome.Text;
     ScanOutcomeTip = outcome.Details;
     ShowOutcome();
     ShowFolder(RootList.get());
+    MenuFileExportScan->setEnabled(true);
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(true);
     emit ScanEnded();
+}
+
+void TFormMain::ShowErrorBox(const QString& Message)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), ErrorBoxText(Message),
+                    QMessageBox::Ok, this);
+    box.exec();
 }
 
 void TFormMain::EnableCommands(bool Enabled)
 {
     for (QAction* action :
-         {MenuFileOpen, MenuViewRefresh, OptionsAllowedSpace, OptionsIncludeFolderSpace,
-          MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount})
+         {MenuFileOpen, MenuFileOpenScan, MenuViewRefresh, OptionsAllowedSpace,
+          OptionsIncludeFolderSpace, MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount})
         action->setEnabled(Enabled);
     for (QAction* action : ClusterSizeItems)
         action->setEnabled(Enabled);
-    if (!Enabled) BitBtnUp->setEnabled(false);
+    if (Enabled) return;
+    BitBtnUp->setEnabled(false);
+    MenuFileExportScan->setEnabled(false);
 }

@@ -25,13 +25,13 @@ void TFormMain::ShowFolder(const TFolderList* List)
         ComparisonHints.clear();
         TFolderSummary summary = SummarizeFolder(*List, options);
         PieChart->LoadSlices(std::move(summary.Lines));
-        SetPanel(kBytesPanel, "Bytes: " + GroupedNumber(summary.Sum));
+        SetPanel(kBytesPanel, tr("Bytes: %1").arg(GroupedNumber(summary.Sum)));
         StatusPanels[kBytesPanel]->setToolTip({});
     }
     ShowCounts(List->FileCount, List->FolderCount);
     QString where = ShownText(List->Path()) + "....";
     if (const std::string error = ReadErrorText(*List); !error.empty())
-        where += " (not read whole: " + QString::fromStdString(error) + ")";
+        where += tr(" (not read whole: %1)").arg(QString::fromStdString(error));
     if (Comparing()) where += tr(" beside %1").arg(OlderLabel);
     SetPanel(kMessagePanel, where);
     BitBtnUp->setEnabled(List->Parent != nullptr);
@@ -47,7 +47,7 @@ void TFormMain::ShowComparison(const TFolderList& List, const TSummaryOptions& O
     QString note = summary.NotCompared == 0
                        ? tr("(%1)").arg(change)
                        : tr("(%1; %n not compared)", nullptr, int(summary.NotCompared)).arg(change);
-    SetPanel(kBytesPanel, "Bytes: " + GroupedNumber(summary.Sum) + " " + note);
+    SetPanel(kBytesPanel, tr("Bytes: %1").arg(GroupedNumber(summary.Sum)) + " " + note);
     StatusPanels[kBytesPanel]->setToolTip(
         tr("The change since %1, of the entries read whole in both scans").arg(OlderLabel));
 }
@@ -55,8 +55,8 @@ void TFormMain::ShowComparison(const TFolderList& List, const TSummaryOptions& O
 // The counts of a folder shown, or of the scan so far.
 void TFormMain::ShowCounts(int32_t Files, int32_t Folders)
 {
-    SetPanel(kFilesPanel, "Files: " + GroupedNumber(Files));
-    SetPanel(kFoldersPanel, "Folders: " + GroupedNumber(Folders));
+    SetPanel(kFilesPanel, tr("Files: %1").arg(GroupedNumber(Files)));
+    SetPanel(kFoldersPanel, tr("Folders: %1").arg(GroupedNumber(Folders)));
 }
 
 void TFormMain::UpdateUnitsMenu()

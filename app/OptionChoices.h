@@ -15,11 +15,12 @@ struct TOptionChoice {
     int32_t Value;
 };
 
+// Captions are translated where the menu is built, in the window's context.
 inline constexpr TOptionChoice kUnitChoices[] = {
-    {"Bytes", kUnitBytes},
-    {"KB", kUnitKB},
-    {"MB", kUnitMB},
-    {"File count", kUnitFileCount},
+    {QT_TRANSLATE_NOOP("TFormMain", "Bytes"), kUnitBytes},
+    {QT_TRANSLATE_NOOP("TFormMain", "KB"), kUnitKB},
+    {QT_TRANSLATE_NOOP("TFormMain", "MB"), kUnitMB},
+    {QT_TRANSLATE_NOOP("TFormMain", "File count"), kUnitFileCount},
     {QT_TRANSLATE_NOOP("TFormMain", "Growth"), kUnitGrowth}};
 
 // Bytes; the first item also stands for any size the menu does not offer.
@@ -29,7 +30,11 @@ inline constexpr TOptionChoice kClusterSizeChoices[] = {
 
 // Automatic: as many as help, up to the limit, as the server allows.
 inline constexpr TOptionChoice kConnectionChoices[] = {
-    {"&Automatic", kAutomaticConnections}, {"&1", 1}, {"&2", 2}, {"&4", 4}, {"&8", 8}};
+    {QT_TRANSLATE_NOOP("TFormMain", "&Automatic"), kAutomaticConnections},
+    {"&1", 1},
+    {"&2", 2},
+    {"&4", 4},
+    {"&8", 8}};
 
 // The default must be one of the items, and no item may ask for more than a scan allows.
 static_assert(std::ranges::any_of(kConnectionChoices, [](TOptionChoice c) {

@@ -2,6 +2,8 @@
 #include "OpenForm.h"
 
 #include "AnonymousLogin.h"
+#include "FtpError.h"
+#include "SiteUrl.h"
 #include "TextRules.h"
 
 #include <QCheckBox>
@@ -68,8 +70,13 @@ TFormOpenFTP::TFormOpenFTP(QWidget* Parent) : TNoEscapeDialog(Parent)
 void TFormOpenFTP::CreateControls()
 {
     EditSite = NewEdit(this, "EditSite");
-    EditSite->setToolTip(tr("FTP site: a host name or IP number, optionally followed by "
-                            ":port (port 21 when none is given)"));
+    EditSite->setToolTip(
+        tr("The site: a host name or IP number, optionally followed by :port, for plain FTP "
+           "(port 21 when none is given); or a URL: ftp://, ftpes:// (FTP with explicit TLS, "
+           "port 21), ftps:// (FTP with implicit TLS, port 990) or sftp:// (port 22), each "
+           "optionally with user@ and :port after the host and a /start/folder at the end, "
+           "which fill the user and directory fields"));
+    connect(EditSite, &QLineEdit::editingFinished, this, &TFormOpenFTP::SplitSiteUrl);
     EditUser = NewEdit(this, "EditUser");
     EditPass = NewEdit(this, "EditPass");
     EditPass->setEchoMode(QLineEdit::Password);
@@ -171,8 +178,28 @@ void TFormOpenFTP::FormShow()
     Ready = true;
 }
 
+// A URL in the site field gives its login and folder to their own fields, where the user sees
+// and can change them; a password in it goes to the password field and so never into the
+// site, which the settings keep. A text that does not read as a URL stays as typed: the scan
+// names what is wrong with it.
+void TFormOpenFTP::SplitSiteUrl()
+{
+    if (!EditSite->text().contains(QLatin1String("://"))) return;
+    TSiteUrl url;
+    try {
+        url = ParseSiteUrl(EditSite->text().toStdString());
+    } catch (const EFtpError&) {
+        return;
+    }
+    EditSite->setText(QString::fromStdString(SiteText(url)));
+    if (url.User) EditUser->setText(QString::fromStdString(*url.User));
+    if (url.Password) EditPass->setText(QString::fromStdString(*url.Password));
+    if (url.Folder) EditRoot->setText(QString::fromStdString(*url.Folder));
+}
+
 void TFormOpenFTP::ButtonOpenClick()
 {
+    SplitSiteUrl();
     Site = EditSite->text();
     UserName = EditUser->text();
     Password = EditPass->text();

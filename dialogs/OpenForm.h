@@ -23,7 +23,7 @@ public:
 
     explicit TFormOpenFTP(QWidget* Parent = nullptr);
 
-    // Exchange fields. Site may carry ":port" after the host.
+    // Exchange fields. Site is "host[:port]" or a URL without login or folder (see SiteUrl.h).
     QString Password;  // plain text
     QString ProxyHost; // empty for none
     int32_t ProxyPortNumber = 0;
@@ -41,6 +41,7 @@ private:
     void SetTabOrder();
 
     void FormShow();
+    void SplitSiteUrl();
     void ButtonOpenClick();
     void ButtonAnonClick();
     void CheckBoxSavePWClick();

@@ -1,6 +1,8 @@
 // Where and how a scan logs in to an FTP site, and how long it waits for it.
 #pragma once
 
+#include "SiteUrl.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,8 @@ struct TFtpLogin {
     std::string Password;
     std::string Proxy;
     int32_t ProxyPort = 21;
+    // Last, so that the records written field by field before it came stay plain FTP.
+    TSiteProtocol Protocol = TSiteProtocol::Ftp;
 };
 
 // Bounds on every wait, in seconds.

@@ -3,9 +3,12 @@
 
 #include "PasswordScrambler.h"
 
-const QString TSavedPassword::kFallbackNotice =
-    QStringLiteral("No credential store could be reached: the password is saved "
-                   "scrambled in the settings file instead");
+#include <QCoreApplication>
+
+// Translated when said: a translation is installed only after this text is made.
+const QString TSavedPassword::kFallbackNotice = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("TSavedPassword", "No credential store could be reached: the password is "
+                                        "saved scrambled in the settings file instead"));
 
 TSavedPassword::TSavedPassword(std::unique_ptr<TCredentialStore> Credentials,
                                TRegistryString& ScrambledPW, TNoticeEvent OnNotice)
@@ -48,5 +51,5 @@ void TSavedPassword::Notice()
 {
     if (Noticed || !OnNotice) return;
     Noticed = true;
-    OnNotice(kFallbackNotice);
+    OnNotice(QCoreApplication::translate("TSavedPassword", kFallbackNotice.toUtf8().constData()));
 }

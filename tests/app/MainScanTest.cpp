@@ -1,5 +1,6 @@
 // Scanning from the main window on the offscreen platform: a window that stays alive while a
 // listing is held, Cancel, Close during a scan, the error box, and a scan through a proxy.
+#include "AnonymousLogin.h"
 #include "MainForm.h"
 #include "ModalSteps.h"
 #include "PieChart.h"
@@ -96,6 +97,11 @@ private slots:
     void refusedLoginShowsTheErrorAndKeepsRunning();
     void closeDuringAScanCutsTheListingShort();
     void scanThroughAProxy();
+    void siteUrlGivesTheLoginAndFolder();
+    void siteFromTheCommandLineFillsTheDialog_data();
+    void siteFromTheCommandLineFillsTheDialog();
+    void otherProtocolsFailClearlyAndSendNothing_data();
+    void otherProtocolsFailClearlyAndSendNothing();
     void connectionsMenuAndFewerConnectionsInTheStatusBar();
     void unreadableFoldersAreMarked();
     void serverTextShowsNoControlCharacters();
@@ -270,6 +276,92 @@ void MainScanTest::scanThroughAProxy()
     std::getline(in, firstUser);
     QCOMPARE(firstUser, "USER anonymous@" + server->Site());
     QCOMPARE(Window().Settings->ProxyPort.Value, proxy.Port());
+}
+
+// The URL's login and folder reach the scan; the settings keep the site without the password.
+void MainScanTest::siteUrlGivesTheLoginAndFolder()
+{
+    ScriptedServer server(QString(R"({"user": "u", "password": "p:w",
+        "folders": {"/": {"lines": [%1]}, "/sub/": {"lines": [%2]}}})")
+                              .arg(FolderLine("sub"), FileLine("in-sub", 9))
+                              .toStdString());
+    const QString site = QString::fromStdString(server.Site());
+    StartScanOf("ftp://u:p%3Aw@" + server.Site() + "/sub", "ignored", "ignored");
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ListLines(Window()), QStringList({"0.0   in-sub"}));
+    QCOMPARE(QString::fromStdString(Window().Settings->Host.Value), site);
+    QCOMPARE(QString::fromStdString(Window().Settings->User.Value), QStringLiteral("u"));
+    QCOMPARE(QString::fromStdString(Window().Settings->Root.Value), QStringLiteral("/sub"));
+    QCOMPARE(Window().windowTitle(), "Keldor's Orvanta - " + site);
+}
+
+void MainScanTest::siteFromTheCommandLineFillsTheDialog_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QStringList>("fields"); // site, user, password, directory
+    // The last run kept site "home.example.org", user "me", directory "/old" and a password.
+    QTest::newRow("an FTP URL without a user is anonymous")
+        << "ftp://ftp.example.org/pub/"
+        << QStringList{"ftp.example.org", "anonymous", QString::fromUtf8(kAnonymousPassword),
+                       "/pub/"};
+    QTest::newRow("the login it names")
+        << "ftpes://u:pw@files.example.org:2121"
+        << QStringList{"ftpes://files.example.org:2121", "u", "pw", "/old"};
+    QTest::newRow("the saved password only for its own site and user")
+        << "sftp://home.example.org/x" << QStringList{"sftp://home.example.org", "me", "", "/x"};
+    QTest::newRow("the same site gets it")
+        << "ftp://me@home.example.org" << QStringList{"home.example.org", "me", "saved", "/old"};
+    QTest::newRow("a bare host keeps the login")
+        << "home.example.org:21" << QStringList{"home.example.org", "me", "saved", "/old"};
+    QTest::newRow("a text that does not read is shown as given")
+        << "gopher://x" << QStringList{"gopher://x", "me", "", "/old"};
+}
+
+// "orvanta SITE", as a file manager hands over an ftp:// location: the dialog opens with it.
+void MainScanTest::siteFromTheCommandLineFillsTheDialog()
+{
+    QFETCH(QString, given);
+    QFETCH(QStringList, fields);
+    Run = std::make_unique<TWindowRun>(Store);
+    TMainSettings& settings = *Window().Settings;
+    settings.Host.Value = "home.example.org";
+    settings.User.Value = "me";
+    settings.Root.Value = "/old";
+    settings.SavePW.Value = true;
+    Store.Secrets[settings.PW.KeyPath] = "saved";
+    Window().StartSiteUrl = given;
+    QStringList shown;
+    Run->ShowAndAnswer([&] {
+        for (const char* name : {"EditSite", "EditUser", "EditPass", "EditRoot"})
+            shown << Child<QLineEdit>(Run->SiteDialog(), name)->text();
+    });
+    QCOMPARE(shown, fields);
+}
+
+void MainScanTest::otherProtocolsFailClearlyAndSendNothing_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("explicit TLS") << "ftpes";
+    QTest::newRow("implicit TLS") << "ftps";
+    QTest::newRow("SSH") << "sftp";
+}
+
+// Until these protocols are spoken, such a site is never scanned as plain FTP: that would send
+// the password in the clear to a server that expects it encrypted.
+void MainScanTest::otherProtocolsFailClearlyAndSendNothing()
+{
+    QFETCH(QString, scheme);
+    ScriptedServer server(
+        QString(R"({"folders": {"/": {"lines": [%1]}}})").arg(FileLine("x", 7)).toStdString());
+    TMessageBoxAnswerer ok(QMessageBox::Ok);
+    StartScanOf(scheme.toStdString() + "://" + server.Site(), "u", "secret");
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ok.Count, 1);
+    QVERIFY2(ok.Text.startsWith(scheme + ":// sites are not supported yet"), qPrintable(ok.Text));
+    QCOMPARE(server.CommandLog(), std::string());
+    QCOMPARE(LineCount(Window()), 0);
+    QCOMPARE(QString::fromStdString(Window().Settings->Host.Value),
+             scheme + "://" + QString::fromStdString(server.Site()));
 }
 
 void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()

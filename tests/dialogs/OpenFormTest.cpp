@@ -26,6 +26,9 @@ class OpenFormTest : public QObject {
 private slots:
     void showsFieldsAndReturnsTyped();
     void emptyTextsComeBackEmpty();
+    void siteUrlFillsTheFields_data();
+    void siteUrlFillsTheFields();
+    void siteUrlSplitsWhenTheFieldIsLeft();
     void cancelAndCloseBoxWriteNothing_data();
     void cancelAndCloseBoxWriteNothing();
     void anonymousRuleAtShow_data();
@@ -90,6 +93,86 @@ void OpenFormTest::emptyTextsComeBackEmpty()
     for (const QString& Field :
          {Dialog.Site, Dialog.UserName, Dialog.Password, Dialog.Directory, Dialog.ProxyHost})
         QVERIFY(Field.isEmpty());
+}
+
+void OpenFormTest::siteUrlFillsTheFields_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("directory");
+    // The dialog opens with user "old", password "saved" and directory "/old".
+    QTest::newRow("everything") << "sftp://me:p%40ss@files.example.org:2222/srv/www"
+                                << "sftp://files.example.org:2222"
+                                << "me"
+                                << "p@ss"
+                                << "/srv/www";
+    QTest::newRow("host alone keeps the login") << "ftps://h"
+                                                << "ftps://h"
+                                                << "old"
+                                                << "saved"
+                                                << "/old";
+    QTest::newRow("plain FTP as a bare host") << "ftp://h:2121/"
+                                              << "h:2121"
+                                              << "old"
+                                              << "saved"
+                                              << "/";
+    QTest::newRow("user without password") << "ftpes://me@h/pub"
+                                           << "ftpes://h"
+                                           << "me"
+                                           << "saved"
+                                           << "/pub";
+    QTest::newRow("unknown scheme stays as typed") << "http://me:pw@h"
+                                                   << "http://me:pw@h"
+                                                   << "old"
+                                                   << "saved"
+                                                   << "/old";
+}
+
+// What the settings keep as the site never holds the password typed into a URL.
+void OpenFormTest::siteUrlFillsTheFields()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, site);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, directory);
+    TFormOpenFTP Dialog;
+    Dialog.UserName = QStringLiteral("old");
+    Dialog.Password = QStringLiteral("saved");
+    Dialog.Directory = QStringLiteral("/old");
+    const int Result = ExecWith(Dialog, [&] {
+        Retype(Child<QLineEdit>(Dialog, "EditSite"), typed);
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Dialog.Site, site);
+    QCOMPARE(Dialog.UserName, user);
+    QCOMPARE(Dialog.Password, password);
+    QCOMPARE(Dialog.Directory, directory);
+}
+
+// The user sees where the URL's parts went before pressing "Open site", and may change them.
+void OpenFormTest::siteUrlSplitsWhenTheFieldIsLeft()
+{
+    TFormOpenFTP Dialog;
+    const int Result = ExecWith(Dialog, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+        auto* EditSite = Child<QLineEdit>(Dialog, "EditSite");
+        EditSite->setFocus();
+        Retype(EditSite, QStringLiteral("ftpes://me:pw@h/pub"));
+        QTest::keyClick(EditSite, Qt::Key_Tab);
+        QCOMPARE(EditSite->text(), QStringLiteral("ftpes://h"));
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditUser")->text(), QStringLiteral("me"));
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditPass")->text(), QStringLiteral("pw"));
+        QCOMPARE(Child<QLineEdit>(Dialog, "EditRoot")->text(), QStringLiteral("/pub"));
+        Retype(Child<QLineEdit>(Dialog, "EditRoot"), QStringLiteral("/other"));
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Dialog.Site, QStringLiteral("ftpes://h"));
+    QCOMPARE(Dialog.Directory, QStringLiteral("/other"));
 }
 
 void OpenFormTest::cancelAndCloseBoxWriteNothing_data()

@@ -1,0 +1,108 @@
+// TFormMain: saved scans. File > Export scan writes the tree in ncdu's export format; File >
+// Open scan and --open show one (ours, or ncdu's of a local folder) with no server involved.
+#include "MainForm.h"
+
+#include "PieChart.h"
+#include "SavedScan.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <sstream>
+
+namespace {
+
+QString ScanFileFilter() { return TFormMain::tr("Saved scans (*.json);;All files (*)"); }
+
+// Where an export goes unless the user says otherwise: the scanned site and the day, in the
+// folder of the last saved scan opened, else the home folder.
+QString SuggestedExportName(const TFolderList& Root, const QString& OpenedFile)
+{
+    if (!OpenedFile.isEmpty()) return OpenedFile;
+    QString site = QString::fromStdString(Root.Login.Value().Host);
+    site.replace(QRegularExpression("[^A-Za-z0-9._-]"), "_");
+    if (site.isEmpty()) site = "orvanta";
+    return QDir::home().filePath(site + "-" + QDate::currentDate().toString(Qt::ISODate) + ".json");
+}
+
+} // namespace
+
+void TFormMain::MenuFileOpenScanClick()
+{
+    TimerRun->stop();
+    if (Scanning()) return;
+    const QString file = QFileDialog::getOpenFileName(
+        this, tr("Open scan"), OpenedScanFile.isEmpty() ? QDir::homePath() : OpenedScanFile,
+        ScanFileFilter());
+    if (!file.isEmpty()) ReadScanFile(file);
+}
+
+void TFormMain::MenuFileExportScanClick()
+{
+    if (Scanning() || !MenuFileExportScan->isEnabled()) return;
+    const QString file = QFileDialog::getSaveFileName(
+        this, tr("Export scan"), SuggestedExportName(*RootList, OpenedScanFile), ScanFileFilter());
+    if (!file.isEmpty()) ExportScanFile(file);
+}
+
+void TFormMain::ReadScanFile(const QString& File)
+{
+    QFile in(File);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ShowErrorBox(tr("Cannot read %1: %2").arg(File, in.errorString()));
+        return;
+    }
+    setCursor(Qt::BusyCursor);
+    // Read beside the tree shown, which stays if the file is no saved scan.
+    auto tree = std::make_unique<TFolderList>(nullptr, ".");
+    try {
+        ReadSavedScan(in.readAll(), *tree);
+    } catch (const std::exception& error) {
+        unsetCursor();
+        ShowErrorBox(tr("Cannot open %1: %2").arg(File, QString::fromStdString(error.what())));
+        return;
+    }
+    unsetCursor();
+    // Its top is all that was measured: the allowance and the folders' own space apply to it
+    // as they do to a site's root.
+    tree->IsRoot = true;
+    // Refresh keeps a comparison; another scan is not what the earlier one was compared with.
+    if (File != OpenedScanFile) DropComparison();
+    LetGoOfTree();
+    RootList = std::move(tree);
+    OpenedScanFile = File;
+    setWindowTitle(TitlePrefix + QFileInfo(File).fileName());
+    ScanNotice.clear();
+    const TScanOutcome outcome = DescribeScanOutcome(*RootList, false, {});
+    ScanOutcome = outcome.Text;
+    ScanOutcomeTip = outcome.Details;
+    ShowOutcome();
+    EnableCommands(true);
+    MenuViewRefresh->setEnabled(true);
+    MenuFileExportScan->setEnabled(true);
+    ShowFolder(RootList.get());
+}
+
+bool TFormMain::ExportScanFile(const QString& File)
+{
+    const TSavedScanHeader header{"orvanta", QCoreApplication::applicationVersion().toStdString(),
+                                  QDateTime::currentSecsSinceEpoch(),
+                                  double(Settings->ClusterSize.Value)};
+    std::ostringstream text;
+    WriteSavedScan(text, *RootList, header);
+    // Written whole or not at all: a file that was there stays until the new one is complete.
+    QSaveFile out(File);
+    const std::string& json = text.str();
+    if (out.open(QIODevice::WriteOnly) &&
+        out.write(json.data(), qint64(json.size())) == qint64(json.size()) && out.commit())
+        return true;
+    ShowErrorBox(tr("Cannot write %1: %2").arg(File, out.errorString()));
+    return false;
+}

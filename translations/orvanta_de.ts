@@ -1,0 +1,518 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>FolderSummary</name>
+    <message>
+        <source>%1 listing line could not be read</source>
+        <translation>%1 Zeile der Auflistung konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 listing lines could not be read</source>
+        <translation>%1 Zeilen der Auflistung konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>(free space)</source>
+        <translation>(freier Platz)</translation>
+    </message>
+    <message>
+        <source>(folders space)</source>
+        <translation>(Ordnerplatz)</translation>
+    </message>
+    <message>
+        <source> (unreadable)</source>
+        <translation> (unlesbar)</translation>
+    </message>
+    <message>
+        <source> (partly read)</source>
+        <translation> (teilweise gelesen)</translation>
+    </message>
+</context>
+<context>
+    <name>GrowthSummary</name>
+    <message>
+        <source>gone, was %1</source>
+        <translation>entfernt, war %1</translation>
+    </message>
+    <message>
+        <source>not read whole</source>
+        <translation>nicht ganz gelesen</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>neu</translation>
+    </message>
+    <message>
+        <source>not read whole in either scan</source>
+        <translation>in keinem der Scans ganz gelesen</translation>
+    </message>
+    <message>
+        <source>not read whole in this scan</source>
+        <translation>in diesem Scan nicht ganz gelesen</translation>
+    </message>
+    <message>
+        <source>not read whole in the earlier scan</source>
+        <translation>im früheren Scan nicht ganz gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutBox</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Product Name</source>
+        <translation>Produktname</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation>Kommentare</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutBoxKeldor</name>
+    <message>
+        <source>About Keldor&apos;s </source>
+        <translation>Über Keldors </translation>
+    </message>
+</context>
+<context>
+    <name>TFormCompare</name>
+    <message>
+        <source>Total (KB)</source>
+        <translation>Summe (KB)</translation>
+    </message>
+    <message>
+        <source>Total (MB)</source>
+        <translation>Summe (MB)</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>Total (bytes)</source>
+        <translation>Summe (Bytes)</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Vergleichen mit</translation>
+    </message>
+    <message>
+        <source>Earlier scans</source>
+        <translation>Frühere Scans</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>Other file...</source>
+        <translation>Andere Datei...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Scanned</source>
+        <translation>Gescannt</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>partial</source>
+        <translation>unvollständig</translation>
+    </message>
+    <message>
+        <source>No earlier scan of this site is kept. Other file... compares the folder shown with any saved scan.</source>
+        <translation>Von dieser Site ist kein früherer Scan aufbewahrt. Andere Datei... vergleicht den angezeigten Ordner mit einem beliebigen gespeicherten Scan.</translation>
+    </message>
+    <message>
+        <source>Earlier &amp;scans of this site:</source>
+        <translation>Frühere &amp;Scans dieser Site:</translation>
+    </message>
+    <message>
+        <source>the scan of %1</source>
+        <translation>dem Scan vom %1</translation>
+    </message>
+    <message>
+        <source>Compare with a saved scan</source>
+        <translation>Mit einem gespeicherten Scan vergleichen</translation>
+    </message>
+    <message>
+        <source>Saved scans (*.json);;All files (*)</source>
+        <translation>Gespeicherte Scans (*.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>the scan in %1</source>
+        <translation>dem Scan in %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Keldor&apos;s Orvanta</source>
+        <translation>Keldors Orvanta</translation>
+    </message>
+    <message>
+        <source>Chart of the folder shown</source>
+        <translation>Diagramm des angezeigten Ordners</translation>
+    </message>
+    <message>
+        <source>Entries of the folder shown</source>
+        <translation>Einträge des angezeigten Ordners</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open site...</source>
+        <translation>Site ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Open &amp;scan...</source>
+        <translation>&amp;Scan öffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Export scan...</source>
+        <translation>Scan &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Units...</source>
+        <translation>&amp;Einheiten...</translation>
+    </message>
+    <message>
+        <source>&amp;Allowed space...</source>
+        <translation>Erlaubter S&amp;peicherplatz...</translation>
+    </message>
+    <message>
+        <source>&amp;Cluster size</source>
+        <translation>&amp;Clustergröße</translation>
+    </message>
+    <message>
+        <source>&amp;Include folder space</source>
+        <translation>&amp;Ordnerplatz einbeziehen</translation>
+    </message>
+    <message>
+        <source>Co&amp;nnections</source>
+        <translation>&amp;Verbindungen</translation>
+    </message>
+    <message>
+        <source>&amp;Recursive listing</source>
+        <translation>&amp;Rekursive Auflistung</translation>
+    </message>
+    <message>
+        <source>List on the &amp;control connection (STAT)</source>
+        <translation>Auf der &amp;Steuerverbindung auflisten (STAT)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>Ü&amp;ber...</translation>
+    </message>
+    <message>
+        <source>Keldor&apos;s Orvanta - </source>
+        <translation>Keldors Orvanta - </translation>
+    </message>
+    <message>
+        <source>Saved scans (*.json);;All files (*)</source>
+        <translation>Gespeicherte Scans (*.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Open scan</source>
+        <translation>Scan öffnen</translation>
+    </message>
+    <message>
+        <source>Export scan</source>
+        <translation>Scan exportieren</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1:// sites are not supported yet; this version scans plain FTP (ftp://) only</source>
+        <translation>%1://-Sites werden noch nicht unterstützt; diese Version scannt nur einfaches FTP (ftp://)</translation>
+    </message>
+    <message>
+        <source>Scanning %1...</source>
+        <translation>Scanne %1...</translation>
+    </message>
+    <message>
+        <source>%1 folder could not be read</source>
+        <translation>%1 Ordner konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 folders could not be read</source>
+        <translation>%1 Ordner konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 folder was read in part</source>
+        <translation>%1 Ordner wurde nur teilweise gelesen</translation>
+    </message>
+    <message>
+        <source>%1 folders were read in part</source>
+        <translation>%1 Ordner wurden nur teilweise gelesen</translation>
+    </message>
+    <message>
+        <source>Cancelled: only what was scanned is counted</source>
+        <translation>Abgebrochen: nur das Gescannte wird gezählt</translation>
+    </message>
+    <message>
+        <source>The scan ended before the tree was complete</source>
+        <translation>Der Scan endete, bevor der Baum vollständig war</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>This scan could not be kept: %1</source>
+        <translation>Dieser Scan konnte nicht aufbewahrt werden: %1</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>File count</source>
+        <translation>Anzahl Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Automatic</source>
+        <translation>&amp;Automatisch</translation>
+    </message>
+    <message>
+        <source>%1 cannot be compared: %2</source>
+        <translation>%1 kann nicht verglichen werden: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Compare with...</source>
+        <translation>&amp;Vergleichen mit...</translation>
+    </message>
+    <message>
+        <source>&amp;No comparison</source>
+        <translation>&amp;Kein Vergleich</translation>
+    </message>
+    <message>
+        <source> beside %1</source>
+        <translation> neben %1</translation>
+    </message>
+    <message>
+        <source>(%1)</source>
+        <translation>(%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%1; %n not compared)</source>
+        <translation>
+            <numerusform>(%1; %n nicht verglichen)</numerusform>
+            <numerusform>(%1; %n nicht verglichen)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The change since %1, of the entries read whole in both scans</source>
+        <translation>Die Änderung seit %1, über die in beiden Scans ganz gelesenen Einträge</translation>
+    </message>
+    <message>
+        <source>Growth</source>
+        <translation>Wachstum</translation>
+    </message>
+    <message>
+        <source>Bytes: %1</source>
+        <translation>Bytes: %1</translation>
+    </message>
+    <message>
+        <source> (not read whole: %1)</source>
+        <translation> (nicht ganz gelesen: %1)</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Dateien: %1</translation>
+    </message>
+    <message>
+        <source>Folders: %1</source>
+        <translation>Ordner: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFormOpenFTP</name>
+    <message>
+        <source>Please enter FTP site details</source>
+        <translation>Bitte geben Sie die Daten der FTP-Site ein</translation>
+    </message>
+    <message>
+        <source>The site: a host name or IP number, optionally followed by :port, for plain FTP (port 21 when none is given); or a URL: ftp://, ftpes:// (FTP with explicit TLS, port 21), ftps:// (FTP with implicit TLS, port 990) or sftp:// (port 22), each optionally with user@ and :port after the host and a /start/folder at the end, which fill the user and directory fields</source>
+        <translation>Die Site: ein Hostname oder eine IP-Nummer, optional gefolgt von :port, für einfaches FTP (Port 21, wenn keiner angegeben ist); oder eine URL: ftp://, ftpes:// (FTP mit explizitem TLS, Port 21), ftps:// (FTP mit implizitem TLS, Port 990) oder sftp:// (Port 22), jeweils optional mit benutzer@ und :port um den Host und einem /start/ordner am Ende, die die Felder Benutzer und Verzeichnis füllen</translation>
+    </message>
+    <message>
+        <source>Enter proxy details if required, or leave blank</source>
+        <translation>Proxy-Angaben eingeben, falls nötig, sonst leer lassen</translation>
+    </message>
+    <message>
+        <source>Proxy port number, e.g. 80</source>
+        <translation>Portnummer des Proxys, z. B. 80</translation>
+    </message>
+    <message>
+        <source>Proxy port</source>
+        <translation>Proxy-Port</translation>
+    </message>
+    <message>
+        <source>Anon</source>
+        <translation>Anon</translation>
+    </message>
+    <message>
+        <source>Click for anonymous FTP access</source>
+        <translation>Klicken für anonymen FTP-Zugang</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Open site</source>
+        <translation>Site öffnen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Site</source>
+        <translation>&amp;Site</translation>
+    </message>
+    <message>
+        <source>&amp;User</source>
+        <translation>&amp;Benutzer</translation>
+    </message>
+    <message>
+        <source>&amp;Password</source>
+        <translation>&amp;Passwort</translation>
+    </message>
+    <message>
+        <source>&amp;Directory</source>
+        <translation>&amp;Verzeichnis</translation>
+    </message>
+    <message>
+        <source>P&amp;roxy</source>
+        <translation>P&amp;roxy</translation>
+    </message>
+    <message>
+        <source>Orvanta - confirm save password</source>
+        <translation>Orvanta - Speichern des Passworts bestätigen</translation>
+    </message>
+    <message>
+        <source>Saving your password on this system may be a security risk.  Are you sure you want to do this?</source>
+        <translation>Das Speichern Ihres Passworts auf diesem System kann ein Sicherheitsrisiko sein.  Wollen Sie das wirklich tun?</translation>
+    </message>
+</context>
+<context>
+    <name>TFormSpace</name>
+    <message>
+        <source>Keldor&apos;s Orvanta</source>
+        <translation>Keldors Orvanta</translation>
+    </message>
+    <message>
+        <source>Use the buttons to enter the number of MB you are allowed to keep on your server, or zero for no limit.</source>
+        <translation>Geben Sie mit den Pfeilen ein, wie viele MB Sie auf Ihrem Server belegen dürfen, oder null für keine Grenze.</translation>
+    </message>
+    <message>
+        <source>Allowed space</source>
+        <translation>Erlaubter Speicherplatz</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TSavedPassword</name>
+    <message>
+        <source>No credential store could be reached: the password is saved scrambled in the settings file instead</source>
+        <translation>Kein Passwortspeicher erreichbar: Das Passwort wird stattdessen verschleiert in der Einstellungsdatei gespeichert</translation>
+    </message>
+</context>
+</TS>
