@@ -1,0 +1,272 @@
+// TSftpConnection: the TCP connection made here, so that a stop cuts it short like every
+// other wait, then libssh's key exchange, host key check, login and SFTP channel over it.
+#include "SftpConnection.h"
+
+#include "FtpError.h"
+#include "SftpError.h"
+#include "SftpHostTrust.h"
+
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLookIntervalMs = 50; // how often a connect under way looks at the stop flag
+
+[[noreturn]] void ThrowAborted() { throw ESftpError(kScanAbortedText); }
+
+// A non-blocking connect to one address, waited for in short steps; -1 when it fails.
+int ConnectTo(const addrinfo& address, std::chrono::steady_clock::time_point deadline,
+              const std::atomic<bool>* stop)
+{
+    const int socket =
+        ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol);
+    if (socket < 0) return -1;
+    const int flags = fcntl(socket, F_GETFL);
+    fcntl(socket, F_SETFL, flags | O_NONBLOCK);
+    int result = ::connect(socket, address.ai_addr, address.ai_addrlen);
+    while (result != 0 && errno == EINPROGRESS) {
+        if (stop && stop->load()) {
+            close(socket);
+            ThrowAborted();
+        }
+        if (std::chrono::steady_clock::now() > deadline) break;
+        pollfd waiting{socket, POLLOUT, 0};
+        if (poll(&waiting, 1, kLookIntervalMs) <= 0) continue;
+        int error = 0;
+        socklen_t size = sizeof error;
+        getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size);
+        result = error == 0 ? 0 : -1;
+        errno = error;
+    }
+    if (result != 0) {
+        close(socket);
+        return -1;
+    }
+    fcntl(socket, F_SETFL, flags); // libssh expects a blocking socket
+    return socket;
+}
+
+int ConnectSocket(const std::string& host, int port, long seconds, const std::atomic<bool>* stop)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+        throw ESftpError(std::string(kHostLookupFailedText) + ": " + host);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int socket = -1;
+    for (const addrinfo* address = found; address && socket < 0; address = address->ai_next) {
+        try {
+            socket = ConnectTo(*address, deadline, stop);
+        } catch (...) {
+            freeaddrinfo(found);
+            throw;
+        }
+    }
+    freeaddrinfo(found);
+    if (socket < 0) throw ESftpError(std::string(kConnectionFailedText) + ": " + host);
+    return socket;
+}
+
+// The server as known_hosts names it.
+std::string KnownHostsName(const TSftpLogin& login)
+{
+    if (login.Port == 22) return login.Host;
+    return "[" + login.Host + "]:" + std::to_string(login.Port);
+}
+
+std::string Fingerprint(ssh_key key)
+{
+    unsigned char* hash = nullptr;
+    size_t size = 0;
+    if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &size) != 0)
+        throw ESftpError("The server's host key could not be read");
+    char* text = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, size);
+    ssh_clean_pubkey_hash(&hash);
+    std::string fingerprint = text ? text : "";
+    ssh_string_free_char(text);
+    return fingerprint;
+}
+
+THostKeyStatus KnownHostsStatus(ssh_session session)
+{
+    switch (ssh_session_is_known_server(session)) {
+    case SSH_KNOWN_HOSTS_OK:
+        return THostKeyStatus::Known;
+    case SSH_KNOWN_HOSTS_CHANGED:
+    case SSH_KNOWN_HOSTS_OTHER: // a key of another type: as ssh does, not one to trust
+        return THostKeyStatus::Changed;
+    case SSH_KNOWN_HOSTS_UNKNOWN:
+    case SSH_KNOWN_HOSTS_NOT_FOUND:
+        return THostKeyStatus::Unknown;
+    case SSH_KNOWN_HOSTS_ERROR:
+        break;
+    }
+    throw ESftpError(std::string("known_hosts could not be read: ") + ssh_get_error(session));
+}
+
+// Answers every question of a keyboard-interactive login (the form PAM logins take) with the
+// password; true once the server lets the user in.
+int PasswordByKeyboard(ssh_session session, const std::string& password)
+{
+    int result = ssh_userauth_kbdint(session, nullptr, nullptr);
+    while (result == SSH_AUTH_INFO) {
+        const int questions = ssh_userauth_kbdint_getnprompts(session);
+        for (int i = 0; i < questions; ++i)
+            ssh_userauth_kbdint_setanswer(session, static_cast<unsigned>(i), password.c_str());
+        result = ssh_userauth_kbdint(session, nullptr, nullptr);
+    }
+    return result;
+}
+
+} // namespace
+
+void TSftpConnection::TFreeSession::operator()(ssh_session_struct* Session) const
+{
+    ssh_disconnect(Session);
+    ssh_free(Session);
+}
+
+void TSftpConnection::TFreeSftp::operator()(sftp_session_struct* Sftp) const { sftp_free(Sftp); }
+
+TSftpConnection::TSftpConnection(const TSftpLogin& Login, const TFtpTimeouts& Timeouts,
+                                 const std::atomic<bool>* Stop)
+    : Bounds(Timeouts)
+{
+    Socket = std::make_unique<TSocket>(ConnectSocket(Login.Host, Login.Port, Bounds.Connect, Stop));
+    Session.reset(ssh_new());
+    if (!Session) throw ESftpError("Out of memory for an SSH session");
+    ssh_session session = Session.get();
+    socket_t fd = Socket->Fd;
+    ssh_options_set(session, SSH_OPTIONS_FD, &fd);
+    ssh_options_set(session, SSH_OPTIONS_HOST, Login.Host.c_str());
+    ssh_options_set(session, SSH_OPTIONS_PORT, &Login.Port);
+    if (!Login.User.empty()) ssh_options_set(session, SSH_OPTIONS_USER, Login.User.c_str());
+    if (!Login.KnownHostsFile.empty())
+        ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, Login.KnownHostsFile.c_str());
+    // ~/.ssh/config is not read: the scan goes where its own settings say, and nowhere else.
+    const bool readConfig = false;
+    ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &readConfig);
+    ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &Bounds.Connect);
+    Watcher = std::make_unique<TSftpWatch>(Socket->Fd, Stop);
+    const TSftpBound bound(*Watcher, Bounds.Connect);
+    if (ssh_connect(session) != SSH_OK) Fail("The SSH connection failed");
+    CheckHostKey(Login);
+    LogIn(Login);
+    Channel.reset(sftp_new(session));
+    if (!Channel || sftp_init(Channel.get()) != SSH_OK) Fail("The server refused SFTP");
+}
+
+TSftpConnection::~TSftpConnection()
+{
+    // Logging out may wait on the server, so the watch stays until the SFTP channel is closed.
+    if (Watcher) Watcher->Arm(Bounds.Reply);
+    Channel.reset();
+    Watcher.reset();
+}
+
+TSftpConnection::TSocket::TSocket(int Fd) : Fd(Fd)
+{
+    struct stat made {};
+    fstat(Fd, &made);
+    Inode = made.st_ino;
+}
+
+TSftpConnection::TSocket::~TSocket()
+{
+    struct stat now {};
+    if (fstat(Fd, &now) == 0 && S_ISSOCK(now.st_mode) && now.st_ino == Inode) close(Fd);
+}
+
+void TSftpConnection::CheckHostKey(const TSftpLogin& Login)
+{
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(Session.get(), &key) != SSH_OK)
+        Fail("The server showed no host key");
+    std::string fingerprint;
+    try {
+        fingerprint = Fingerprint(key);
+    } catch (...) {
+        ssh_key_free(key);
+        throw;
+    }
+    ssh_key_free(key);
+    const auto refusal = HostKeyRefusal(KnownHostsName(Login), KnownHostsStatus(Session.get()),
+                                        fingerprint, Login.TrustedKey);
+    if (refusal) throw *refusal;
+}
+
+void TSftpConnection::LogIn(const TSftpLogin& Login)
+{
+    ssh_session session = Session.get();
+    int result = ssh_userauth_none(session, nullptr);
+    if (result == SSH_AUTH_ERROR) Fail("The login failed");
+    if (result == SSH_AUTH_SUCCESS) return;
+    const int methods = ssh_userauth_list(session, nullptr);
+    if (!Login.KeyFile.empty()) {
+        ssh_key key = nullptr;
+        const char* passphrase = Login.Password.empty() ? nullptr : Login.Password.c_str();
+        if (ssh_pki_import_privkey_file(Login.KeyFile.c_str(), passphrase, nullptr, nullptr,
+                                        &key) != SSH_OK)
+            throw ESftpError("The key file " + Login.KeyFile +
+                             " could not be read (or its passphrase is not the password)");
+        result = ssh_userauth_publickey(session, nullptr, key);
+        ssh_key_free(key);
+    } else {
+        result = SSH_AUTH_DENIED;
+        if (methods & SSH_AUTH_METHOD_PUBLICKEY)
+            result = ssh_userauth_publickey_auto(session, nullptr, nullptr);
+        if (result == SSH_AUTH_DENIED && !Login.Password.empty()) {
+            if (methods & SSH_AUTH_METHOD_PASSWORD)
+                result = ssh_userauth_password(session, nullptr, Login.Password.c_str());
+            else if (methods & SSH_AUTH_METHOD_INTERACTIVE)
+                result = PasswordByKeyboard(session, Login.Password);
+        }
+    }
+    if (result == SSH_AUTH_ERROR) Fail("The login failed");
+    if (result != SSH_AUTH_SUCCESS)
+        throw ESftpError("The server refused the login" +
+                         (Login.KeyFile.empty()
+                              ? std::string(": no key of the ssh agent or ~/.ssh, "
+                                            "nor the password, was accepted")
+                              : " with the key " + Login.KeyFile));
+}
+
+bool TSftpConnection::ServerAnswered() const
+{
+    return Watcher->Cut() == TSftpWatch::TCut::None && ssh_is_connected(Session.get()) &&
+           (!Channel || sftp_get_error(Channel.get()) != SSH_FX_CONNECTION_LOST);
+}
+
+std::string TSftpConnection::ServerReason() const
+{
+    // libssh puts the server's status message after a prefix of its own.
+    constexpr std::string_view kPrefix = "SFTP server: ";
+    std::string reason = ssh_get_error(Session.get());
+    if (reason.rfind(kPrefix, 0) == 0) reason.erase(0, kPrefix.size());
+    return reason.empty() ? "The server refused it" : reason;
+}
+
+void TSftpConnection::Fail(const std::string& What)
+{
+    Broken = true;
+    switch (Watcher ? Watcher->Cut() : TSftpWatch::TCut::None) {
+    case TSftpWatch::TCut::Stopped:
+        ThrowAborted();
+    case TSftpWatch::TCut::TimedOut:
+        throw ESftpError(What + ": the server did not answer" + SecondsText(Watcher->Bound()));
+    case TSftpWatch::TCut::None:
+        break;
+    }
+    throw ESftpError(What + ": " + ssh_get_error(Session.get()));
+}

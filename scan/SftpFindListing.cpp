@@ -1,0 +1,131 @@
+// The one-command listing; see SftpFindListing.h.
+#include "SftpFindListing.h"
+
+#include "SftpEntryLine.h"
+#include "TextRules.h"
+
+#include <algorithm>
+
+namespace {
+
+// GNU find's fields: the type letter, the size (a link's own), the path below the start
+// folder, then the link's target. A find without -printf fails the command instead.
+constexpr const char* kEntryFormat = "'%y %s %P\\0%l\\0'";
+// The mark between the passes, a record no entry can be: its type is ".".
+constexpr std::string_view kMark = ".";
+
+bool KeptLiteralInQuotes(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte != 0x7F && c != '\\' && c != '!';
+}
+
+} // namespace
+
+std::optional<std::string> FindCommand(const std::string& Folder)
+{
+    if (!std::all_of(Folder.begin(), Folder.end(), KeptLiteralInQuotes)) return std::nullopt;
+    // A relative path starts with "./", so that no folder name is ever read as an option.
+    const std::string path = Folder.empty() ? "." : Folder[0] == '/' ? Folder : "./" + Folder;
+    std::string quoted = "'";
+    for (const char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    const std::string find = "find " + quoted + " -mindepth 1 ";
+    return find + "-maxdepth 1 -printf " + kEntryFormat + " && find " + quoted +
+           " -maxdepth 0 -printf '.\\0\\0' && " + find + "-printf " + kEntryFormat;
+}
+
+TFindListingReader::TFindListingReader(TFolderLister::TLineEvent OnLine) : OnLine(std::move(OnLine))
+{
+    this->OnLine(".:");
+}
+
+void TFindListingReader::Feed(std::string_view Bytes)
+{
+    Pending.append(Bytes);
+    size_t start = 0;
+    for (size_t end; !Broken && (end = Pending.find('\0', start)) != std::string::npos;
+         start = end + 1) {
+        Fields.emplace_back(Pending, start, end - start);
+        if (Fields.size() == 2) {
+            Record(Fields[0], Fields[1]);
+            Fields.clear();
+        }
+    }
+    Pending.erase(0, start);
+}
+
+bool TFindListingReader::Finish()
+{
+    if (Broken || !SecondPass || !Pending.empty() || !Fields.empty()) return false;
+    EndSectionsBelow("");
+    return true;
+}
+
+void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTarget)
+{
+    if (Entry == kMark && !SecondPass) {
+        SecondPass = true;
+        return;
+    }
+    // "t size path", the path not empty
+    const size_t sizeEnd = Entry.find(' ', 2);
+    int64_t size = 0;
+    if (Entry.size() < 5 || Entry[1] != ' ' || sizeEnd == std::string_view::npos ||
+        sizeEnd + 1 >= Entry.size() || !TryStrToInt64(Entry.substr(2, sizeEnd - 2), size) ||
+        size < 0) {
+        Broken = true;
+        return;
+    }
+    const char type = Entry[0];
+    const std::string_view path = Entry.substr(sizeEnd + 1);
+    const size_t slash = path.rfind('/');
+    const std::string_view parent = slash == std::string_view::npos ? "" : path.substr(0, slash);
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const TSftpEntryKind kind = type == 'd'   ? TSftpEntryKind::Folder
+                                : type == 'l' ? TSftpEntryKind::Link
+                                              : TSftpEntryKind::File;
+    const auto line = [&] {
+        return SftpEntryLine(kind, static_cast<uint64_t>(size), name, LinkTarget);
+    };
+    if (!SecondPass) {
+        if (!parent.empty())
+            Broken = true;
+        else
+            OnLine(line());
+        return;
+    }
+    // The start folder's entries were handed on in the first pass: here its folders only
+    // open their sections.
+    EndSectionsBelow(parent);
+    if (!parent.empty()) {
+        if (Open.empty() || Open.back().Path != parent) {
+            Broken = true; // find names a folder's entries right after the folder
+            return;
+        }
+        Open.back().Lines.push_back(line());
+    }
+    if (kind == TSftpEntryKind::Folder) Open.push_back({std::string(path), {}});
+}
+
+// Ends the sections of the folders find has left: those that Parent is not in.
+void TFindListingReader::EndSectionsBelow(std::string_view Parent)
+{
+    const auto holds = [&](const std::string& folder) {
+        return Parent == folder || (Parent.size() > folder.size() && Parent.starts_with(folder) &&
+                                    Parent[folder.size()] == '/');
+    };
+    while (!Open.empty() && !holds(Open.back().Path))
+        EndSection();
+}
+
+void TFindListingReader::EndSection()
+{
+    TSection section = std::move(Open.back());
+    Open.pop_back();
+    OnLine("");
+    OnLine("./" + section.Path + ":");
+    for (const std::string& line : section.Lines)
+        OnLine(line);
+}

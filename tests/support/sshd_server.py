@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""Runs OpenSSH's sshd in the foreground on 127.0.0.1 for the SFTP tests, with a host key, a
+client key and a known_hosts file of its own.
+
+Usage: sshd_server.py FOLDER [--user NAME] [--site SITE] [--sftp-only]
+
+Writes into FOLDER: client_key (the key the server lets NAME in with; the user running this
+script by default), known_hosts (the server's key for "[127.0.0.1]:PORT") and host_fingerprint
+(that key's "SHA256:..." as ssh prints it). With --site, SITE and the folders above it are made
+readable by every user, for a NAME other than the one running the script. With --sftp-only the
+account may not run commands, only SFTP. Prints "PORT <n>" once the server accepts connections
+and serves until stopped with SIGTERM, which also removes the server's own files.
+"""
+import argparse
+import getpass
+import os
+import subprocess
+
+from server_launch import free_port, serve_until_stopped
+
+
+def make_key(path):
+    subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C", "", "-f", path],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def fingerprint(public_key):
+    out = subprocess.run(["ssh-keygen", "-l", "-E", "sha256", "-f", public_key], check=True,
+                         capture_output=True, text=True).stdout
+    return out.split()[1]
+
+
+def open_to_all(path):
+    """Lets every user reach and read path: sshd reads the authorized keys as the user let in."""
+    path = os.path.abspath(path)
+    os.chmod(path, os.stat(path).st_mode | 0o055)
+    parent = os.path.dirname(path)
+    while parent != "/":
+        os.chmod(parent, os.stat(parent).st_mode | 0o011)
+        parent = os.path.dirname(parent)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("--user", default=getpass.getuser())
+    parser.add_argument("--site")
+    parser.add_argument("--sftp-only", action="store_true")
+    args = parser.parse_args()
+
+    folder = os.path.abspath(args.folder)
+    work = os.path.join(folder, "server")
+    os.makedirs(work)
+    host_key = os.path.join(work, "host_key")
+    make_key(host_key)
+    client_key = os.path.join(folder, "client_key")
+    make_key(client_key)
+    authorized = os.path.join(work, "authorized_keys")
+    with open(client_key + ".pub") as public, open(authorized, "w") as out:
+        out.write(public.read())
+    os.chmod(authorized, 0o644)
+    open_to_all(work)
+    if args.site:
+        open_to_all(args.site)
+
+    port = free_port()
+    with open(host_key + ".pub") as public:
+        key_type, key = public.read().split()[:2]
+    with open(os.path.join(folder, "known_hosts"), "w") as out:
+        out.write("[127.0.0.1]:%d %s %s\n" % (port, key_type, key))
+    with open(os.path.join(folder, "host_fingerprint"), "w") as out:
+        out.write(fingerprint(host_key + ".pub"))
+
+    # Tests run as root in CI: root logs in with its key only, and the test's folders, made
+    # by root, need no strict ownership checks.
+    config = os.path.join(work, "sshd_config")
+    with open(config, "w") as out:
+        out.write("\n".join([
+            "ListenAddress 127.0.0.1", "Port %d" % port, "HostKey " + host_key,
+            "PidFile none", "AuthorizedKeysFile " + authorized, "AllowUsers " + args.user,
+            "StrictModes no", "PermitRootLogin prohibit-password",
+            "PasswordAuthentication no", "KbdInteractiveAuthentication no", "UsePAM no",
+            "Subsystem sftp internal-sftp", "LogLevel ERROR"]
+            + (["ForceCommand internal-sftp"] if args.sftp_only else [])) + "\n")
+    if os.geteuid() == 0:
+        os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # sshd's privilege separation
+    serve_until_stopped(["/usr/sbin/sshd", "-D", "-e", "-f", config], port, work)
+
+
+if __name__ == "__main__":
+    main()
