@@ -157,7 +157,9 @@ TSftpConnection::TSftpConnection(const TSftpLogin& Login, const TFtpTimeouts& Ti
     // ~/.ssh/config is not read: the scan goes where its own settings say, and nowhere else.
     const bool readConfig = false;
     ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &readConfig);
-    ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &Bounds.Connect);
+    // The watch bounds the login; libssh's own bound (10 s unless set) must not come first.
+    const long libsshBound = Bounds.Connect + 1;
+    ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &libsshBound);
     Watcher = std::make_unique<TSftpWatch>(Socket->Fd, Stop);
     const TSftpBound bound(*Watcher, Bounds.Connect);
     if (ssh_connect(session) != SSH_OK) Fail("The SSH connection failed");

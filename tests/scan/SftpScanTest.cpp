@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
 #include <regex>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -82,6 +88,41 @@ std::string WithoutReasons(const std::string& tree)
 {
     return std::regex_replace(tree, std::regex("<[^>]*>"), "<refused>");
 }
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A server that takes connections and never says a word: the kernel accepts them for it.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bind(socket_, reinterpret_cast<sockaddr*>(&address), size);
+        listen(socket_, 8);
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { close(socket_); }
+    TSftpLogin Login() const
+    {
+        TSftpLogin login;
+        login.Host = "127.0.0.1";
+        login.Port = port_;
+        return login;
+    }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
 
 } // namespace
 
@@ -193,4 +234,119 @@ TEST(SftpScan, ScansLeaveNoSocketOpen)
     unknownKey.KnownHostsFile = "/dev/null";
     EXPECT_NE(ScanSftp(unknownKey, site.Path() + "/").error, "");
     EXPECT_EQ(openFiles(), before);
+}
+
+// A host key is taken when known_hosts holds it, or when it is unknown and trusted by its
+// fingerprint; never when known_hosts holds another key for the host. A refusal names the key
+// as ssh prints it.
+TEST(SftpScan, HostKeysAreTrustedAsSshTrustsThem)
+{
+    TempDir site;
+    AddExampleTree(site);
+    SshdServer sshd;
+    const std::string fingerprint = sshd.Fingerprint();
+    ASSERT_EQ(fingerprint.rfind("SHA256:", 0), 0u);
+    const std::string known = ReadText(sshd.Login().KnownHostsFile);
+    // The same host with the client's key in place of its own.
+    const std::string client = ReadText(sshd.Folder() + "/client_key.pub");
+    const std::string changed = known.substr(0, known.find(' ')) + " " +
+                                client.substr(0, client.find(' ', client.find(' ') + 1)) + "\n";
+    const std::string otherKey = "SHA256:47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU";
+    const struct {
+        const char* name;
+        std::string knownHosts; // "-" for no known_hosts file at all
+        std::string trusted;
+        const char* error; // a part of the error, or "" when the scan goes ahead
+    } cases[] = {
+        {"known", known, "", ""},
+        {"known, another key trusted", known, otherKey, ""},
+        {"unknown", "", "", "is not known: "},
+        {"no known_hosts", "-", "", "is not known: "},
+        {"unknown and trusted", "", fingerprint, ""},
+        {"unknown, another key trusted", "", otherKey, "is not known: "},
+        {"changed", changed, "", "has changed"},
+        {"changed, the new key trusted", changed, fingerprint, "has changed"},
+    };
+    for (const auto& c : cases) {
+        TSftpLogin login = sshd.Login();
+        login.KnownHostsFile = sshd.Folder() + "/case_known_hosts";
+        fs::remove(login.KnownHostsFile);
+        if (c.knownHosts != "-") std::ofstream(login.KnownHostsFile) << c.knownHosts;
+        login.TrustedKey = c.trusted;
+        const Outcome outcome = ScanSftp(login, site.Path() + "/");
+        if (*c.error == 0) {
+            EXPECT_EQ(outcome.error, "") << c.name;
+            EXPECT_EQ(outcome.total, 35) << c.name;
+            continue;
+        }
+        EXPECT_NE(outcome.error.find(c.error), std::string::npos)
+            << c.name << ": " << outcome.error;
+        EXPECT_NE(outcome.error.find(fingerprint), std::string::npos) << c.name;
+        EXPECT_EQ(outcome.tree, "") << c.name;
+    }
+}
+
+// A key the server does not know, or cannot be read, ends the scan with a reason.
+TEST(SftpScan, RefusedLoginsSayWhy)
+{
+    TempDir site;
+    SshdServer sshd;
+    const struct {
+        const char* name;
+        std::string keyFile;
+        const char* error;
+    } cases[] = {
+        {"a key the server does not know", sshd.Folder() + "/server/host_key",
+         "The server refused the login with the key"},
+        {"no such key file", sshd.Folder() + "/none", "could not be read"},
+    };
+    for (const auto& c : cases) {
+        TSftpLogin login = sshd.Login();
+        login.KeyFile = c.keyFile;
+        const std::string error = ScanSftp(login, site.Path() + "/").error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// A server that never answers is given up after the bound, and a stop ends the wait at once.
+TEST(SftpScan, SilentServerIsBoundedAndStopped)
+{
+    SilentServer silent;
+    ScanRun bounded("", "/");
+    bounded.options.Timeouts = {1, 1, 1};
+    bounded.options.Lister =
+        SftpListerFactory(silent.Login(), bounded.options.Timeouts, bounded.stop);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(
+        try { bounded.Scan(); } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("did not answer (1 s)"), std::string::npos)
+                << error.what();
+            throw;
+        },
+        std::exception);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+
+    ScanRun stopped("", "/");
+    stopped.options.Timeouts = {60, 60, 60};
+    stopped.options.Connections = 4;
+    stopped.options.Lister =
+        SftpListerFactory(silent.Login(), stopped.options.Timeouts, stopped.stop);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stopped.stop = true;
+    });
+    const auto stopping = std::chrono::steady_clock::now();
+    std::string error;
+    try {
+        stopped.Scan();
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    stopper.join();
+    // The pool lets a stopped scan end as a partial tree; a listing cut short says so.
+    if (error.empty())
+        EXPECT_TRUE(stopped.root.Partial);
+    else
+        EXPECT_EQ(error, kScanAbortedText);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(3));
 }
