@@ -75,6 +75,11 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"user"}, "Log in as NAME.", "NAME");
     option({"dir"}, "Start at DIR (default /).", "DIR");
     option({"proxy"}, "Log in through a USER name@host proxy.", "HOST[:PORT]");
+    option({"key"}, "SFTP: log in with the private key in FILE.", "FILE");
+    option({"trust"},
+           "SFTP: take the server's host key when it has this fingerprint, as ssh prints it, "
+           "and known_hosts holds no key for the server.",
+           "SHA256:BASE64");
     const std::string connections =
         "List N folders at once (1 to " + std::to_string(kMaxConnections) +
         "), or by default \"auto\": " + std::to_string(kDefaultConnections) +
@@ -138,6 +143,11 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
             command.HaveUser = true;
         }
         if (parser.isSet("dir")) command.Dir = parser.value("dir").toStdString();
+        command.KeyFile = parser.value("key").toStdString();
+        command.TrustedKey = parser.value("trust").toStdString();
+        if (parser.isSet("trust") && command.TrustedKey.rfind("SHA256:", 0) != 0)
+            throw EBadValue("--trust: '" + command.TrustedKey +
+                            "' is not a fingerprint of the form SHA256:<base64>");
         if (parser.isSet("proxy")) {
             const TSiteAddress address = ParseSiteAddress(parser.value("proxy").toStdString());
             command.Proxy = address.Host;

@@ -21,6 +21,8 @@ struct TScanCommand {
     std::string Dir = "/";
     std::string Proxy;
     int ProxyPort = 21;
+    std::string KeyFile;    // SFTP: the private key to log in with
+    std::string TrustedKey; // SFTP: "SHA256:<base64>", a host key to take though not known
     int Connections = kAutomaticConnections;
     bool Recursive = true;
     bool Stat = true;
