@@ -3,6 +3,7 @@
 #include "ScanCommandLine.h"
 
 #include "FtpAddress.h"
+#include "FtpError.h"
 #include "TextRules.h"
 
 #include <QCommandLineParser>
@@ -25,6 +26,11 @@ const QString kHelpTail = QStringLiteral(
     "SITE is host or host:port (an IPv6 address in brackets); port 21 by default. Without\n"
     "--user, orvanta-scan logs in anonymously; otherwise the password is read from\n"
     "ORVANTA_PASSWORD, else asked for on a terminal. A proxy port defaults to 21.\n"
+    "SITE may also be a URL, ftp:// or sftp://, with a user, port and start folder:\n"
+    "sftp://user@host:port/folder. An SFTP scan logs in with the keys of the ssh agent and\n"
+    "~/.ssh, or --key, then with ORVANTA_PASSWORD if set; it starts in the login folder\n"
+    "unless a folder is given, checks the server's key against ~/.ssh/known_hosts, and\n"
+    "lists the whole tree with one find on the server where the account may run it.\n"
     "\n"
     "Without --max-depth it prints the start folder's entries largest first and the totals;\n"
     "with --max-depth N, one line per folder down to depth N, each folder after the folders\n"
@@ -50,6 +56,34 @@ int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int6
         throw EBadValue("--" + name.toStdString() + ": '" + text + "' is not a number from " +
                         std::to_string(low) + " to " + std::to_string(high));
     return value;
+}
+
+// Reads the SITE text, a URL or "host[:port]", into Command: its protocol and address, and the
+// user and folder a URL names. Returns what is wrong with it, or "".
+std::string TakeSite(TScanCommand& command)
+{
+    TSiteUrl site;
+    try {
+        site = ParseSiteUrl(command.Site);
+    } catch (const EFtpError& bad) {
+        return "SITE: " + std::string(bad.what());
+    }
+    if (site.Password)
+        return "a password in SITE would show in the list of processes; give it in "
+               "ORVANTA_PASSWORD";
+    if (site.Protocol == TSiteProtocol::Ftpes || site.Protocol == TSiteProtocol::Ftps)
+        return std::string(SchemeName(site.Protocol)) + ":// sites are not supported yet";
+    command.Protocol = site.Protocol;
+    command.Site = HostAndPort(site);
+    if (site.User) {
+        command.User = *site.User;
+        command.HaveUser = true;
+    }
+    if (site.Folder) command.Dir = *site.Folder;
+    // An SFTP login starts in the user's own folder, not at the top of the system.
+    else if (site.Protocol == TSiteProtocol::Sftp)
+        command.Dir = ".";
+    return "";
 }
 
 std::string HelpText(const QCommandLineParser& parser)
@@ -137,6 +171,10 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         command.CompareWith = parser.value("compare").toStdString();
         if (QFileInfo(sites[0]).isFile()) command.Saved = command.Site;
     }
+    if (command.Saved.empty()) {
+        const std::string bad = TakeSite(command);
+        if (!bad.empty()) return error(bad);
+    }
     try {
         if (parser.isSet("user")) {
             command.User = parser.value("user").toStdString();
@@ -184,6 +222,10 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--max-depth is for the text output, not --json");
     if (!command.CompareWith.empty() && command.MaxDepth)
         return error("--max-depth does not go with --compare");
+    if (command.Protocol == TSiteProtocol::Sftp && !command.Proxy.empty())
+        return error("--proxy is for plain FTP sites");
+    if (command.Protocol != TSiteProtocol::Sftp && (parser.isSet("key") || parser.isSet("trust")))
+        return error("--key and --trust are for SFTP sites");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     return parsed;

@@ -5,6 +5,7 @@
 
 #include "ConnectionLimits.h"
 #include "ScanLimits.h"
+#include "SiteUrl.h"
 
 #include <cstddef>
 #include <optional>
@@ -15,7 +16,8 @@
 enum class TProgressLines { WhenTerminal, Always, Never };
 
 struct TScanCommand {
-    std::string Site;
+    TSiteProtocol Protocol = TSiteProtocol::Ftp;
+    std::string Site; // "host:port" ("[v6]:port"), the URL's login and folder taken out
     std::string User;
     bool HaveUser = false;
     std::string Dir = "/";

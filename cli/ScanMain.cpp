@@ -1,12 +1,15 @@
 // orvanta-scan: scans an FTP site from the command line and prints what the window would show.
 #include "AnonymousLogin.h"
 #include "CompareReport.h"
+#include "FtpAddress.h"
 #include "FtpClient.h"
 #include "FtpFolderInfo.h"
 #include "NameText.h"
 #include "SavedScan.h"
 #include "ScanCommandLine.h"
 #include "ScanReport.h"
+#include "SftpError.h"
+#include "SftpLister.h"
 
 #include <atomic>
 #include <cerrno>
@@ -92,6 +95,21 @@ bool ReadSaved(const std::string& file, TFolderList& root)
     }
 }
 
+// An SFTP login never asks for a password: keys come first, and a password only from the
+// environment.
+TSftpLogin SftpLogin(const TScanCommand& command)
+{
+    const TSiteAddress address = ParseSiteAddress(command.Site);
+    TSftpLogin login;
+    login.Host = address.Host;
+    login.Port = address.Port;
+    login.User = command.User;
+    if (const char* password = std::getenv("ORVANTA_PASSWORD")) login.Password = password;
+    login.KeyFile = command.KeyFile;
+    login.TrustedKey = command.TrustedKey;
+    return login;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,9 +148,14 @@ int main(int argc, char** argv)
             PrintComparison(std::cout, root, older, command.HumanReadable);
         return 0;
     }
-    root.Login = TFtpLogin{command.Site, command.HaveUser ? command.User : kAnonymousUser,
-                           command.HaveUser ? ReadPassword() : kAnonymousPassword, command.Proxy,
-                           command.ProxyPort};
+    TScanOptions scanOptions;
+    if (command.Protocol == TSiteProtocol::Sftp)
+        scanOptions.Lister =
+            SftpListerFactory(SftpLogin(command), scanOptions.Timeouts, stopRequested);
+    else
+        root.Login = TFtpLogin{command.Site, command.HaveUser ? command.User : kAnonymousUser,
+                               command.HaveUser ? ReadPassword() : kAnonymousPassword,
+                               command.Proxy, command.ProxyPort};
     root.SetRoot(command.Dir);
     // A line per folder is for someone watching; in a pipe or a log it would bury the answer.
     const bool progress =
@@ -144,7 +167,6 @@ int main(int argc, char** argv)
             std::cerr << ShownUtf8(text) + "\n";
         };
     }
-    TScanOptions scanOptions;
     scanOptions.Connections = command.Connections;
     scanOptions.RecursiveListing = command.Recursive;
     scanOptions.StatListing = command.Stat;
@@ -154,6 +176,13 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnInterrupt);
     try {
         root.Scan(stopRequested, scanOptions);
+    } catch (const EHostKeyError& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
+        // A new key is the user's to accept; a changed one is not.
+        if (!error.Changed)
+            std::cerr << "To accept this key, scan again with --trust " << error.Fingerprint
+                      << "\n";
+        return kExitScanFailed;
     } catch (const std::exception& error) {
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         return kExitScanFailed;
