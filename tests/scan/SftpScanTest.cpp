@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <regex>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -122,6 +124,37 @@ public:
 private:
     int socket_ = -1;
     int port_ = 0;
+};
+
+// ssh-agent in the foreground on a socket of its own, holding Key, and named by SSH_AUTH_SOCK
+// while it runs.
+class SshAgent {
+public:
+    SshAgent(const std::string& socket, const std::string& key) : socket_(socket)
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            execlp("ssh-agent", "ssh-agent", "-D", "-a", socket.c_str(), nullptr);
+            _exit(127);
+        }
+        // The agent's socket appears once it listens; ssh-add needs it.
+        for (int i = 0; i < 200 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        setenv("SSH_AUTH_SOCK", socket.c_str(), 1);
+        added_ = std::system(("ssh-add -q " + key + " 2>/dev/null").c_str()) == 0;
+    }
+    ~SshAgent()
+    {
+        unsetenv("SSH_AUTH_SOCK");
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool Added() const { return added_; }
+
+private:
+    std::string socket_;
+    pid_t pid_ = -1;
+    bool added_ = false;
 };
 
 } // namespace
@@ -349,4 +382,22 @@ TEST(SftpScan, SilentServerIsBoundedAndStopped)
     else
         EXPECT_EQ(error, kScanAbortedText);
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(3));
+}
+
+// Without a key file, the ssh agent's keys log in; without the agent the same login is refused.
+TEST(SftpScan, AgentKeysLogIn)
+{
+    TempDir site;
+    AddExampleTree(site);
+    SshdServer sshd;
+    TSftpLogin login = sshd.Login();
+    const std::string key = login.KeyFile;
+    login.KeyFile.clear();
+    EXPECT_NE(ScanSftp(login, site.Path() + "/").error.find("The server refused the login"),
+              std::string::npos);
+    const SshAgent agent(sshd.Folder() + "/agent", key);
+    ASSERT_TRUE(agent.Added());
+    const Outcome outcome = ScanSftp(login, site.Path() + "/");
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.total, 35);
 }
