@@ -401,3 +401,25 @@ TEST(SftpScan, AgentKeysLogIn)
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.total, 35);
 }
+
+// Stop ends the scan as it does over FTP: the folders read before it stay, the tree is partial.
+TEST(SftpScan, StopKeepsWhatWasRead)
+{
+    AwkwardSite awkward;
+    SshdServer sshd;
+    for (const Mode& mode : {kModes[0], kModes[1]}) {
+        ScanRun run("", awkward.Start());
+        run.options.Timeouts = kTimeouts;
+        run.options.Connections = mode.connections;
+        run.options.Lister = SftpListerFactory(sshd.Login(), run.options.Timeouts, run.stop);
+        run.root.OnProgress = [&](TFolderList&, const std::string& text) {
+            if (text.find("/my folder/") != std::string::npos) run.stop = true;
+        };
+        run.Scan();
+        EXPECT_TRUE(run.root.Partial) << mode.name;
+        EXPECT_EQ(InvariantViolation(run.root), "") << mode.name;
+        const std::string tree = TreeText(run.root);
+        EXPECT_EQ(tree.find("inner file"), std::string::npos) << mode.name << ": " << tree;
+        EXPECT_NE(tree.find("/empty=0/0"), std::string::npos) << mode.name << ": " << tree;
+    }
+}
