@@ -72,7 +72,8 @@ def main():
         out.write(fingerprint(host_key + ".pub"))
 
     # Tests run as root in CI: root logs in with its key only, and the test's folders, made
-    # by root, need no strict ownership checks.
+    # by root, need no strict ownership checks. Only fatal errors are logged: the readiness
+    # probe's bare connection would be an error line in every test's output.
     config = os.path.join(work, "sshd_config")
     with open(config, "w") as out:
         out.write("\n".join([
@@ -80,7 +81,7 @@ def main():
             "PidFile none", "AuthorizedKeysFile " + authorized, "AllowUsers " + args.user,
             "StrictModes no", "PermitRootLogin prohibit-password",
             "PasswordAuthentication no", "KbdInteractiveAuthentication no", "UsePAM no",
-            "Subsystem sftp internal-sftp", "LogLevel ERROR"]
+            "Subsystem sftp internal-sftp", "LogLevel FATAL"]
             + (["ForceCommand internal-sftp"] if args.sftp_only else [])) + "\n")
     if os.geteuid() == 0:
         os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # sshd's privilege separation
