@@ -6,8 +6,8 @@ Usage: sshd_server.py FOLDER [--user NAME] [--site SITE] [--sftp-only]
 
 Writes into FOLDER: client_key (the key the server lets NAME in with; the user running this
 script by default), known_hosts (the server's key for "[127.0.0.1]:PORT") and host_fingerprint
-(that key's "SHA256:..." as ssh prints it). With --site, SITE and the folders above it are made
-readable by every user, for a NAME other than the one running the script. With --sftp-only the
+(that key's "SHA256:..." as ssh prints it). For a NAME other than the user running the script,
+the server's files, and SITE with the folders above it, are made readable by every user. With --sftp-only the
 account may not run commands, only SFTP. Prints "PORT <n>" once the server accepts connections
 and serves until stopped with SIGTERM, which also removes the server's own files.
 """
@@ -59,9 +59,10 @@ def main():
     with open(client_key + ".pub") as public, open(authorized, "w") as out:
         out.write(public.read())
     os.chmod(authorized, 0o644)
-    open_to_all(work)
-    if args.site:
-        open_to_all(args.site)
+    if args.user != getpass.getuser():
+        open_to_all(work)
+        if args.site:
+            open_to_all(args.site)
 
     port = free_port()
     with open(host_key + ".pub") as public:
