@@ -7,7 +7,6 @@
 #include "SftpHostTrust.h"
 
 #include <libssh/libssh.h>
-#include <libssh/sftp.h>
 
 #include <chrono>
 #include <cstring>
@@ -21,6 +20,8 @@
 namespace {
 
 constexpr int kLookIntervalMs = 50; // how often a connect under way looks at the stop flag
+constexpr uint32_t kSftpVersion3 = 3;
+constexpr size_t kMaxEarlyReplies = 1024;
 
 [[noreturn]] void ThrowAborted() { throw ESftpError(kScanAbortedText); }
 
@@ -137,7 +138,11 @@ void TSftpConnection::TFreeSession::operator()(ssh_session_struct* Session) cons
     ssh_free(Session);
 }
 
-void TSftpConnection::TFreeSftp::operator()(sftp_session_struct* Sftp) const { sftp_free(Sftp); }
+void TSftpConnection::TFreeChannel::operator()(ssh_channel_struct* Channel) const
+{
+    ssh_channel_close(Channel);
+    ssh_channel_free(Channel);
+}
 
 TSftpConnection::TSftpConnection(const TSftpLogin& Login, const TFtpTimeouts& Timeouts,
                                  const std::atomic<bool>* Stop)
@@ -165,8 +170,7 @@ TSftpConnection::TSftpConnection(const TSftpLogin& Login, const TFtpTimeouts& Ti
     if (ssh_connect(session) != SSH_OK) Fail("The SSH connection failed");
     CheckHostKey(Login);
     LogIn(Login);
-    Channel.reset(sftp_new(session));
-    if (!Channel || sftp_init(Channel.get()) != SSH_OK) Fail("The server refused SFTP");
+    OpenSftp();
 }
 
 TSftpConnection::~TSftpConnection()
@@ -246,17 +250,84 @@ void TSftpConnection::LogIn(const TSftpLogin& Login)
 
 bool TSftpConnection::ServerAnswered() const
 {
-    return Watcher->Cut() == TSftpWatch::TCut::None && ssh_is_connected(Session.get()) &&
-           (!Channel || sftp_get_error(Channel.get()) != SSH_FX_CONNECTION_LOST);
+    return !Broken && Watcher->Cut() == TSftpWatch::TCut::None && ssh_is_connected(Session.get());
 }
 
-std::string TSftpConnection::ServerReason() const
+void TSftpConnection::OpenSftp()
 {
-    // libssh puts the server's status message after a prefix of its own.
-    constexpr std::string_view kPrefix = "SFTP server: ";
-    std::string reason = ssh_get_error(Session.get());
-    if (reason.rfind(kPrefix, 0) == 0) reason.erase(0, kPrefix.size());
-    return reason.empty() ? "The server refused it" : reason;
+    Channel.reset(ssh_channel_new(Session.get()));
+    if (!Channel || ssh_channel_open_session(Channel.get()) != SSH_OK ||
+        ssh_channel_request_subsystem(Channel.get(), "sftp") != SSH_OK)
+        Fail("The server refused SFTP");
+    // INIT carries the version where every later request carries its id.
+    const std::string init = SftpRequest(kSftpInit, kSftpVersion3, "");
+    if (ssh_channel_write(Channel.get(), init.data(), static_cast<uint32_t>(init.size())) !=
+        static_cast<int>(init.size()))
+        Fail("Starting SFTP");
+    if (ReadPacket().Type != kSftpVersion) NotSftp();
+}
+
+uint32_t TSftpConnection::Send(TSftpType Type, std::string_view Payload)
+{
+    const uint32_t id = NextId++;
+    const std::string packet = SftpRequest(Type, id, Payload);
+    if (ssh_channel_write(Channel.get(), packet.data(), static_cast<uint32_t>(packet.size())) !=
+        static_cast<int>(packet.size()))
+        Fail("Sending an SFTP request");
+    return id;
+}
+
+TSftpReply TSftpConnection::Receive(uint32_t Id)
+{
+    if (const auto early = EarlyReplies.find(Id); early != EarlyReplies.end()) {
+        TSftpReply reply = std::move(early->second);
+        EarlyReplies.erase(early);
+        return reply;
+    }
+    for (;;) {
+        TSftpReply reply = ReadPacket();
+        if (reply.Body.size() < 4) NotSftp();
+        uint32_t id = 0;
+        for (int i = 0; i < 4; ++i)
+            id = (id << 8) | static_cast<unsigned char>(reply.Body[static_cast<size_t>(i)]);
+        reply.Body.erase(0, 4);
+        if (id == Id) return reply;
+        // An answer to nothing asked, or more early answers than requests ever wait at once.
+        if (id >= NextId || EarlyReplies.size() > kMaxEarlyReplies) NotSftp();
+        if (id > Id) EarlyReplies.emplace(id, std::move(reply));
+    }
+}
+
+TSftpReply TSftpConnection::ReadPacket()
+{
+    for (;;) {
+        if (Input.size() >= 4) {
+            uint32_t size = 0;
+            for (int i = 0; i < 4; ++i)
+                size = (size << 8) | static_cast<unsigned char>(Input[static_cast<size_t>(i)]);
+            if (size == 0 || size > kMaxSftpPacket) NotSftp();
+            if (Input.size() >= 4 + size) {
+                TSftpReply packet{static_cast<uint8_t>(Input[4]), Input.substr(5, size - 1)};
+                Input.erase(0, 4 + size);
+                return packet;
+            }
+        }
+        char buffer[64 * 1024];
+        // No bound of libssh's own: the watch ends a wait that goes on too long.
+        const int got = ssh_channel_read_timeout(Channel.get(), buffer, sizeof buffer, 0, -1);
+        if (got == SSH_ERROR) Fail("Reading the SFTP channel");
+        if (got == 0 && ssh_channel_is_eof(Channel.get())) {
+            Broken = true;
+            throw ESftpError(kConnectionClosedText);
+        }
+        Input.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+void TSftpConnection::NotSftp()
+{
+    Broken = true;
+    throw ESftpError("The server's answers on the SFTP channel are not SFTP");
 }
 
 void TSftpConnection::Fail(const std::string& What)

@@ -6,9 +6,9 @@
 #include "SftpEntryLine.h"
 #include "SftpError.h"
 #include "SftpFindListing.h"
+#include "SftpPackets.h"
 
 #include <libssh/libssh.h>
-#include <libssh/sftp.h>
 
 #include <chrono>
 
@@ -17,12 +17,10 @@ namespace {
 constexpr int kReadStepMs = 50;             // a wait for find's output, between looks at the clock
 constexpr size_t kMaxComplaintBytes = 1024; // of find's standard error, kept for the refusal
 
-struct TCloseDir {
-    void operator()(sftp_dir_struct* Dir) const { sftp_closedir(Dir); }
-};
-struct TFreeAttributes {
-    void operator()(sftp_attributes_struct* Attributes) const { sftp_attributes_free(Attributes); }
-};
+// Reads of a folder sent together: a folder of up to this many batches (OpenSSH's server
+// sends 100 entries a batch) is read in one round trip.
+constexpr size_t kReadsInFlight = 4;
+
 struct TFreeChannel {
     void operator()(ssh_channel_struct* Channel) const
     {
@@ -31,16 +29,16 @@ struct TFreeChannel {
     }
 };
 
-TSftpEntryKind KindOf(const sftp_attributes_struct& entry)
+// The server's reason for refusing a folder, from its status reply; the end of the folder
+// where EndAllowed, "" for the end of the folder. Any other reply ends the connection.
+std::string Refusal(TSftpConnection& link, const TSftpReply& reply, bool endAllowed = false)
 {
-    switch (entry.type) {
-    case SSH_FILEXFER_TYPE_DIRECTORY:
-        return TSftpEntryKind::Folder;
-    case SSH_FILEXFER_TYPE_SYMLINK:
-        return TSftpEntryKind::Link;
-    default:
-        return TSftpEntryKind::File;
-    }
+    const auto status = reply.Type == kSftpStatus ? ReadStatus(reply.Body) : std::nullopt;
+    if (!status) link.NotSftp();
+    if (endAllowed && status->Code == kSftpEofCode) return "";
+    return status->Message.empty()
+               ? "The server refused the folder (SFTP status " + std::to_string(status->Code) + ")"
+               : status->Message;
 }
 
 std::string InFolder(const std::string& folder, const std::string& name)
@@ -77,38 +75,56 @@ TSftpConnection& TSftpLister::Connection()
     return *Link;
 }
 
+// A folder in two round trips: the open, then reads sent together, more of them only while
+// every one brought entries. Whatever order the server answers them in, a read that finds the
+// end was answered after every entry had gone out, so a wave with an end in it is the last.
+// Links' targets are read in one wave too; the close is not waited for.
 TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLine)
 {
     TSftpConnection& link = Connection();
-    sftp_session sftp = link.Sftp();
     TSftpBound bound(link.Watch(), Timeouts.Reply);
-    const std::unique_ptr<sftp_dir_struct, TCloseDir> dir(sftp_opendir(sftp, Folder.c_str()));
-    if (!dir) {
-        if (!link.ServerAnswered()) link.Fail("Opening " + Folder);
-        return {link.ServerReason()};
-    }
-    for (;;) {
-        bound.Renew(Timeouts.Reply);
-        const std::unique_ptr<sftp_attributes_struct, TFreeAttributes> entry(
-            sftp_readdir(sftp, dir.get()));
-        if (!entry) break;
-        const std::string name = entry->name ? entry->name : "";
-        if (name.empty() || name == "." || name == "..") continue;
-        const TSftpEntryKind kind = KindOf(*entry);
-        std::string target;
-        if (kind == TSftpEntryKind::Link) {
-            char* read = sftp_readlink(sftp, InFolder(Folder, name).c_str());
-            if (read)
-                target = read;
-            else if (!link.ServerAnswered())
-                link.Fail("Reading the link " + name);
-            ssh_string_free_char(read);
+    const TSftpReply opened = link.Receive(link.Send(kSftpOpenDir, SftpString(Folder)));
+    if (opened.Type != kSftpHandle) return {Refusal(link, opened)};
+    const auto handle = ReadHandle(opened.Body);
+    if (!handle) link.NotSftp();
+    const std::string handleField = SftpString(*handle);
+    std::vector<TSftpEntry> links;
+    std::string refusal;
+    for (bool atEnd = false; !atEnd;) {
+        uint32_t wave[kReadsInFlight];
+        for (uint32_t& id : wave)
+            id = link.Send(kSftpReadDir, handleField);
+        for (const uint32_t id : wave) {
+            const TSftpReply reply = link.Receive(id);
+            bound.Renew(Timeouts.Reply);
+            if (reply.Type != kSftpName) {
+                if (!atEnd) refusal = Refusal(link, reply, true);
+                atEnd = true;
+                continue;
+            }
+            const auto entries = ReadNames(reply.Body);
+            if (!entries) link.NotSftp();
+            for (const TSftpEntry& entry : *entries) {
+                if (entry.Name.empty() || entry.Name == "." || entry.Name == "..") continue;
+                if (entry.Kind == TSftpEntryKind::Link)
+                    links.push_back(entry);
+                else
+                    OnLine(SftpEntryLine(entry.Kind, entry.Size, entry.Name));
+            }
         }
-        OnLine(SftpEntryLine(kind, entry->size, name, target));
     }
-    if (!sftp_dir_eof(dir.get())) {
-        if (!link.ServerAnswered()) link.Fail("Listing " + Folder);
-        return {link.ServerReason()};
+    link.Send(kSftpClose, handleField);
+    if (!refusal.empty()) return {refusal};
+    std::vector<uint32_t> targets;
+    for (const TSftpEntry& entry : links)
+        targets.push_back(link.Send(kSftpReadLink, SftpString(InFolder(Folder, entry.Name))));
+    for (size_t i = 0; i < links.size(); ++i) {
+        const TSftpReply reply = link.Receive(targets[i]);
+        bound.Renew(Timeouts.Reply);
+        // A target the server will not read leaves the link named alone.
+        const auto names = reply.Type == kSftpName ? ReadNames(reply.Body) : std::nullopt;
+        const std::string target = names && !names->empty() ? names->front().Name : "";
+        OnLine(SftpEntryLine(TSftpEntryKind::Link, links[i].Size, links[i].Name, target));
     }
     return {};
 }

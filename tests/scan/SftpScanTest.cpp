@@ -66,8 +66,9 @@ Outcome ScanSftp(const TSftpLogin& login, const std::string& start,
     return outcome;
 }
 
-// Names with blanks, a file above 4 GiB, an empty folder, links to a file and to a folder, and
-// a folder the server's user may not read (made unreadable by Lock, once the servers run).
+// Names with blanks, a file above 4 GiB, an empty folder, a folder of 450 files, links to a file
+// and to a folder, and a folder the server's user may not read (made unreadable by Lock, once
+// the servers run).
 struct AwkwardSite {
     AwkwardSite()
     {
@@ -77,6 +78,9 @@ struct AwkwardSite {
         site.Add("my folder/deeper/x", 1);
         site.Add("empty/");
         site.Add("locked/secret.txt", 4);
+        // More entries than the reads of one round trip bring.
+        for (int i = 0; i < 450; ++i)
+            site.Add("many/f" + std::to_string(i), 1);
         fs::create_symlink("big.bin", site.Path() + "/link to big");
         fs::create_symlink("my folder", site.Path() + "/link to folder");
     }
@@ -177,8 +181,8 @@ TEST(SftpScan, SameTreeAsOverFtp)
     overFtp.Scan();
     const Outcome overSftp = ScanSftp(sshd.Login(), awkward.Start());
     EXPECT_EQ(overSftp.error, "");
-    // 5 GiB, the blanks' 3 and my folder's 8 bytes, and the links' own sizes, 7 and 9.
-    EXPECT_EQ(overSftp.total, 5368709120.0 + 3 + 8 + 7 + 9);
+    // 5 GiB, the blanks' 3, my folder's 8 and many's 450 bytes, and the links' own sizes.
+    EXPECT_EQ(overSftp.total, 5368709120.0 + 3 + 8 + 450 + 7 + 9);
     EXPECT_NE(overSftp.tree.find("/locked=0/0<Permission denied>[..=0/0]"), std::string::npos)
         << overSftp.tree;
     EXPECT_EQ(WithoutReasons(overSftp.tree), WithoutReasons(TreeText(overFtp.root)));
@@ -223,7 +227,7 @@ TEST(SftpScan, FindListsEveryFolderAsSftpDoes)
     std::vector<std::string> folders;
     for (const auto& [folder, section] : *sections)
         folders.push_back(folder.substr(awkward.Start().size()));
-    EXPECT_EQ(folders, (std::vector<std::string>{"", "empty/", "locked/", "my folder/",
+    EXPECT_EQ(folders, (std::vector<std::string>{"", "empty/", "locked/", "many/", "my folder/",
                                                  "my folder/deeper/"}));
     for (auto& [folder, section] : *sections) {
         TPendingList listed;

@@ -1,0 +1,46 @@
+// The few SFTP version 3 messages a listing uses, written and read as bytes: the requests
+// that open, read and close a folder and read a link, and the status, handle and name replies.
+#pragma once
+
+#include "SftpEntryLine.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum TSftpType : uint8_t {
+    kSftpInit = 1,
+    kSftpVersion = 2,
+    kSftpClose = 4,
+    kSftpOpenDir = 11,
+    kSftpReadDir = 12,
+    kSftpReadLink = 19,
+    kSftpStatus = 101,
+    kSftpHandle = 102,
+    kSftpName = 104,
+};
+inline constexpr uint32_t kSftpEofCode = 1;
+// OpenSSH's server sends at most 256 KiB in one message; a larger one is not a server's.
+inline constexpr uint32_t kMaxSftpPacket = 1024 * 1024;
+
+// A length-prefixed string, as every path, handle and name is sent.
+std::string SftpString(std::string_view Text);
+// The whole packet of a request: length, type, id, then Payload.
+std::string SftpRequest(TSftpType Type, uint32_t Id, std::string_view Payload);
+
+struct TSftpStatus {
+    uint32_t Code = 0;
+    std::string Message; // the server's reason, as it gave it
+};
+struct TSftpEntry {
+    std::string Name;
+    TSftpEntryKind Kind = TSftpEntryKind::File;
+    uint64_t Size = 0;
+};
+
+// The bodies of replies, after the request id; nothing when the body is cut short.
+std::optional<TSftpStatus> ReadStatus(std::string_view Body);
+std::optional<std::string> ReadHandle(std::string_view Body);
+std::optional<std::vector<TSftpEntry>> ReadNames(std::string_view Body);
