@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -54,6 +56,10 @@ int ConnectTo(const addrinfo& address, std::chrono::steady_clock::time_point dea
         return -1;
     }
     fcntl(socket, F_SETFL, flags); // libssh expects a blocking socket
+    // Requests sent together must leave together: Nagle's algorithm would hold each one back
+    // until the one before it is acknowledged, a round trip apiece.
+    const int noDelay = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     return socket;
 }
 
