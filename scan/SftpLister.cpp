@@ -10,16 +10,19 @@
 
 #include <libssh/libssh.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
 constexpr int kReadStepMs = 50;             // a wait for find's output, between looks at the clock
 constexpr size_t kMaxComplaintBytes = 1024; // of find's standard error, kept for the refusal
 
-// Reads of a folder sent together: a folder of up to this many batches (OpenSSH's server
-// sends 100 entries a batch) is read in one round trip.
-constexpr size_t kReadsInFlight = 4;
+// Reads of a folder sent together: a folder of up to 4 batches (OpenSSH's server sends 100
+// entries a batch) is read in one round trip; each further wave is twice as large, up to 64.
+constexpr size_t kFirstWave = 4;
+constexpr size_t kLargestWave = 64;
 
 struct TFreeChannel {
     void operator()(ssh_channel_struct* Channel) const
@@ -76,9 +79,9 @@ TSftpConnection& TSftpLister::Connection()
 }
 
 // A folder in two round trips: the open, then reads sent together, more of them only while
-// every one brought entries. Whatever order the server answers them in, a read that finds the
-// end was answered after every entry had gone out, so a wave with an end in it is the last.
-// Links' targets are read in one wave too; the close is not waited for.
+// every one brought entries (a large folder in waves that grow). Whatever order the server answers
+// them in, a read that finds the end was answered after every entry had gone out, so a wave with an
+// end in it is the last. Links' targets are read in one wave too; the close is not waited for.
 TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLine)
 {
     TSftpConnection& link = Connection();
@@ -90,10 +93,12 @@ TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLin
     const std::string handleField = SftpString(*handle);
     std::vector<TSftpEntry> links;
     std::string refusal;
+    std::vector<uint32_t> wave;
     for (bool atEnd = false; !atEnd;) {
-        uint32_t wave[kReadsInFlight];
-        for (uint32_t& id : wave)
-            id = link.Send(kSftpReadDir, handleField);
+        const size_t waveSize = wave.empty() ? kFirstWave : std::min(2 * wave.size(), kLargestWave);
+        wave.clear();
+        for (size_t i = 0; i < waveSize; ++i)
+            wave.push_back(link.Send(kSftpReadDir, handleField));
         for (const uint32_t id : wave) {
             const TSftpReply reply = link.Receive(id);
             bound.Renew(Timeouts.Reply);

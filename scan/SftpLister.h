@@ -1,7 +1,7 @@
-// The SFTP lister: lists a site's folders over one SSH connection, with libssh. A folder's
-// entries come in batches (OpenSSH's server sends up to 100 a round trip) with their types and
-// sizes, so no entry costs a request of its own but a link's target. Where the account may
-// run commands, the whole tree can come from one "find" on the server instead.
+// The SFTP lister: lists a site's folders over one SSH connection (libssh for the connection
+// and the login). A folder's entries come in batches with their types and sizes, its reads
+// sent together, so that a folder costs two round trips and no entry one of its own. Where the
+// account may run commands, the whole tree can come from one "find" on the server instead.
 #pragma once
 
 #include "FolderLister.h"
