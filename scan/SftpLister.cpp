@@ -2,6 +2,7 @@
 #include "SftpLister.h"
 
 #include "FtpError.h"
+#include "FtpListingLines.h"
 #include "SftpConnection.h"
 #include "SftpEntryLine.h"
 #include "SftpError.h"
@@ -93,6 +94,15 @@ TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLin
     const std::string handleField = SftpString(*handle);
     std::vector<TSftpEntry> links;
     std::string refusal;
+    // A server that never says the folder has ended is held to what an FTP listing may cost.
+    size_t cost = 0;
+    const auto handOn = [&](const std::string& line) {
+        cost += LineCost(line);
+        if (cost > kMaxListingBytes)
+            throw ESftpError("The folder listing is larger than " +
+                             std::to_string(kMaxListingBytes >> 20) + " MiB");
+        OnLine(line);
+    };
     std::vector<uint32_t> wave;
     for (bool atEnd = false; !atEnd;) {
         const size_t waveSize = wave.empty() ? kFirstWave : std::min(2 * wave.size(), kLargestWave);
@@ -114,7 +124,7 @@ TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLin
                 if (entry.Kind == TSftpEntryKind::Link)
                     links.push_back(entry);
                 else
-                    OnLine(SftpEntryLine(entry.Kind, entry.Size, entry.Name));
+                    handOn(SftpEntryLine(entry.Kind, entry.Size, entry.Name));
             }
         }
     }
@@ -129,7 +139,7 @@ TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLin
         // A target the server will not read leaves the link named alone.
         const auto names = reply.Type == kSftpName ? ReadNames(reply.Body) : std::nullopt;
         const std::string target = names && !names->empty() ? names->front().Name : "";
-        OnLine(SftpEntryLine(TSftpEntryKind::Link, links[i].Size, links[i].Name, target));
+        handOn(SftpEntryLine(TSftpEntryKind::Link, links[i].Size, links[i].Name, target));
     }
     return {};
 }
@@ -154,6 +164,7 @@ TListResult TSftpLister::ListRecursive(const std::string& Folder, const TLineEve
 
     TFindListingReader reader(OnLine);
     std::string complaint;
+    size_t answered = 0;
     char buffer[64 * 1024];
     auto lastData = std::chrono::steady_clock::now();
     for (;;) {
@@ -161,6 +172,8 @@ TListResult TSftpLister::ListRecursive(const std::string& Folder, const TLineEve
         const int got =
             ssh_channel_read_timeout(channel.get(), buffer, sizeof buffer, 0, kReadStepMs);
         if (got == SSH_ERROR) link.Fail("Reading find's answer");
+        answered += static_cast<size_t>(std::max(got, 0));
+        if (answered > kMaxListingBytes) return {"find's answer is larger than a listing may be"};
         if (got > 0) reader.Feed(std::string_view(buffer, static_cast<size_t>(got)));
         const int said = ssh_channel_read_nonblocking(channel.get(), buffer, sizeof buffer, 1);
         if (said == SSH_ERROR) link.Fail("Reading find's answer");

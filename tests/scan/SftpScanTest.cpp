@@ -407,6 +407,8 @@ TEST(SftpScan, AgentKeysLogIn)
 }
 
 // Stop ends the scan as it does over FTP: the folders read before it stay, the tree is partial.
+// Folder by folder, the walk ends at the folder being listed; a pool's workers may have listed
+// further ahead, so that only the tree's shape is certain there.
 TEST(SftpScan, StopKeepsWhatWasRead)
 {
     AwkwardSite awkward;
@@ -422,8 +424,9 @@ TEST(SftpScan, StopKeepsWhatWasRead)
         run.Scan();
         EXPECT_TRUE(run.root.Partial) << mode.name;
         EXPECT_EQ(InvariantViolation(run.root), "") << mode.name;
+        if (mode.connections > 1) continue;
         const std::string tree = TreeText(run.root);
-        EXPECT_EQ(tree.find("inner file"), std::string::npos) << mode.name << ": " << tree;
-        EXPECT_NE(tree.find("/empty=0/0"), std::string::npos) << mode.name << ": " << tree;
+        EXPECT_EQ(tree.find("inner file"), std::string::npos) << tree;
+        EXPECT_NE(tree.find("/empty=0/0"), std::string::npos) << tree;
     }
 }

@@ -86,7 +86,9 @@ def main():
             + (["ForceCommand internal-sftp"] if args.sftp_only else [])) + "\n")
     if os.geteuid() == 0:
         os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # sshd's privilege separation
-    serve_until_stopped(["/usr/sbin/sshd", "-D", "-e", "-f", config], port, work)
+    # -r: a connection's process keeps the keys it was forked with. Re-executed, it would read
+    # them again, and one that a test dropped as it ended would find them removed.
+    serve_until_stopped(["/usr/sbin/sshd", "-D", "-e", "-r", "-f", config], port, work)
 
 
 if __name__ == "__main__":
