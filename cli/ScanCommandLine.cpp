@@ -119,7 +119,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         "), or by default \"auto\": " + std::to_string(kDefaultConnections) +
         " to start with and more while folders wait, as long as the server lets them in.";
     option({"connections"}, connections.c_str(), "N|auto");
-    option({"no-recursive"}, "Never ask the server for the whole tree in one listing (LIST -R).");
+    option({"no-recursive"},
+           "Never ask the server for the whole tree in one listing (LIST -R; over SFTP, find).");
     option({"no-stat"}, "Never list a folder on the control connection (STAT).");
     const std::string maxEntries = "Stop the scan, keeping what it has, at N entries (default " +
                                    std::to_string(kDefaultMaxEntries) + ").";
