@@ -24,7 +24,7 @@ echo "$info"
 echo "$info" | grep -qx " Package: orvanta" || fail "wrong package name"
 echo "$info" | grep -qx " Version: $version" || fail "not version $version"
 depends=$(echo "$info" | sed -n 's/^ Depends: //p')
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libcurl4 libqt6keychain1 qt6-qpa-plugins; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libcurl4 libssh-4 libqt6keychain1 qt6-qpa-plugins; do
     echo "$depends" | grep -Eq "(^|, )$package( |,|$)" || fail "no dependency on $package"
 done
 
