@@ -20,11 +20,13 @@ namespace {
 
 // The most folders whose commands go out together, and the most bytes those commands take: a
 // batch must fit the connection's buffers while nobody reads the answers yet.
-constexpr size_t kMaxPipelinedFolders = 64;
+constexpr size_t kMaxPipelinedFolders = 256;
 constexpr size_t kMaxPipelinedBytes = 16 * 1024;
-// How long the first pipelined answers may lag behind the one before them before the server
-// is taken to have dropped the commands that came in the same packet.
-constexpr auto kPipelineProbeWait = std::chrono::seconds(3);
+// How long a pipelined answer may lag behind the one before it, or stall within itself, before
+// the server is taken to have dropped commands that came together: some drop what arrives in
+// the same packet, some read the commands waiting while they send a long STAT answer (to look
+// for an abort) and lose them.
+constexpr long kPipelineLagSeconds = 3;
 
 int ReplyClass(const TFtpReply& reply) { return reply.Code / 100; }
 
@@ -266,10 +268,10 @@ TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, 
 }
 
 std::optional<int> TFtpListings::ReadStatAnswer(bool wanted, int expectedCode,
-                                                const TLineEvent& onLine)
+                                                const TLineEvent& onLine, long stallSeconds)
 {
     bool continues = false;
-    TListingPace pace(Control.Timeouts().Stall);
+    TListingPace pace(stallSeconds ? stallSeconds : Control.Timeouts().Stall);
     const std::string first(Control.ReadLine(pace));
     const std::optional<int> code = ReplyCode(first, continues);
     if (!code) throw EFtpError("Unexpected reply to STAT: " + first);
@@ -341,22 +343,27 @@ void TFtpListings::SendPipelined(const std::vector<std::string>& folders,
     Control.Send(commands);
 }
 
-TFtpListings::TPipelinedAnswer TFtpListings::ReadPipelinedAnswer(const std::string& folder,
-                                                                 bool probing)
+// An answer that lags or stalls is taken for a command the server dropped: TOutOfStep.
+TFtpListings::TPipelinedAnswer TFtpListings::ReadPipelinedAnswer(const std::string& folder)
 {
-    // A server that drops the commands that came in one packet after its first never answers
-    // them: while pipelining is on trial, an answer that lags is taken for that.
     const auto awaitAnswer = [&] {
-        if (probing && !Control.AnswerArrives(TClock::now() + kPipelineProbeWait))
+        const auto bound = TClock::now() + std::chrono::seconds(kPipelineLagSeconds);
+        if (!Control.AnswerArrives(bound))
             throw TOutOfStep{"(no answer to commands sent together)"};
     };
     TPipelinedAnswer answer;
     awaitAnswer();
     const std::string refusal = ReadChangeFolderReplies(AbsolutePath(folder));
     awaitAnswer();
-    const std::optional<int> code =
-        ReadStatAnswer(refusal.empty(), Traits->StatCode,
-                       [&](std::string_view line) { answer.Lines.emplace_back(line); });
+    std::optional<int> code;
+    try {
+        code = ReadStatAnswer(
+            refusal.empty(), Traits->StatCode,
+            [&](std::string_view line) { answer.Lines.emplace_back(line); }, kPipelineLagSeconds);
+    } catch (const EFtpError& error) {
+        if (Control.IsAborted()) throw;
+        throw TOutOfStep{error.what()};
+    }
     answer.Listing = !refusal.empty() || code;
     answer.Result = {refusal};
     return answer;
@@ -376,8 +383,8 @@ void TFtpListings::ProbePipelining(const std::vector<std::string>& folders, std:
     std::vector<std::string> alone;
     try {
         SendPipelined(folders, pair);
-        first = ReadPipelinedAnswer(folders[pair[0]], true);
-        second = ReadPipelinedAnswer(folders[pair[1]], true);
+        first = ReadPipelinedAnswer(folders[pair[0]]);
+        second = ReadPipelinedAnswer(folders[pair[1]]);
         const TStatAnswer single =
             StatExchange(AbsolutePath(folders[pair[0]]), Traits->StatCode,
                          [&](std::string_view line) { alone.emplace_back(line); });
@@ -422,7 +429,7 @@ void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::v
         SendPipelined(folders, batch);
         try {
             for (const size_t i : batch)
-                Deliver(i, ReadPipelinedAnswer(folders[i], false), done, onLine, onDone);
+                Deliver(i, ReadPipelinedAnswer(folders[i]), done, onLine, onDone);
         } catch (const TOutOfStep&) {
             Traits->Pipelining = TServerTraits::Refused;
             Session.Disconnect();

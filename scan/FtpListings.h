@@ -84,11 +84,13 @@ private:
     // The first refusal among the replies, or "" when the folder was entered.
     std::string ReadChangeFolderReplies(const std::string& folder);
     TStatAnswer StatExchange(const std::string& folder, int expectedCode, const TLineEvent& onLine);
-    // Reads a STAT answer to its end; its code when Wanted and it holds a listing.
-    std::optional<int> ReadStatAnswer(bool wanted, int expectedCode, const TLineEvent& onLine);
+    // Reads a STAT answer to its end; its code when Wanted and it holds a listing. A stall of
+    // StallSeconds (by default the connection's bound) throws EFtpError.
+    std::optional<int> ReadStatAnswer(bool wanted, int expectedCode, const TLineEvent& onLine,
+                                      long stallSeconds = 0);
     TListResult ListAndTryStat(const std::string& folder, const TLineEvent& onLine);
     void SendPipelined(const std::vector<std::string>& folders, const std::vector<size_t>& which);
-    TPipelinedAnswer ReadPipelinedAnswer(const std::string& folder, bool probing);
+    TPipelinedAnswer ReadPipelinedAnswer(const std::string& folder);
     void ProbePipelining(const std::vector<std::string>& folders, std::vector<bool>& done,
                          const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
     void Deliver(size_t index, const TPipelinedAnswer& answer, std::vector<bool>& done,
