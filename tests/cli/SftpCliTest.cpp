@@ -1,60 +1,13 @@
 // orvanta-scan on an sftp:// site: the URL's user, port and folder, --key and --trust, and
 // the same JSON as the same folder served over FTP.
+#include "CliRun.h"
 #include "SshdFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <fstream>
 #include <regex>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace {
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs orvanta-scan with Args and ORVANTA_PASSWORD set to Password.
-CliResult RunCli(std::vector<std::string> args, const std::string& password = "")
-{
-    TempDir dir;
-    args.insert(args.begin(), ORVANTA_SCAN_PATH);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string passwordVariable = "ORVANTA_PASSWORD=" + password;
-    std::string language = "LANG=C.UTF-8";
-    char* envp[] = {passwordVariable.data(), language.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir.Path() + "/out").c_str(), O_WRONLY | O_CREAT,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir.Path() + "/err").c_str(), O_WRONLY | O_CREAT,
-                                     0600);
-    pid_t pid = -1;
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!started) throw std::runtime_error("cannot start orvanta-scan");
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir.Path() + "/out"),
-            ReadFile(dir.Path() + "/err")};
-}
 
 // Where each protocol starts differs; what is below does not.
 std::string WithoutPaths(const std::string& json)
