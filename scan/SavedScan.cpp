@@ -132,7 +132,8 @@ void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScan
             levels.push_back({data.ChildList.get()});
         } else {
             Out << "{\"name\": " << JsonName(name) << ", \"asize\": " << JsonNumber(data.Size)
-                << ", \"dsize\": " << JsonNumber(data.Size + allowance) << "}";
+                << ", \"dsize\": " << JsonNumber(data.Size + allowance)
+                << (name.find(" -> ") != std::string_view::npos ? ", \"notreg\": true}" : "}");
         }
     }
     Out << "]\n";

@@ -34,7 +34,8 @@ inline constexpr const char* kSavedReadError = "could not be read when the scan 
 // Writes the tree below Root, level by level without recursion: a folder is an array of its
 // info and its entries, a file an info object. The root's name is its path; a folder whose
 // ReadError says it was not read whole carries "read_error". Names are written as UTF-8.
-// Links are not marked "notreg": the tree keeps them as the files their listing shows.
+// A link is kept in the tree as its listing shows it, "name -> target" with the link's own
+// size: such an entry is marked "notreg" (not a regular file), as ncdu marks a link.
 void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScanHeader& Header);
 
 // Makes Root the tree of a saved scan, built by the same walk as a scan (".." first in every

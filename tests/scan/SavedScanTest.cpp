@@ -116,6 +116,7 @@ TEST(SavedScan, ATreeReadsBackAsItWasScanned)
     EXPECT_EQ(Compact(tree[0]), R"({"asize":0,"dsize":0,"name":"/"})");
     EXPECT_EQ(Compact(tree[1]), R"({"asize":7,"dsize":507,"name":" leading blank "})");
     EXPECT_EQ(Compact(tree[2]), R"({"asize":5000000000,"dsize":5000000500,"name":"big.iso"})");
+    EXPECT_EQ(Compact(tree[3]), R"({"asize":4,"dsize":504,"name":"ln -> pub","notreg":true})");
     EXPECT_EQ(Compact(tree[4].toArray()[0]), R"({"asize":0,"dsize":0,"name":"pub"})");
 }
 
