@@ -92,13 +92,16 @@ void TListingPool::GrowIfWaiting()
 void TListingPool::Work(TFolderLister& Lister)
 {
     std::unique_lock<std::mutex> held(Lock);
+    bool triedLogIn = false;
     for (;;) {
         Changed.wait_for(held, kPollInterval, [this] { return ShuttingDown || Stop || MayList(); });
         if (ShuttingDown || Stop) break;
         if (!MayList()) continue;
         // Once the login is known to work, a new connection logs in before it takes folders,
-        // so that none waits for a login, however slowly the server lets one in.
-        if (!Lister.HasLoggedIn() && AnyLoggedIn && Live > 1) {
+        // so that none waits for a login, however slowly the server lets one in. Once: a
+        // lister that logs in only as it lists goes on to list.
+        if (!triedLogIn && !Lister.HasLoggedIn() && AnyLoggedIn && Live > 1) {
+            triedLogIn = true;
             held.unlock();
             bool refused = false;
             try {
@@ -199,10 +202,8 @@ bool TListingPool::ListSeveral(TFolderLister& Lister, const std::vector<TKey>& K
     if (RefusedLogin(Lister, keys, folders)) return false;
     AnyLoggedIn = AnyLoggedIn || Lister.HasLoggedIn();
     Store(keys[0], folders[0], {{}, error});
-    for (size_t i = 1; i < folders.size(); ++i) {
-        Results[folders[i]].State = TState::Queued;
-        Queue.emplace(keys[i], folders[i]);
-    }
+    for (size_t i = 1; i < folders.size(); ++i)
+        Requeue(keys[i], folders[i]);
     return true;
 }
 
@@ -212,10 +213,8 @@ bool TListingPool::RefusedLogin(const TFolderLister& Lister, const std::vector<T
                                 const std::vector<std::string>& Folders)
 {
     if (Lister.HasLoggedIn() || !AnyLoggedIn || Live <= 1) return false;
-    for (size_t i = 0; i < Folders.size(); ++i) {
-        Results[Folders[i]].State = TState::Queued;
-        Queue.emplace(Keys[i], Folders[i]);
-    }
+    for (size_t i = 0; i < Folders.size(); ++i)
+        Requeue(Keys[i], Folders[i]);
     --Live;
     // Asked for by the user: say that fewer are in use. Grown automatically: the server's
     // limit is found, and the scan stays below it.
@@ -225,6 +224,13 @@ bool TListingPool::RefusedLogin(const TFolderLister& Lister, const std::vector<T
     Growing = false;
     Changed.notify_all();
     return true;
+}
+
+// A folder taken for listing and not listed waits for another go.
+void TListingPool::Requeue(const TKey& Key, const std::string& Folder)
+{
+    Results[Folder].State = TState::Queued;
+    Queue.emplace(Key, Folder);
 }
 
 TListingPool::TOutcome TListingPool::ListFolder(TFolderLister& Lister, const std::string& Folder)

@@ -74,6 +74,7 @@ private:
                      const std::vector<std::string>& Folders, std::unique_lock<std::mutex>& Held);
     bool RefusedLogin(const TFolderLister& Lister, const std::vector<TKey>& Keys,
                       const std::vector<std::string>& Folders); // under Lock
+    void Requeue(const TKey& Key, const std::string& Folder);   // under Lock
     TOutcome ListFolder(TFolderLister& Lister, const std::string& Folder);
     // The section of every folder below StartPath, each with how many times the walk will
     // take it; nothing when the answer cannot stand in for listing folder by folder.

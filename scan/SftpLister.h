@@ -31,6 +31,7 @@ public:
     // folder by folder.
     TListResult ListRecursive(const std::string& Folder, const TLineEvent& OnLine) override;
     bool HasLoggedIn() const override { return EverLoggedIn; }
+    void LogIn() override { Connection(); }
 
 private:
     TSftpConnection& Connection();

@@ -418,8 +418,11 @@ TEST(SftpScan, StopKeepsWhatWasRead)
         run.options.Timeouts = kTimeouts;
         run.options.Connections = mode.connections;
         run.options.Lister = SftpListerFactory(sshd.Login(), run.options.Timeouts, run.stop);
+        // Four sessions list a tree this small ahead of the walk before it names a subfolder:
+        // they are stopped as the start folder is named, so that its subfolders never go out.
+        const std::string stopAt = mode.connections > 1 ? awkward.Start() : "/my folder/";
         run.root.OnProgress = [&](TFolderList&, const std::string& text) {
-            if (text.find("/my folder/") != std::string::npos) run.stop = true;
+            if (text.find(stopAt) != std::string::npos) run.stop = true;
         };
         run.Scan();
         EXPECT_TRUE(run.root.Partial) << mode.name;
