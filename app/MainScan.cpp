@@ -72,11 +72,7 @@ TListerFactory ListerFor(const TFtpLogin& Login, const TScanOptions& Options,
                 .toStdString();
         return [refusal]() -> std::unique_ptr<TFolderLister> { throw EFtpError(refusal); };
     }
-    // What one connection learns of the server spares the others the same checks.
-    return [Login, timeouts = Options.Timeouts, &Stop, stat = Options.StatListing,
-            traits = std::make_shared<TServerTraits>(Options.StatListing)] {
-        return std::make_unique<TFtpClient>(Login, timeouts, &Stop, stat, traits);
-    };
+    return FtpListerFactory(Login, Options.Timeouts, Options.StatListing, Stop);
 }
 
 // The engine reports each folder as "Scanning <path>..."; the window says it in the user's

@@ -35,8 +35,9 @@ public:
 
     // Several folders listed in one go, where the site lets the requests of the next folders
     // go out before the answer to the first is in: each line goes to OnLine with its folder's
-    // index in Folders, and OnDone says when that folder's listing is whole. Folders are done
-    // in order. Throws as List does: the folders not yet done when it throws are not listed.
+    // index in Folders, and OnDone says when that folder's listing is whole; each folder is
+    // done once, not always in order. Throws as List does: the folders not yet done when it
+    // throws are not listed.
     using TBatchLineEvent = std::function<void(size_t Index, std::string_view Line)>;
     using TBatchDoneEvent = std::function<void(size_t Index, TListResult Result)>;
     virtual void ListBatch(const std::vector<std::string>& Folders, const TBatchLineEvent& OnLine,

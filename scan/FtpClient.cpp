@@ -72,6 +72,15 @@ void TFtpClient::LogIn()
     Inner->Listings.OnLogin();
 }
 
+TListerFactory FtpListerFactory(TFtpLogin Login, TFtpTimeouts Timeouts, bool StatListing,
+                                const std::atomic<bool>& Abort)
+{
+    return [Login = std::move(Login), Timeouts, StatListing, &Abort,
+            traits = std::make_shared<TServerTraits>(StatListing)] {
+        return std::make_unique<TFtpClient>(Login, Timeouts, &Abort, StatListing, traits);
+    };
+}
+
 size_t TFtpClient::BatchLimit() const
 {
     const TFtpListings& listings = Inner->Listings;
@@ -105,10 +114,7 @@ void TFtpClient::ListPipelined(const std::vector<std::string>& folders, std::vec
     TFtpSession& Session = Inner->Session;
     bool reused = Session.IsConnected();
     while (true) {
-        if (!Session.IsConnected()) {
-            Session.Connect();
-            Inner->Listings.OnLogin();
-        }
+        LogIn();
         try {
             return Inner->Listings.ListPipelined(folders, done, onLine, onDone);
         } catch (const TDropped&) {
@@ -149,10 +155,7 @@ TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
         onLine(line);
     };
     while (true) {
-        if (!Session.IsConnected()) {
-            Session.Connect();
-            Listings.OnLogin();
-        }
+        LogIn();
         try {
             return Listings.List(command, folder, countedLine, next);
         } catch (const TOutOfStep& step) {

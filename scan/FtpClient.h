@@ -54,3 +54,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> Inner;
 };
+
+// The FTP listers of one scan: each a connection of its own, all sharing what one learns of the
+// server. Abort cuts every exchange under way short, the login included.
+TListerFactory FtpListerFactory(TFtpLogin Login, TFtpTimeouts Timeouts, bool StatListing,
+                                const std::atomic<bool>& Abort);

@@ -199,17 +199,9 @@ void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Option
     FileCount = 0;
     Partial = false;
     Trouble.reset();
-    TListerFactory makeLister = Options.Lister;
-    if (!makeLister) {
-        // Stop cuts every exchange under way short, the login included. What one connection
-        // learns of the server spares the others the same checks.
-        makeLister = [login = Login.Value(), &Options, &Stop,
-                      traits = std::make_shared<TServerTraits>(
-                          Options.StatListing)]() -> std::unique_ptr<TFolderLister> {
-            return std::make_unique<TFtpClient>(login, Options.Timeouts, &Stop, Options.StatListing,
-                                                traits);
-        };
-    }
+    TListerFactory makeLister = Options.Lister ? Options.Lister
+                                               : FtpListerFactory(Login.Value(), Options.Timeouts,
+                                                                  Options.StatListing, Stop);
     bool atLimit = false;
     const auto walk = [&](TFolderSource& source) {
         TWalk walk(source, Stop, Options.MaxEntries);

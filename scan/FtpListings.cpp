@@ -97,15 +97,20 @@ size_t TFtpListings::PipelineLimit() const
     if (Traits->StatListing != TServerTraits::Trusted ||
         Traits->Pipelining == TServerTraits::Refused)
         return 0;
-    if (AbsolutePath("x").empty()) return 0; // folders are named only from the login folder
+    if (!KnowsLoginFolder()) return 0; // relative folders could not be named absolutely
     return Traits->Pipelining == TServerTraits::Trusted ? kMaxPipelinedFolders : 2;
+}
+
+bool TFtpListings::KnowsLoginFolder() const
+{
+    const std::string& entry = Session.EntryPath();
+    return !entry.empty() && entry.front() == '/';
 }
 
 std::string TFtpListings::AbsolutePath(const std::string& folder) const
 {
     if (folder.front() == '/') return folder;
     const std::string& entry = Session.EntryPath();
-    if (entry.empty() || entry.front() != '/') return "";
     return entry + (entry.back() == '/' ? "" : "/") + folder;
 }
 
@@ -369,7 +374,7 @@ TFtpListings::TPipelinedAnswer TFtpListings::ReadPipelinedAnswer(const std::stri
     return answer;
 }
 
-// Pipelined commands are trusted on a connection once the first of two folders listed together
+// Pipelined commands are trusted for the scan once the first of two folders listed together
 // gives the same answer alone, and the two answers differ (two empty folders prove nothing).
 // Whatever goes wrong, the folders are listed one at a time on a fresh connection.
 void TFtpListings::ProbePipelining(const std::vector<std::string>& folders, std::vector<bool>& done,
@@ -393,14 +398,10 @@ void TFtpListings::ProbePipelining(const std::vector<std::string>& folders, std:
                           SameEntries(alone, first.Lines);
         if (!same) throw TOutOfStep{"(answers to commands sent together came out of order)"};
     } catch (const TOutOfStep&) {
-        Traits->Pipelining = TServerTraits::Refused;
-        Session.Disconnect();
-        return;
+        return GiveUpPipelining();
     } catch (const EFtpError&) {
         if (Control.IsAborted()) throw;
-        Traits->Pipelining = TServerTraits::Refused;
-        Session.Disconnect();
-        return;
+        return GiveUpPipelining();
     }
     const bool told = second.Listing && (first.Result.Refusal != second.Result.Refusal ||
                                          !SameEntries(first.Lines, second.Lines));
@@ -412,6 +413,7 @@ void TFtpListings::ProbePipelining(const std::vector<std::string>& folders, std:
 void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
                                  const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
 {
+    if (!KnowsLoginFolder()) return; // a fresh login may not have learnt it
     if (Traits->Pipelining == TServerTraits::Untried)
         return ProbePipelining(folders, done, onLine, onDone);
     std::vector<size_t> waiting;
@@ -431,12 +433,18 @@ void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::v
             for (const size_t i : batch)
                 Deliver(i, ReadPipelinedAnswer(folders[i]), done, onLine, onDone);
         } catch (const TOutOfStep&) {
-            Traits->Pipelining = TServerTraits::Refused;
-            Session.Disconnect();
-            return;
+            return GiveUpPipelining();
         }
         sent += batch.size();
     }
+}
+
+// The connection's state is unknown after answers went astray: it is dropped, and no
+// connection of the scan sends commands together again.
+void TFtpListings::GiveUpPipelining()
+{
+    Traits->Pipelining = TServerTraits::Refused;
+    Session.Disconnect();
 }
 
 void TFtpListings::Deliver(size_t index, const TPipelinedAnswer& answer, std::vector<bool>& done,

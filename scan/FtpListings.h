@@ -80,6 +80,8 @@ private:
                                 const std::string* next);
     std::string ListingCommands(const std::string& folder) const;
     std::string ChangeFolderCommands(const std::string& folder) const;
+    bool KnowsLoginFolder() const; // by an absolute path
+    // Folder from the root; a relative one needs KnowsLoginFolder.
     std::string AbsolutePath(const std::string& folder) const;
     // The first refusal among the replies, or "" when the folder was entered.
     std::string ReadChangeFolderReplies(const std::string& folder);
@@ -93,6 +95,7 @@ private:
     TPipelinedAnswer ReadPipelinedAnswer(const std::string& folder);
     void ProbePipelining(const std::vector<std::string>& folders, std::vector<bool>& done,
                          const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
+    void GiveUpPipelining();
     void Deliver(size_t index, const TPipelinedAnswer& answer, std::vector<bool>& done,
                  const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
 

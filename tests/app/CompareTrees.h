@@ -38,17 +38,6 @@ inline constexpr char kNewerSite[] = R"({"folders": {
     "/private/": {"list": "550 Permission denied"},
     "/logs/": {"lines": ["-rw-r--r-- 1 o g 40 Jan 1 2000 l"]}}})";
 
-// Scans Script's site into Root, starting at "/", through the engine's own walk.
-inline void ScanMemorySite(const char* Script, TFolderList& Root)
-{
-    const TMemorySite site(Script);
-    ScanRun run("");
-    run.options.Lister = site.Listers();
-    Root.SetRoot("/");
-    std::atomic<bool> stop{false};
-    Root.Scan(stop, run.options);
-}
-
 // The subfolder of Folder with that name ("/photos"), or none.
 inline const TFolderList* Subfolder(const TFolderList& Folder, std::string_view Name)
 {

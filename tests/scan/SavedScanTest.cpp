@@ -29,16 +29,6 @@ std::string Folder(const char* name)
 }
 
 // Scans the memory site given as {"/path/": [lines...] or "refusal"}.
-void ScanMemorySite(const std::string& script, TFolderList& root)
-{
-    const TMemorySite site(script);
-    TScanOptions options;
-    options.Lister = site.Listers();
-    root.SetRoot("/");
-    const std::atomic<bool> stop{false};
-    root.Scan(stop, options);
-}
-
 std::string Saved(const TFolderList& root, double clusterSize = 4096)
 {
     std::ostringstream out;
@@ -125,15 +115,11 @@ TEST(SavedScan, ATreeReadsBackAsItWasScanned)
 TEST(SavedScan, FoldersNotReadWholeStayMarked)
 {
     TFolderList scanned(nullptr, "");
-    const TMemorySite site(R"({"folders": {
+    ScanMemorySite(R"({"folders": {
         "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 private", "drwxr-xr-x 2 o g 0 Jan 1 2000 odd"]},
         "/private/": {"list": "550 Permission denied"},
-        "/odd/": {"lines": ["-rw-r--r-- 1 o g big Jan 1 2000 f", "-rw-r--r-- 1 o g 4 Jan 1 2000 g"]}}})");
-    TScanOptions options;
-    options.Lister = site.Listers();
-    scanned.SetRoot("/");
-    const std::atomic<bool> stop{false};
-    scanned.Scan(stop, options);
+        "/odd/": {"lines": ["-rw-r--r-- 1 o g big Jan 1 2000 f", "-rw-r--r-- 1 o g 4 Jan 1 2000 g"]}}})",
+                   scanned);
     ASSERT_EQ(TreeText(scanned), "/odd=4/1<1 unread>[..=0/0 g=4/1] "
                                  "/private=0/0<550 Permission denied>[..=0/0]");
 

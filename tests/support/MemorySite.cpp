@@ -1,6 +1,8 @@
 // TMemorySite; see MemorySite.h.
 #include "MemorySite.h"
 
+#include "FtpFolderInfo.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,4 +54,14 @@ TMemorySite::TMemorySite(const std::string& scriptJson)
 TListerFactory TMemorySite::Listers() const
 {
     return [this] { return std::make_unique<TMemoryLister>(*this); };
+}
+
+void ScanMemorySite(const std::string& ScriptJson, TFolderList& Root)
+{
+    const TMemorySite site(ScriptJson);
+    TScanOptions options;
+    options.Lister = site.Listers();
+    Root.SetRoot("/");
+    const std::atomic<bool> stop{false};
+    Root.Scan(stop, options);
 }

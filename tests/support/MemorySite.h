@@ -22,3 +22,8 @@ public:
     };
     std::map<std::string, TFolder> Folders; // by path ending in "/"
 };
+
+class TFolderList;
+
+// Scans the in-memory site of ScriptJson into Root from "/", through the engine's own walk.
+void ScanMemorySite(const std::string& ScriptJson, TFolderList& Root);
