@@ -12,6 +12,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The server's TLS certificate is not one the scan may trust (self-signed, expired, issued for
+// another name, or not the one trusted), with what the window needs to ask the user about it.
+class ECertificateError : public EFtpError {
+public:
+    ECertificateError(const std::string& Message, std::string Fingerprint)
+        : EFtpError(Message), Fingerprint(std::move(Fingerprint))
+    {
+    }
+    std::string Fingerprint; // "SHA256:<base64>" of the certificate as the server sent it
+};
+
 inline constexpr const char* kScanAbortedText = "The scan was aborted";
 inline constexpr const char* kConnectionFailedText = "Connection Failed";
 inline constexpr const char* kHostLookupFailedText = "Host Lookup Failed";

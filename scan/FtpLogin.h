@@ -17,6 +17,9 @@ struct TFtpLogin {
     int32_t ProxyPort = 21;
     // Last, so that the records written field by field before it came stay plain FTP.
     TSiteProtocol Protocol = TSiteProtocol::Ftp;
+    // For FTPS, "SHA256:<base64>" of a certificate taken on trust: the server may show exactly
+    // this certificate whatever the system's trust store and the host name say of it.
+    std::string TrustedCertificate;
 };
 
 // Bounds on every wait, in seconds.
