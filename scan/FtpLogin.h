@@ -19,7 +19,7 @@ struct TFtpLogin {
     TSiteProtocol Protocol = TSiteProtocol::Ftp;
     // For FTPS, "SHA256:<base64>" of a certificate taken on trust: the server may show exactly
     // this certificate whatever the system's trust store and the host name say of it.
-    std::string TrustedCertificate;
+    std::string TrustedCertificate{};
 };
 
 // Bounds on every wait, in seconds.
