@@ -71,8 +71,6 @@ std::string TakeSite(TScanCommand& command)
     if (site.Password)
         return "a password in SITE would show in the list of processes; give it in "
                "ORVANTA_PASSWORD";
-    if (site.Protocol == TSiteProtocol::Ftpes || site.Protocol == TSiteProtocol::Ftps)
-        return std::string(SchemeName(site.Protocol)) + ":// sites are not supported yet";
     command.Protocol = site.Protocol;
     command.Site = HostAndPort(site);
     if (site.User) {
@@ -112,7 +110,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"key"}, "SFTP: log in with the private key in FILE.", "FILE");
     option({"trust"},
            "SFTP: take the server's host key when it has this fingerprint, as ssh prints it, "
-           "and known_hosts holds no key for the server.",
+           "and known_hosts holds no key for the server. FTPS: take the server's certificate "
+           "when it has this fingerprint, whoever issued it and whatever name it is for.",
            "SHA256:BASE64");
     const std::string connections =
         "List N folders at once (1 to " + std::to_string(kMaxConnections) +
@@ -223,10 +222,12 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--max-depth is for the text output, not --json");
     if (!command.CompareWith.empty() && command.MaxDepth)
         return error("--max-depth does not go with --compare");
-    if (command.Protocol == TSiteProtocol::Sftp && !command.Proxy.empty())
+    if (command.Protocol != TSiteProtocol::Ftp && !command.Proxy.empty())
         return error("--proxy is for plain FTP sites");
-    if (command.Protocol != TSiteProtocol::Sftp && (parser.isSet("key") || parser.isSet("trust")))
-        return error("--key and --trust are for SFTP sites");
+    if (command.Protocol != TSiteProtocol::Sftp && parser.isSet("key"))
+        return error("--key is for SFTP sites");
+    if (command.Protocol == TSiteProtocol::Ftp && parser.isSet("trust"))
+        return error("--trust is for SFTP and FTPS sites");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     return parsed;

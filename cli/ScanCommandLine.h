@@ -24,7 +24,8 @@ struct TScanCommand {
     std::string Proxy;
     int ProxyPort = 21;
     std::string KeyFile;    // SFTP: the private key to log in with
-    std::string TrustedKey; // SFTP: "SHA256:<base64>", a host key to take though not known
+    // "SHA256:<base64>": for SFTP a host key to take though not known, for FTPS a certificate
+    std::string TrustedKey;
     int Connections = kAutomaticConnections;
     bool Recursive = true;
     bool Stat = true;

@@ -110,6 +110,16 @@ TSftpLogin SftpLogin(const TScanCommand& command)
     return login;
 }
 
+TFtpLogin FtpLogin(const TScanCommand& command)
+{
+    TFtpLogin login{command.Site, command.HaveUser ? command.User : kAnonymousUser,
+                    command.HaveUser ? ReadPassword() : kAnonymousPassword, command.Proxy,
+                    command.ProxyPort};
+    login.Protocol = command.Protocol;
+    login.TrustedCertificate = command.TrustedKey;
+    return login;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,9 +163,7 @@ int main(int argc, char** argv)
         scanOptions.Lister =
             SftpListerFactory(SftpLogin(command), scanOptions.Timeouts, stopRequested);
     else
-        root.Login = TFtpLogin{command.Site, command.HaveUser ? command.User : kAnonymousUser,
-                               command.HaveUser ? ReadPassword() : kAnonymousPassword,
-                               command.Proxy, command.ProxyPort};
+        root.Login = FtpLogin(command);
     root.SetRoot(command.Dir);
     // A line per folder is for someone watching; in a pipe or a log it would bury the answer.
     const bool progress =
@@ -182,6 +190,11 @@ int main(int argc, char** argv)
         if (!error.Changed)
             std::cerr << "To accept this key, scan again with --trust " << error.Fingerprint
                       << "\n";
+        return kExitScanFailed;
+    } catch (const ECertificateError& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n"
+                  << "To accept this certificate, scan again with --trust " << error.Fingerprint
+                  << "\n";
         return kExitScanFailed;
     } catch (const std::exception& error) {
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";

@@ -39,14 +39,8 @@ TFtpClient::~TFtpClient()
 {
     TFtpControl& control = Inner->Session.Control();
     if (!control.IsOpen() || control.IsAborted()) return;
-    const auto deadline = TClock::now() + kGoodbyeWait;
     try {
-        if (SendAll(control.Socket(), "QUIT\r\n", deadline, control.Abort())) {
-            pollfd fd{control.Socket(), POLLIN, 0};
-            while (!control.NextReply() && WaitReady(&fd, 1, deadline, control.Abort()) &&
-                   control.Receive()) {
-            }
-        }
+        control.SayGoodbye(TClock::now() + kGoodbyeWait);
     } catch (const EFtpError&) {
         // aborted meanwhile: leave at once
     }

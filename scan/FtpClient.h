@@ -1,6 +1,6 @@
 // A small read-only FTP client over libcurl: logs in once, then lists folders on the same
-// control connection. It only ever sends USER, PASS, PWD, CWD, TYPE, EPSV/PASV, LIST, STAT and
-// QUIT.
+// control connection, in plain text or over TLS. It only ever sends AUTH, USER, PASS, PBSZ,
+// PROT, PWD, CWD, TYPE, EPSV/PASV, LIST, STAT and QUIT.
 #pragma once
 
 #include "FolderLister.h"

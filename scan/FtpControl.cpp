@@ -13,11 +13,14 @@ constexpr size_t kMaxReplyBytes = size_t(1) << 20;
 
 } // namespace
 
-void TFtpControl::Attach(int loggedInSocket)
+void TFtpControl::Attach(int loggedInSocket, CURL* tlsCurl, SSL* tls)
 {
     PeerLength = sizeof Peer;
     if (getpeername(loggedInSocket, reinterpret_cast<sockaddr*>(&Peer), &PeerLength) != 0)
         throw EFtpError(kConnectionFailedText);
+    if (tlsCurl && !tls) throw EFtpError("The TLS connection could not be taken over");
+    TlsCurl = tlsCurl;
+    Tls = tls;
     Fd = loggedInSocket;
     Replies.Clear();
 }
@@ -26,6 +29,8 @@ void TFtpControl::Shutdown()
 {
     if (Fd >= 0) shutdown(Fd, SHUT_RDWR);
     Fd = -1;
+    TlsCurl = nullptr;
+    Tls = nullptr;
 }
 
 // Whatever the server sent while the connection sat idle answers none of the commands about
@@ -44,7 +49,16 @@ void TFtpControl::StartBatch()
 void TFtpControl::Send(const std::string& commands)
 {
     const auto deadline = TClock::now() + std::chrono::seconds(Bounds.Reply);
-    if (!SendAll(Fd, commands, deadline, AbortFlag)) ConnectionLost();
+    if (!Write(commands, deadline)) ConnectionLost();
+}
+
+void TFtpControl::SayGoodbye(TClock::time_point Deadline)
+{
+    if (!Write("QUIT\r\n", Deadline)) return;
+    pollfd ready{Fd, POLLIN, 0};
+    while (!NextReply() && (Pending() || WaitReady(&ready, 1, Deadline, AbortFlag)) &&
+           Receive()) {
+    }
 }
 
 TFtpReply TFtpControl::ReadReply(const char* command)
@@ -77,19 +91,48 @@ std::string_view TFtpControl::ReadLine(TListingPace& Pace)
 bool TFtpControl::Receive()
 {
     char buffer[65536];
-    while (true) {
-        const ssize_t got = recv(Fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (got > 0) {
-            Replies.Feed(std::string_view(buffer, static_cast<size_t>(got)));
-            // Lines are handed on as they end, so only one line or one reply collects here.
-            if (Replies.Unread() > kMaxReplyBytes)
-                throw EFtpError("The server's reply is longer than 1 MiB");
-            return true;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        return false;
+    const ssize_t got = ReadSome(buffer, sizeof buffer);
+    if (got == 0) return false;
+    if (got < 0) return true;
+    Replies.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+    // Lines are handed on as they end, so only one line or one reply collects here.
+    if (Replies.Unread() > kMaxReplyBytes)
+        throw EFtpError("The server's reply is longer than 1 MiB");
+    return true;
+}
+
+ssize_t TFtpControl::ReadSome(char* buffer, size_t size)
+{
+    if (TlsCurl) {
+        size_t got = 0;
+        const CURLcode code = curl_easy_recv(TlsCurl, buffer, size, &got);
+        if (code == CURLE_AGAIN) return -1;
+        return code == CURLE_OK ? static_cast<ssize_t>(got) : 0; // a failure ends it too
     }
+    while (true) {
+        const ssize_t got = recv(Fd, buffer, size, MSG_DONTWAIT);
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return -1;
+        return 0;
+    }
+}
+
+bool TFtpControl::Write(std::string_view text, TClock::time_point deadline)
+{
+    if (!TlsCurl) return SendAll(Fd, text, deadline, AbortFlag);
+    while (!text.empty()) {
+        size_t sent = 0;
+        const CURLcode code = curl_easy_send(TlsCurl, text.data(), text.size(), &sent);
+        if (code == CURLE_OK) {
+            text.remove_prefix(sent);
+            continue;
+        }
+        if (code != CURLE_AGAIN) return false;
+        pollfd ready{Fd, POLLOUT, 0};
+        if (!WaitReady(&ready, 1, deadline, AbortFlag)) return false;
+    }
+    return true;
 }
 
 bool TFtpControl::AnswerArrives(TClock::time_point Deadline)
@@ -110,7 +153,7 @@ void TFtpControl::ConnectionLost() const
 bool TFtpControl::ReceiveMore(TClock::time_point deadline)
 {
     pollfd ready{Fd, POLLIN, 0};
-    if (!WaitReady(&ready, 1, deadline, AbortFlag)) return false;
+    if (!Pending() && !WaitReady(&ready, 1, deadline, AbortFlag)) return false;
     if (!Receive()) ConnectionLost();
     return true;
 }

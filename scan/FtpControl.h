@@ -22,7 +22,8 @@ struct TOutOfStep {
 };
 
 // Reads and writes a socket that it does not own (TFtpSession's curl handle does), keeping the
-// replies that have arrived and the peer's address, where data connections go.
+// replies that have arrived and the peer's address, where data connections go. Over TLS, the
+// bytes go through curl's handle, which holds the session.
 class TFtpControl {
 public:
     TFtpControl(TFtpTimeouts Bounds, const std::atomic<bool>* AbortFlag)
@@ -30,8 +31,9 @@ public:
     {
     }
 
-    // Takes over a logged-in socket; throws EFtpError when its peer cannot be named.
-    void Attach(int loggedInSocket);
+    // Takes over a logged-in socket, and with TlsCurl the TLS on it (Tls, curl's connection);
+    // throws EFtpError when its peer cannot be named.
+    void Attach(int loggedInSocket, CURL* TlsCurl = nullptr, SSL* Tls = nullptr);
     // Shuts the socket down in both directions and lets go of it.
     void Shutdown();
     bool IsOpen() const { return Fd >= 0; }
@@ -40,7 +42,10 @@ public:
     const std::atomic<bool>* Abort() const { return AbortFlag; }
     bool IsAborted() const { return AbortFlag && AbortFlag->load(); }
     // A passive-mode data connection to the control connection's peer at Port.
-    TDataConnection OpenData(int port) const { return TDataConnection(Peer, PeerLength, port); }
+    TDataConnection OpenData(int port) const
+    {
+        return TDataConnection(Peer, PeerLength, port, Tls);
+    }
 
     void StartBatch();
     void Send(const std::string& commands);
@@ -56,14 +61,22 @@ public:
     bool Receive();
     // Waits until something of the next reply has arrived; false when nothing came by Deadline.
     bool AnswerArrives(TClock::time_point Deadline);
+    // True when read bytes wait that a poll of the socket would not show (TLS keeps them).
+    bool Pending() const { return TlsPending(Tls); }
+    // Sends QUIT and waits for its answer until Deadline, on a connection that is in step.
+    void SayGoodbye(TClock::time_point Deadline);
     [[noreturn]] void ConnectionLost() const;
 
 private:
     bool ReceiveMore(TClock::time_point deadline); // false when nothing came by then
+    bool Write(std::string_view text, TClock::time_point deadline); // false when gone
+    ssize_t ReadSome(char* buffer, size_t size); // as TDataConnection::Read
 
     TFtpTimeouts Bounds;
     const std::atomic<bool>* AbortFlag;
     int Fd = -1;
+    CURL* TlsCurl = nullptr;
+    SSL* Tls = nullptr;
     sockaddr_storage Peer{};
     socklen_t PeerLength = 0;
     TFtpReplyReader Replies;

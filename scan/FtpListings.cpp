@@ -207,10 +207,16 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
     while (!(final && dataEnded)) {
         // Once the final reply is in, the server may close the control connection (an idle
         // drop, seen at the next listing): only the data connection is watched then.
-        pollfd fds[2] = {{final ? -1 : Control.Socket(), POLLIN, 0}, {data.Socket(), POLLIN, 0}};
-        if (!data.Connected()) fds[1].events = POLLOUT;
+        pollfd fds[2] = {{final ? -1 : Control.Socket(), POLLIN, 0},
+                         {data.Socket(), data.Events(), 0}};
         const size_t count = dataEnded ? 1 : 2;
-        if (!WaitReady(fds, count, pace.Deadline(), Control.Abort())) {
+        // What TLS has read already is not seen by poll: it is taken first.
+        const bool controlKept = !final && Control.Pending();
+        const bool dataKept = count == 2 && data.Pending();
+        if (controlKept || dataKept) {
+            fds[0].revents = controlKept ? POLLIN : 0;
+            fds[1].revents = dataKept ? POLLIN : 0;
+        } else if (!WaitReady(fds, count, pace.Deadline(), Control.Abort())) {
             pace.PeriodEnded();
             continue;
         }
@@ -235,8 +241,8 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
             }
         }
         if (count == 2 && fds[1].revents) {
-            if (!data.Connected()) {
-                data.FinishConnect();
+            if (!data.Ready()) {
+                data.Advance();
                 continue;
             }
             const ssize_t got = data.Read(buffer, sizeof buffer);

@@ -20,8 +20,11 @@ void InitCurlOnce()
 
 TFtpSession::TFtpSession(TFtpLogin loginIn, TFtpTimeouts timeouts, const std::atomic<bool>* abort)
     : Login(std::move(loginIn)), ConnectTimeout(timeouts.Connect),
+      Certificate(ParseSiteAddress(Login.Host).Host, Login.TrustedCertificate),
       ControlConnection(timeouts, abort)
 {
+    if (Login.Protocol == TSiteProtocol::Sftp)
+        throw EFtpError("An SFTP site is not scanned by the FTP client");
     CheckCommandText("The host", Login.Host);
     CheckCommandText("The user name", Login.User);
     CheckCommandText("The password", Login.Password);
@@ -31,6 +34,10 @@ TFtpSession::TFtpSession(TFtpLogin loginIn, TFtpTimeouts timeouts, const std::at
     CurlUser = Login.User;
     std::string host = UrlHost(site.Host);
     long port = site.Port;
+    // A gateway proxy would hold the TLS session, not the site: what it passes on goes in the
+    // clear.
+    if (UsesTls() && !Login.Proxy.empty())
+        throw EFtpError("The FTP proxy is for plain FTP sites; FTPS goes to the site directly");
     if (!Login.Proxy.empty()) {
         CurlUser += "@" + Login.Host;
         host = UrlHost(Login.Proxy);
@@ -38,7 +45,7 @@ TFtpSession::TFtpSession(TFtpLogin loginIn, TFtpTimeouts timeouts, const std::at
         if (port < 1 || port > 65535)
             throw EFtpError("Invalid proxy port: " + std::to_string(port));
     }
-    BaseUrl = "ftp://" + host + ":" + std::to_string(port) + "/";
+    BaseUrl = (Login.Protocol == TSiteProtocol::Ftps ? "ftps://" : "ftp://") + host + ":" + std::to_string(port) + "/";
 }
 
 size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
@@ -56,6 +63,8 @@ size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
             return 0;
         }
         session->LastReply = line;
+        // Only while curl is at work does it name its TLS connection.
+        if (session->UsesTls()) session->ControlTls = CurlTls(session->Curl.get());
         if (line.rfind("230", 0) == 0) session->LoggedIn = true;
     }
     return size * count;
@@ -75,7 +84,14 @@ void TFtpSession::Connect()
     CURL* c = Curl.get();
     curl_easy_setopt(c, CURLOPT_URL, BaseUrl.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, UsesTls() ? "ftp,ftps" : "ftp");
+    if (UsesTls()) {
+        // TLS before USER, and on every data connection; a server that refuses it fails the
+        // login rather than have it go on in the clear.
+        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        Certificate.ApplyTo(c);
+    }
     // The environment's proxy (ALL_PROXY, ftp_proxy) is not used: curl would take the login
     // through it while the data connections, which are ours, went straight to the server.
     curl_easy_setopt(c, CURLOPT_PROXY, "");
@@ -93,6 +109,7 @@ void TFtpSession::Connect()
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     }
     ErrorBuffer[0] = '\0';
+    ControlTls = nullptr;
     LastReply.clear();
     NotFtpGreeting.clear();
     const CURLcode code = curl_easy_perform(c);
@@ -106,7 +123,10 @@ void TFtpSession::Connect()
     curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket);
     curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
     if (socket == CURL_SOCKET_BAD) throw EFtpError(kConnectionFailedText);
-    ControlConnection.Attach(socket);
+    if (UsesTls())
+        ControlConnection.Attach(socket, c, ControlTls);
+    else
+        ControlConnection.Attach(socket);
     EntryFolder = entry ? entry : "";
     if (!IsSendableName(EntryFolder))
         EntryFolder.clear(); // never sent: a relative path then needs a fresh login (TFtpClient)
@@ -122,6 +142,21 @@ void TFtpSession::Fail(CURLcode code, long response) const
 {
     if (!NotFtpGreeting.empty())
         throw EFtpError("The server did not answer as an FTP server: " + NotFtpGreeting);
+    if (!Certificate.Refusal().empty())
+        throw ECertificateError("The server's TLS certificate is not trusted (" +
+                                    Certificate.Refusal() + "); its fingerprint is " +
+                                    Certificate.Fingerprint(),
+                                Certificate.Fingerprint());
+    if (code == CURLE_USE_SSL_FAILED)
+        throw EFtpError("The server does not offer TLS" +
+                        (LastReply.empty() ? std::string() : ": " + LastReply));
+    if (code == CURLE_SSL_CONNECT_ERROR)
+        throw EFtpError(
+            std::string("The TLS handshake with the server failed") +
+            (Login.Protocol == TSiteProtocol::Ftps
+                 ? " (a server that starts in plain text and offers TLS is named ftpes://)"
+                 : "") +
+            ": " + (ErrorBuffer[0] ? ErrorBuffer : curl_easy_strerror(code)));
     if (Login.Proxy.empty() || code == CURLE_ABORTED_BY_CALLBACK) FailDirect(code, response);
     // Through a gateway proxy, the login is where the proxy reaches the site: say which step.
     try {

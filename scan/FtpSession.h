@@ -1,9 +1,11 @@
-// The login, done by libcurl (connect, greeting, USER, PASS, PWD), and the control connection
-// it then hands over; curl's failures become EFtpError texts here.
+// The login, done by libcurl (connect, greeting, with TLS: AUTH TLS or the implicit handshake;
+// USER, PASS, with TLS: PBSZ and PROT; PWD), and the control connection it then hands over;
+// curl's failures become EFtpError texts here.
 #pragma once
 
 #include "FtpControl.h"
 #include "FtpLogin.h"
+#include "FtpTls.h"
 
 #include <curl/curl.h>
 
@@ -40,11 +42,14 @@ private:
     static int OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     [[noreturn]] void Fail(CURLcode code, long response) const;
     [[noreturn]] void FailDirect(CURLcode code, long response) const;
+    bool UsesTls() const { return Login.Protocol != TSiteProtocol::Ftp; }
 
     TFtpLogin Login;
     long ConnectTimeout;
     std::string BaseUrl;
     std::string CurlUser;
+    TCertificateCheck Certificate;
+    SSL* ControlTls = nullptr; // curl's, found while it logs in
     TFtpControl ControlConnection;
     std::string EntryFolder;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};

@@ -64,7 +64,9 @@ bool SendAll(int Socket, std::string_view Text, TClock::time_point Deadline,
     return true;
 }
 
-TDataConnection::TDataConnection(const sockaddr_storage& Peer, socklen_t PeerLength, int Port)
+TDataConnection::TDataConnection(const sockaddr_storage& Peer, socklen_t PeerLength, int Port,
+                                 SSL* ControlTls)
+    : ControlTls(ControlTls)
 {
     sockaddr_storage address = Peer;
     if (address.ss_family == AF_INET)
@@ -75,25 +77,44 @@ TDataConnection::TDataConnection(const sockaddr_storage& Peer, socklen_t PeerLen
         DataConnectionFailed();
     Fd = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (Fd < 0) DataConnectionFailed();
-    if (connect(Fd, reinterpret_cast<const sockaddr*>(&address), PeerLength) == 0)
-        IsConnected = true;
-    else if (errno != EINPROGRESS)
+    if (connect(Fd, reinterpret_cast<const sockaddr*>(&address), PeerLength) == 0) {
+        try {
+            Connected();
+        } catch (...) {
+            Close(); // the destructor will not run
+            throw;
+        }
+    } else if (errno != EINPROGRESS) {
         DataConnectionFailed(Fd);
+    }
 }
 
 TDataConnection::~TDataConnection() { Close(); }
 
-void TDataConnection::FinishConnect()
+void TDataConnection::Advance()
 {
+    if (Tls) {
+        Wants = Tls->Handshake();
+        return;
+    }
     int error = 0;
     socklen_t length = sizeof error;
     if (getsockopt(Fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
         DataConnectionFailed();
-    IsConnected = true;
+    Connected();
+}
+
+void TDataConnection::Connected()
+{
+    Wants = 0;
+    if (!ControlTls) return;
+    Tls = std::make_unique<TTlsData>(Fd, ControlTls);
+    Wants = Tls->Handshake();
 }
 
 ssize_t TDataConnection::Read(char* Buffer, size_t Size)
 {
+    if (Tls) return Tls->Read(Buffer, Size);
     while (true) {
         const ssize_t got = recv(Fd, Buffer, Size, 0);
         if (got >= 0) return got;
@@ -105,6 +126,7 @@ ssize_t TDataConnection::Read(char* Buffer, size_t Size)
 
 void TDataConnection::Close()
 {
+    Tls.reset();
     if (Fd >= 0) close(Fd);
     Fd = -1;
 }

@@ -2,6 +2,7 @@
 #include "AnonymousLogin.h"
 #include "ConnectionLimits.h"
 #include "ScanFixture.h"
+#include "TlsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ struct Outcome {
 struct Login {
     std::string user = kAnonymousUser;
     std::string password = kAnonymousPassword;
+    TSiteProtocol protocol = TSiteProtocol::Ftp;
+    std::string trustedCertificate = "";
 };
 
 Outcome ScanIn(const Mode& mode, const std::string& site, const Login& login = {})
@@ -44,6 +47,8 @@ Outcome ScanIn(const Mode& mode, const std::string& site, const Login& login = {
     ScanRun run(site);
     run.login.User = login.user;
     run.login.Password = login.password;
+    run.login.Protocol = login.protocol;
+    run.login.TrustedCertificate = login.trustedCertificate;
     run.options.Connections = mode.connections;
     run.options.RecursiveListing = mode.recursive;
     run.options.StatListing = mode.stat;
@@ -125,6 +130,30 @@ TEST(ParallelScan, VsftpdGivesTheSameTreeInEveryMode)
     auto server = StartVsftpd(site.Path());
     if (!server) GTEST_SKIP() << "vsftpd runs only as root, unpacked by scripts/install-deps.sh";
     ExpectTheSameTreeInEveryMode(server->Site());
+}
+
+// The same trees over TLS, on the control connection and on every data connection: pure-ftpd
+// requires it everywhere, and vsftpd also refuses a data connection that does not resume the
+// control connection's TLS session.
+TEST(ParallelScan, FtpsGivesTheSameTreeInEveryMode)
+{
+    TempDir site;
+    AddAwkwardSite(site);
+    TestCertificate certificate;
+    auto plain = StartVsftpd(site.Path());
+    if (!plain) GTEST_SKIP() << "vsftpd runs only as root, unpacked by scripts/install-deps.sh";
+    const std::string overPlainFtp = ScanIn(kFolderAtATime, plain->Site()).tree;
+    for (const bool implicit : {false, true}) {
+        auto server = StartVsftpdTls(site.Path(), certificate, implicit);
+        const Login login{kAnonymousUser, kAnonymousPassword,
+                          implicit ? TSiteProtocol::Ftps : TSiteProtocol::Ftpes,
+                          certificate.Fingerprint()};
+        ExpectTheSameTreeInEveryMode(server->Site(), login);
+        EXPECT_EQ(ScanIn(kFolderAtATime, server->Site(), login).tree, overPlainFtp);
+    }
+    auto pure = StartPureFtpdTls(site.Path(), "tester", "pure secret", certificate);
+    ExpectTheSameTreeInEveryMode(
+        pure->Site(), {"tester", "pure secret", TSiteProtocol::Ftpes, certificate.Fingerprint()});
 }
 
 // A scripted server whose "LIST -R" answers with the whole tree in ls -R layout.

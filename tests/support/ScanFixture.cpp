@@ -54,19 +54,25 @@ std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::s
 }
 
 std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std::string& user,
-                                             const std::string& password)
+                                             const std::string& password,
+                                             const std::vector<std::string>& TlsArguments)
 {
     if (geteuid() != 0 || !fs::exists("/usr/sbin/pure-ftpd")) return nullptr;
-    return std::make_unique<ServerProcess>(std::vector<std::string>{
-        SystemPython(), SupportScript("pureftpd_server.py"), root, user, password});
+    std::vector<std::string> argv = {SystemPython(), SupportScript("pureftpd_server.py"), root,
+                                     user, password};
+    argv.insert(argv.end(), TlsArguments.begin(), TlsArguments.end());
+    return std::make_unique<ServerProcess>(argv);
 }
 
-std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root)
+std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root,
+                                           const std::vector<std::string>& TlsArguments)
 {
     const std::string unpacked = "/opt/orvanta-test-servers/vsftpd";
     if (geteuid() != 0 || !fs::exists(unpacked + "/usr/sbin/vsftpd")) return nullptr;
-    return std::make_unique<ServerProcess>(std::vector<std::string>{
-        SystemPython(), SupportScript("vsftpd_server.py"), unpacked, root});
+    std::vector<std::string> argv = {SystemPython(), SupportScript("vsftpd_server.py"), unpacked,
+                                     root};
+    argv.insert(argv.end(), TlsArguments.begin(), TlsArguments.end());
+    return std::make_unique<ServerProcess>(argv);
 }
 
 ScriptedServer::ScriptedServer(const std::string& scriptJson)

@@ -30,12 +30,15 @@ std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::s
                                            const std::string& password = "");
 
 // pure-ftpd serving `root` to `user`, or nothing where it cannot run here (it needs root).
+// TlsArguments go to its script (tests/support/pureftpd_server.py).
 std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std::string& user,
-                                             const std::string& password);
+                                             const std::string& password,
+                                             const std::vector<std::string>& TlsArguments = {});
 
 // vsftpd serving `root` to anonymous users with its stock behaviour, or nothing where it cannot
-// run here (it needs root and its unpacked package).
-std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root);
+// run here (it needs root and its unpacked package). TlsArguments go to its script.
+std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root,
+                                           const std::vector<std::string>& TlsArguments = {});
 
 // The scripted server running `scriptJson`; its received commands go to CommandLog().
 class ScriptedServer {

@@ -1,0 +1,177 @@
+// TCertificateCheck and TTlsData: OpenSSL directly, beside curl, which is built with it.
+#include "FtpTls.h"
+
+#include "FtpError.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <arpa/inet.h>
+#include <poll.h>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// The reason OpenSSL gives for the last failure of this thread, or what failed.
+std::string TlsErrorText(const char* fallback)
+{
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) return fallback;
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    return text;
+}
+
+bool IsAddress(const std::string& host)
+{
+    unsigned char address[sizeof(in6_addr)];
+    return inet_pton(AF_INET, host.c_str(), address) == 1 ||
+           inet_pton(AF_INET6, host.c_str(), address) == 1;
+}
+
+// Data connections trust no store: their peer is known by the resumed session or by the
+// control connection's certificate. An end without close_notify is an end: the closing reply
+// on the control connection says whether the listing was whole.
+SSL_CTX* DataContext()
+{
+    static SSL_CTX* context = [] {
+        SSL_CTX* made = SSL_CTX_new(TLS_client_method());
+        if (!made) return made;
+        SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
+        SSL_CTX_set_min_proto_version(made, TLS1_2_VERSION);
+        SSL_CTX_set_options(made, SSL_OP_IGNORE_UNEXPECTED_EOF);
+        return made;
+    }();
+    if (!context) throw EFtpError("Could not start TLS: " + TlsErrorText("no TLS context"));
+    return context;
+}
+
+} // namespace
+
+std::string CertificateFingerprint(X509* Certificate)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!X509_digest(Certificate, EVP_sha256(), digest, &size)) return "";
+    std::vector<unsigned char> text(4 * ((size + 2) / 3) + 1);
+    const int length = EVP_EncodeBlock(text.data(), digest, static_cast<int>(size));
+    std::string base64(reinterpret_cast<const char*>(text.data()), static_cast<size_t>(length));
+    while (!base64.empty() && base64.back() == '=')
+        base64.pop_back();
+    return "SHA256:" + base64;
+}
+
+void TCertificateCheck::ApplyTo(CURL* Curl)
+{
+    curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    // The name is checked by OpenSSL in OnVerify, where a trusted certificate may stand in.
+    curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(Curl, CURLOPT_SSL_CTX_FUNCTION, &TCertificateCheck::OnContext);
+    curl_easy_setopt(Curl, CURLOPT_SSL_CTX_DATA, this);
+}
+
+CURLcode TCertificateCheck::OnContext(CURL*, void* Context, void* Self)
+{
+    auto* check = static_cast<TCertificateCheck*>(Self);
+    auto* context = static_cast<SSL_CTX*>(Context);
+    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(context);
+    const bool named = IsAddress(check->Host)
+                           ? X509_VERIFY_PARAM_set1_ip_asc(param, check->Host.c_str())
+                           : X509_VERIFY_PARAM_set1_host(param, check->Host.c_str(), 0);
+    if (!named) return CURLE_SSL_CERTPROBLEM;
+    SSL_CTX_set_cert_verify_callback(context, &TCertificateCheck::OnVerify, Self);
+    return CURLE_OK;
+}
+
+int TCertificateCheck::OnVerify(X509_STORE_CTX* Store, void* Self)
+{
+    auto* check = static_cast<TCertificateCheck*>(Self);
+    X509* shown = X509_STORE_CTX_get0_cert(Store);
+    check->Seen = shown ? CertificateFingerprint(shown) : "";
+    check->Problem.clear();
+    if (!check->Trusted.empty() && check->Seen == check->Trusted) {
+        X509_STORE_CTX_set_error(Store, X509_V_OK);
+        return 1;
+    }
+    if (X509_verify_cert(Store) > 0) return 1;
+    check->Problem = X509_verify_cert_error_string(X509_STORE_CTX_get_error(Store));
+    return 0;
+}
+
+TTlsData::TTlsData(int Socket, SSL* Control) : Tls(SSL_new(DataContext())), Control(Control)
+{
+    if (!Tls || !SSL_set_fd(Tls, Socket)) {
+        SSL_free(Tls);
+        throw EFtpError("Could not start TLS on the data connection: " +
+                        TlsErrorText("no TLS connection"));
+    }
+    if (const char* name = SSL_get_servername(Control, TLSEXT_NAMETYPE_host_name))
+        SSL_set_tlsext_host_name(Tls, name);
+    if (SSL_SESSION* session = SSL_get1_session(Control)) {
+        SSL_set_session(Tls, session);
+        SSL_SESSION_free(session);
+    }
+    SSL_set_connect_state(Tls);
+}
+
+TTlsData::~TTlsData() { SSL_free(Tls); }
+
+short TTlsData::Handshake()
+{
+    ERR_clear_error();
+    const int done = SSL_do_handshake(Tls);
+    if (done == 1) {
+        if (!SSL_session_reused(Tls)) {
+            X509* shown = SSL_get0_peer_certificate(Tls);
+            X509* expected = SSL_get0_peer_certificate(Control);
+            if (!shown || !expected || X509_cmp(shown, expected) != 0)
+                throw EFtpError("The data connection showed another TLS certificate than the "
+                                "control connection");
+        }
+        return 0;
+    }
+    switch (SSL_get_error(Tls, done)) {
+    case SSL_ERROR_WANT_READ:
+        return POLLIN;
+    case SSL_ERROR_WANT_WRITE:
+        return POLLOUT;
+    default:
+        throw EFtpError("The data connection's TLS handshake failed: " +
+                        TlsErrorText("the server closed it"));
+    }
+}
+
+ssize_t TTlsData::Read(char* Buffer, size_t Size)
+{
+    ERR_clear_error();
+    const int got = SSL_read(Tls, Buffer, static_cast<int>(std::min<size_t>(Size, INT32_MAX)));
+    if (got > 0) return got;
+    switch (SSL_get_error(Tls, got)) {
+    case SSL_ERROR_WANT_READ:
+    case SSL_ERROR_WANT_WRITE:
+        return -1;
+    case SSL_ERROR_ZERO_RETURN:
+        SSL_shutdown(Tls); // our close_notify, for servers that wait for it
+        return 0;
+    default:
+        throw EFtpError("The listing's data connection failed: " +
+                        TlsErrorText("TLS read error"));
+    }
+}
+
+bool TTlsData::Pending() const { return SSL_pending(Tls) > 0; }
+
+SSL* CurlTls(CURL* Curl)
+{
+    curl_tlssessioninfo* info = nullptr;
+    if (curl_easy_getinfo(Curl, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info) return nullptr;
+    if (info->backend != CURLSSLBACKEND_OPENSSL) return nullptr;
+    return static_cast<SSL*>(info->internals);
+}
+
+bool TlsPending(SSL* Tls) { return Tls && SSL_pending(Tls) > 0; }

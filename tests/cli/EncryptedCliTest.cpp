@@ -1,0 +1,108 @@
+// orvanta-scan on sftp://, ftpes:// and ftps:// sites: the URL's user, port and folder, --key
+// and --trust, and the same JSON as the same folder served over plain FTP.
+#include "CliRun.h"
+#include "SshdFixture.h"
+#include "TlsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+// Where each protocol starts differs; what is below does not.
+std::string WithoutPaths(const std::string& json)
+{
+    return std::regex_replace(json, std::regex(R"("path": "[^"]*", )"), "");
+}
+
+} // namespace
+
+TEST(SftpCli, UrlScansTheFolderOnceItsKeyIsTrusted)
+{
+    TempDir site;
+    AddExampleTree(site);
+    site.Add("x/name with blanks", 6LL << 30);
+    SshdServer sshd;
+    const TSftpLogin login = sshd.Login();
+    const std::string url =
+        "sftp://" + login.User + "@127.0.0.1:" + std::to_string(login.Port) + site.Path() + "/";
+    const CliResult unknown = RunCli({url, "--key", login.KeyFile, "--json"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("--trust " + sshd.Fingerprint()), std::string::npos) << unknown.err;
+    EXPECT_EQ(unknown.out, "");
+
+    const CliResult trusted =
+        RunCli({url, "--key", login.KeyFile, "--trust", sshd.Fingerprint(), "--json"});
+    EXPECT_EQ(trusted.status, 0) << trusted.err;
+    auto ftp = StartPyftpd(site.Path(), "tester", "secret");
+    const CliResult overFtp = RunCli({ftp->Site(), "--user", "tester", "--json"}, "secret");
+    EXPECT_EQ(overFtp.status, 0) << overFtp.err;
+    EXPECT_NE(overFtp.out.find("\"size\": 6442450944"), std::string::npos) << overFtp.out;
+    EXPECT_EQ(WithoutPaths(trusted.out), WithoutPaths(overFtp.out));
+}
+
+// What only one protocol has is refused for the other, and a password never stands in a URL.
+TEST(SftpCli, OptionsOfTheOtherProtocolAreRefused)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"sftp://u@h/x", "--proxy", "p"}, "--proxy is for plain FTP sites"},
+        {{"ftpes://u@h/x", "--proxy", "p"}, "--proxy is for plain FTP sites"},
+        {{"ftps://h/x", "--key", "k"}, "--key is for SFTP sites"},
+        {{"h:2121", "--trust", "SHA256:x"}, "--trust is for SFTP and FTPS sites"},
+        {{"sftp://u:secret@h/x"}, "give it in ORVANTA_PASSWORD"},
+        {{"sftp://u@h/x", "--trust", "ab:cd"}, "is not a fingerprint"},
+    };
+    for (const auto& c : cases) {
+        const CliResult result = RunCli(c.args);
+        EXPECT_EQ(result.status, 2) << c.args[0];
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("secret"), std::string::npos) << result.err;
+    }
+}
+
+// One folder over ftp://, ftpes://, ftps:// and sftp:// is one JSON; a certificate that is not
+// trusted is refused with the --trust that accepts it.
+TEST(FtpsCli, EveryProtocolGivesTheSameJson)
+{
+    TempDir site;
+    AddExampleTree(site);
+    site.Add("x/name with blanks", 5LL << 30);
+    TestCertificate certificate;
+    auto pure = StartPureFtpdTls(site.Path(), "tester", "secret", certificate, true);
+    auto implicit = StartVsftpdTls(site.Path(), certificate, true);
+    if (!pure || !implicit) GTEST_SKIP() << "pure-ftpd and vsftpd run only as root";
+    const std::string pureAddress = pure->Site(), implicitAddress = implicit->Site();
+    const CliResult overFtp =
+        RunCli({"ftp://tester@" + pureAddress + "/", "--json"}, "secret");
+    ASSERT_EQ(overFtp.status, 0) << overFtp.err;
+    EXPECT_NE(overFtp.out.find("\"size\": 5368709120"), std::string::npos) << overFtp.out;
+
+    const std::string explicitUrl = "ftpes://tester@" + pureAddress + "/";
+    const CliResult untrusted = RunCli({explicitUrl, "--json"}, "secret");
+    EXPECT_EQ(untrusted.status, 1);
+    EXPECT_NE(untrusted.err.find("--trust " + certificate.Fingerprint()), std::string::npos)
+        << untrusted.err;
+    EXPECT_EQ(untrusted.out, "");
+
+    const CliResult overFtpes =
+        RunCli({explicitUrl, "--json", "--trust", certificate.Fingerprint()}, "secret");
+    EXPECT_EQ(overFtpes.status, 0) << overFtpes.err;
+    EXPECT_EQ(overFtpes.out, overFtp.out);
+    const CliResult overFtps = RunCli(
+        {"ftps://" + implicitAddress + "/", "--json", "--trust", certificate.Fingerprint()});
+    EXPECT_EQ(overFtps.status, 0) << overFtps.err;
+    EXPECT_EQ(overFtps.out, overFtp.out);
+
+    SshdServer sshd;
+    const TSftpLogin login = sshd.Login();
+    const CliResult overSftp = RunCli({"sftp://" + login.User + "@127.0.0.1:" +
+                                           std::to_string(login.Port) + site.Path() + "/",
+                                       "--key", login.KeyFile, "--trust", sshd.Fingerprint(),
+                                       "--json"});
+    EXPECT_EQ(overSftp.status, 0) << overSftp.err;
+    EXPECT_EQ(WithoutPaths(overSftp.out), WithoutPaths(overFtp.out));
+}
