@@ -23,7 +23,7 @@ struct TScanCommand {
     std::string Dir = "/";
     std::string Proxy;
     int ProxyPort = 21;
-    std::string KeyFile;    // SFTP: the private key to log in with
+    std::string KeyFile; // SFTP: the private key to log in with
     // "SHA256:<base64>": for SFTP a host key to take though not known, for FTPS a certificate
     std::string TrustedKey;
     int Connections = kAutomaticConnections;

@@ -56,8 +56,7 @@ void TFtpControl::SayGoodbye(TClock::time_point Deadline)
 {
     if (!Write("QUIT\r\n", Deadline)) return;
     pollfd ready{Fd, POLLIN, 0};
-    while (!NextReply() && (Pending() || WaitReady(&ready, 1, Deadline, AbortFlag)) &&
-           Receive()) {
+    while (!NextReply() && (Pending() || WaitReady(&ready, 1, Deadline, AbortFlag)) && Receive()) {
     }
 }
 

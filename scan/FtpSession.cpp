@@ -45,7 +45,8 @@ TFtpSession::TFtpSession(TFtpLogin loginIn, TFtpTimeouts timeouts, const std::at
         if (port < 1 || port > 65535)
             throw EFtpError("Invalid proxy port: " + std::to_string(port));
     }
-    BaseUrl = (Login.Protocol == TSiteProtocol::Ftps ? "ftps://" : "ftp://") + host + ":" + std::to_string(port) + "/";
+    BaseUrl = (Login.Protocol == TSiteProtocol::Ftps ? "ftps://" : "ftp://") + host + ":" +
+              std::to_string(port) + "/";
 }
 
 size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)

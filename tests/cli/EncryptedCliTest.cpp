@@ -76,8 +76,7 @@ TEST(FtpsCli, EveryProtocolGivesTheSameJson)
     auto implicit = StartVsftpdTls(site.Path(), certificate, true);
     if (!pure || !implicit) GTEST_SKIP() << "pure-ftpd and vsftpd run only as root";
     const std::string pureAddress = pure->Site(), implicitAddress = implicit->Site();
-    const CliResult overFtp =
-        RunCli({"ftp://tester@" + pureAddress + "/", "--json"}, "secret");
+    const CliResult overFtp = RunCli({"ftp://tester@" + pureAddress + "/", "--json"}, "secret");
     ASSERT_EQ(overFtp.status, 0) << overFtp.err;
     EXPECT_NE(overFtp.out.find("\"size\": 5368709120"), std::string::npos) << overFtp.out;
 
@@ -92,17 +91,16 @@ TEST(FtpsCli, EveryProtocolGivesTheSameJson)
         RunCli({explicitUrl, "--json", "--trust", certificate.Fingerprint()}, "secret");
     EXPECT_EQ(overFtpes.status, 0) << overFtpes.err;
     EXPECT_EQ(overFtpes.out, overFtp.out);
-    const CliResult overFtps = RunCli(
-        {"ftps://" + implicitAddress + "/", "--json", "--trust", certificate.Fingerprint()});
+    const CliResult overFtps =
+        RunCli({"ftps://" + implicitAddress + "/", "--json", "--trust", certificate.Fingerprint()});
     EXPECT_EQ(overFtps.status, 0) << overFtps.err;
     EXPECT_EQ(overFtps.out, overFtp.out);
 
     SshdServer sshd;
     const TSftpLogin login = sshd.Login();
-    const CliResult overSftp = RunCli({"sftp://" + login.User + "@127.0.0.1:" +
-                                           std::to_string(login.Port) + site.Path() + "/",
-                                       "--key", login.KeyFile, "--trust", sshd.Fingerprint(),
-                                       "--json"});
+    const CliResult overSftp = RunCli(
+        {"sftp://" + login.User + "@127.0.0.1:" + std::to_string(login.Port) + site.Path() + "/",
+         "--key", login.KeyFile, "--trust", sshd.Fingerprint(), "--json"});
     EXPECT_EQ(overSftp.status, 0) << overSftp.err;
     EXPECT_EQ(WithoutPaths(overSftp.out), WithoutPaths(overFtp.out));
 }

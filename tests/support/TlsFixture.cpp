@@ -33,8 +33,8 @@ TestCertificate::TestCertificate(const std::string& names)
     fingerprint_ = "SHA256:" + Output("openssl x509 -in " + cert +
                                       " -outform der | openssl dgst -sha256 -binary | base64");
     // The servers read it as root, then as their own unprivileged users.
-    fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_exec |
-                                     fs::perms::others_exec);
+    fs::permissions(dir_.Path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
 }
 
 std::unique_ptr<ServerProcess> StartPureFtpdTls(const std::string& root, const std::string& user,
