@@ -102,18 +102,19 @@ void TFtpClient::ListBatch(const std::vector<std::string>& Folders, const TBatch
     }
 }
 
-void TFtpClient::ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
-                               const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
+template <class TExchange>
+auto TFtpClient::LoggedIn(const TExchange& Exchange) -> decltype(Exchange())
 {
     TFtpSession& Session = Inner->Session;
     bool reused = Session.IsConnected();
     while (true) {
         LogIn();
         try {
-            return Inner->Listings.ListPipelined(folders, done, onLine, onDone);
+            return Exchange();
         } catch (const TDropped&) {
             Session.Disconnect();
-            // Dropped while idle before anything of this go was answered: once more.
+            // A server may drop a connection that sat idle between two exchanges: nothing of
+            // this one has been answered yet, so it goes out once more on a fresh login.
             if (!reused) throw EFtpError(kConnectionClosedText);
             reused = false;
         } catch (...) {
@@ -121,6 +122,12 @@ void TFtpClient::ListPipelined(const std::vector<std::string>& folders, std::vec
             throw;
         }
     }
+}
+
+void TFtpClient::ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
+                               const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
+{
+    LoggedIn([&] { Inner->Listings.ListPipelined(folders, done, onLine, onDone); });
 }
 
 void TFtpClient::CheckFolder(const std::string& folder) const
@@ -141,7 +148,6 @@ TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
     if ((folder.front() != '/' && Session.EntryPath().empty() && Listings.LeftLoginFolder()) ||
         Listings.PreparedForOther(folder))
         Session.Disconnect();
-    bool reused = Session.IsConnected();
     bool repeated = false;
     bool handedOn = false; // a line of this listing went out: it cannot be listed again
     const TLineEvent countedLine = [&](std::string_view line) {
@@ -149,26 +155,15 @@ TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
         onLine(line);
     };
     while (true) {
-        LogIn();
         try {
-            return Listings.List(command, folder, countedLine, next);
+            return LoggedIn([&] { return Listings.List(command, folder, countedLine, next); });
         } catch (const TOutOfStep& step) {
-            Session.Disconnect();
             // Replies and commands came apart: a fresh login puts them in step again, and the
             // folder is listed once more.
             if (repeated || handedOn)
                 throw EFtpError("The server's replies do not answer the commands sent: " +
                                 step.Line);
             repeated = true;
-        } catch (const TDropped&) {
-            Session.Disconnect();
-            // A server may drop a connection that sat idle between two folders: log in again
-            // once, since nothing of this listing has been handed on yet.
-            if (!reused) throw EFtpError(kConnectionClosedText);
-            reused = false;
-        } catch (...) {
-            Session.Disconnect(); // mid-exchange: the connection's state is unknown
-            throw;
         }
     }
 }

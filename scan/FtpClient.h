@@ -51,6 +51,10 @@ private:
     void ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
                        const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
     void CheckFolder(const std::string& folder) const;
+    // Runs an exchange on a logged-in connection, logging in again once when the connection
+    // turns out to have been dropped while it sat idle; after any other failure the connection
+    // is closed, its state unknown.
+    template <class TExchange> auto LoggedIn(const TExchange& Exchange) -> decltype(Exchange());
     struct Impl;
     std::unique_ptr<Impl> Inner;
 };
