@@ -18,8 +18,9 @@ struct TFtpLogin {
     // Last, so that the records written field by field before it came stay plain FTP.
     TSiteProtocol Protocol = TSiteProtocol::Ftp;
     // For FTPS, "SHA256:<base64>" of a certificate taken on trust: the server may show exactly
-    // this certificate whatever the system's trust store and the host name say of it.
-    std::string TrustedCertificate;
+    // this certificate whatever the system's trust store and the host name say of it. Given an
+    // initialiser, so that the records written field by field may leave it out.
+    std::string TrustedCertificate{};
 };
 
 // Bounds on every wait, in seconds.
