@@ -287,10 +287,6 @@
         <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>%1:// sites are not supported yet; this version scans plain FTP (ftp://) only</source>
-        <translation>%1://-Sites werden noch nicht unterstützt; diese Version scannt nur einfaches FTP (ftp://)</translation>
-    </message>
-    <message>
         <source>Scanning %1...</source>
         <translation>Scanne %1...</translation>
     </message>
@@ -400,6 +396,10 @@
     <message>
         <source>Folders: %1</source>
         <translation>Ordner: %1</translation>
+    </message>
+    <message>
+        <source>The proxy is an FTP gateway for plain FTP sites only: clear the proxy field to scan a %1:// site</source>
+        <translation>Der Proxy ist ein FTP-Gateway nur für einfache FTP-Sites: leeren Sie das Proxy-Feld, um eine %1://-Site zu scannen</translation>
     </message>
 </context>
 <context>
