@@ -191,6 +191,7 @@ private:
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);
     void ScanFinished();
+    bool AnswerPeerRefusal(const QString& Message);
     void KeepScan(const std::function<void(const std::string&)>& OnNotice);
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
@@ -203,6 +204,14 @@ private:
     std::unique_ptr<TSavedPassword> SavedPassword;
     std::unique_ptr<QThread> ScanThread;
     std::optional<QString> ScanError; // the message of a failed scan, which may be empty
+    // A failed scan's server key or certificate that was not trusted: the fingerprint, and
+    // whether it is an SSH host key other than the one known_hosts holds.
+    struct TPeerRefusal {
+        std::string Fingerprint;
+        bool Changed = false;
+    };
+    std::optional<TPeerRefusal> PeerRefusal;
+    bool TrustAsked = false; // since the user last asked for a scan: asked once, never again
     std::string SiteKeyFile; // of the site opened, for an SFTP login
     bool ScanFromOpenSite = false;
     QString OpenedScanFile; // the saved scan shown, which Refresh reads again; empty for a site
@@ -210,7 +219,8 @@ private:
     QString ScanNotice;     // the latest notice of the scan: fewer connections, or its entry limit
     QString ScanOutcome;    // what the last scan could not read, or that it stopped early
     QString ScanOutcomeTip; // the same with the folders and the server's replies
-    QString LastingNotice;  // said once and kept for the run: where the password went
+    QString LastingNotice;  // said once and kept for the run: where the password went, or that a
+                            // trust could not be kept
     bool CloseAfterScan = false;
     // The file the scan on screen was kept in, or empty: the scan's thread writes it, the
     // window reads it once that thread has ended. The comparison dialog leaves it out.

@@ -9,6 +9,7 @@
 #include "PieChart.h"
 #include "ReadErrors.h"
 #include "ScanArchive.h"
+#include "SftpError.h"
 #include "ShownText.h"
 #include "TextRules.h"
 #include "TrustedPeers.h"
@@ -159,6 +160,7 @@ void TFormMain::OpenSite(const QString& SiteUrl)
     UpdateSiteOptions(site.Login.Protocol);
     RootList->Login = std::move(site.Login);
     SiteKeyFile = std::move(site.KeyFile);
+    TrustAsked = false;
     LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
     // Runs on the worker: the counts are read where they are written, then posted.
@@ -206,6 +208,7 @@ void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
 void TFormMain::MenuViewRefreshClick()
 {
     if (Scanning()) return;
+    TrustAsked = false;
     if (OpenedScanFile.isEmpty())
         StartScan(false);
     else
@@ -247,6 +250,7 @@ void TFormMain::StartScan(bool FromOpenSite)
     ShowOutcome();
     StopScan = false;
     ScanError.reset();
+    PeerRefusal.reset();
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();
     RootList->Clear();
@@ -275,6 +279,14 @@ void TFormMain::StartScan(bool FromOpenSite)
     ScanThread.reset(QThread::create([this, options] {
         try {
             RootList->Scan(StopScan, options);
+        } catch (const EHostKeyError& error) {
+            PeerRefusal = TPeerRefusal{error.Fingerprint, error.Changed};
+            ScanError = QString::fromStdString(error.what());
+            return;
+        } catch (const ECertificateError& error) {
+            PeerRefusal = TPeerRefusal{error.Fingerprint, false};
+            ScanError = QString::fromStdString(error.what());
+            return;
         } catch (const std::exception& error) {
             ScanError = QString::fromStdString(error.what());
             return;
@@ -318,7 +330,10 @@ void TFormMain::ScanFinished()
     if (ScanError) {
         // Refresh stays off after a failed first scan of a site, as it was during the scan.
         if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
-        ShowErrorBox(*ScanError);
+        if (!PeerRefusal)
+            ShowErrorBox(*ScanError);
+        else if (AnswerPeerRefusal(*ScanError))
+            return; // scanning again, with the key or certificate trusted
         emit ScanEnded();
         return;
     }

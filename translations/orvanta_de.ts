@@ -398,8 +398,24 @@
         <translation>Ordner: %1</translation>
     </message>
     <message>
+        <source>Orvanta - confirm trust</source>
+        <translation>Orvanta - Vertrauen bestätigen</translation>
+    </message>
+    <message>
+        <source>The trust could not be kept in %1: it holds until Orvanta closes</source>
+        <translation>Das Vertrauen konnte nicht in %1 festgehalten werden: es gilt, bis Orvanta beendet wird</translation>
+    </message>
+    <message>
         <source>The proxy is an FTP gateway for plain FTP sites only: clear the proxy field to scan a %1:// site</source>
         <translation>Der Proxy ist ein FTP-Gateway nur für einfache FTP-Sites: leeren Sie das Proxy-Feld, um eine %1://-Site zu scannen</translation>
+    </message>
+    <message>
+        <source>Fingerprint:</source>
+        <translation>Fingerabdruck:</translation>
+    </message>
+    <message>
+        <source>Trust it for %1 from now on?</source>
+        <translation>Ihm für %1 von nun an vertrauen?</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,15 @@
 // Sites of other protocols than plain FTP in the window: an SFTP site scanned on OpenSSH's sshd,
-// the option that does not apply greyed, the proxy kept to plain FTP, and the login of ~/.netrc.
+// a host key or certificate that nothing vouched for put to the user, the option that does not
+// apply greyed, the proxy kept to plain FTP, and the login of ~/.netrc.
+#include "FtpError.h"
 #include "MainForm.h"
 #include "MemorySite.h"
 #include "ModalSteps.h"
 #include "ScanArchive.h"
 #include "ScanFixture.h"
+#include "SftpError.h"
 #include "SshdFixture.h"
+#include "TrustedPeers.h"
 #include "WindowTestKit.h"
 
 #include <QAction>
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +29,7 @@ namespace fs = std::filesystem;
 
 using TMakeListers = decltype(TFormMain::MakeListers);
 
+const std::string kCertificate = "SHA256:ypeBEsobvcr6wjGzmiPcTaeG7/gUfE5yuYB3ha/uSLs";
 const char* const kMemoryTree = R"({"folders": {"/": {"lines": [
     "-rw-r--r-- 1 o g 2048 Jan 1 2000 f"]}}})";
 
@@ -53,6 +59,27 @@ QStringList Labels(const TFormMain& Window)
         labels << line.section("   ", 1);
     labels.sort();
     return labels;
+}
+
+std::string TrustedFor(const std::string& Site)
+{
+    return TTrustedPeers(TTrustedPeers::DefaultFile()).FingerprintFor(Site);
+}
+
+// Listers that refuse with a certificate error until a certificate is trusted, and then list
+// Site; every fingerprint the window offered is kept in Offered.
+TMakeListers CertificateCheck(const TMemorySite& Site, std::vector<std::string>& Offered,
+                              const std::vector<std::string>& Shown)
+{
+    return [&Site, &Offered, Shown](const TSiteLogin& Login, const TScanOptions&,
+                                    const std::atomic<bool>&) -> TListerFactory {
+        Offered.push_back(Login.Trusted);
+        const std::string shown = Shown[std::min(Offered.size(), Shown.size()) - 1];
+        if (Login.Trusted == shown) return Site.Listers();
+        return [shown]() -> std::unique_ptr<TFolderLister> {
+            throw ECertificateError("The server's certificate is self-signed", shown);
+        };
+    };
 }
 
 } // namespace
@@ -100,6 +127,11 @@ private slots:
     void cleanup() { Run.reset(); }
 
     void sftpSiteScansAndIsKeptApartFromFtp();
+    void newHostKeyIsOfferedOnce_data();
+    void newHostKeyIsOfferedOnce();
+    void changedHostKeyIsNeverOffered();
+    void certificateTakenOnTrustReachesTheScan();
+    void aTrustThatStillFailsIsNotAskedAgain();
     void statListingFollowsTheSite();
     void proxyServesPlainFtpOnly();
     void netrcGivesTheLoginWhenNoUserIsGiven();
@@ -122,6 +154,104 @@ void SiteProtocolsTest::sftpSiteScansAndIsKeptApartFromFtp()
         sshd.Login().User + "@127.0.0.1:" + std::to_string(sshd.Login().Port) + site.Path();
     QCOMPARE(TScanArchive().List("sftp://" + address + "/").size(), size_t(1));
     QCOMPARE(TScanArchive().List(address + "/").size(), size_t(0));
+}
+
+void SiteProtocolsTest::newHostKeyIsOfferedOnce_data()
+{
+    QTest::addColumn<bool>("trust");
+    QTest::newRow("trusted") << true;
+    QTest::newRow("not trusted") << false;
+}
+
+// A known_hosts that does not name the server: the key is offered, kept when taken, and the
+// site scanned with it at once; a Refresh then asks nothing.
+void SiteProtocolsTest::newHostKeyIsOfferedOnce()
+{
+    QFETCH(bool, trust);
+    SshdServer sshd;
+    TempDir site;
+    site.Add("f", 7);
+    SetKnownHosts(std::nullopt);
+    TMessageBoxAnswerer answer(trust ? QMessageBox::Yes : QMessageBox::No);
+    OpenSftp(sshd, site);
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(answer.Count, 1);
+    QCOMPARE(answer.Caption, QStringLiteral("Orvanta - confirm trust"));
+    QVERIFY2(answer.Text.contains("is not known") &&
+                 answer.Text.contains("Fingerprint: " + QString::fromStdString(sshd.Fingerprint())),
+             qPrintable(answer.Text));
+    QCOMPARE(answer.DefaultButton, QMessageBox::No);
+    const std::string siteName = "sftp://127.0.0.1:" + std::to_string(sshd.Login().Port);
+    if (!trust) {
+        QCOMPARE(LineCount(Window()), 0);
+        QCOMPARE(TrustedFor(siteName), std::string());
+        QVERIFY(!Window().MenuViewRefresh->isEnabled());
+        return;
+    }
+    QCOMPARE(Labels(Window()), QStringList({"f"}));
+    QCOMPARE(TrustedFor(siteName), sshd.Fingerprint());
+    Window().MenuViewRefresh->trigger();
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(answer.Count, 1);
+    QCOMPARE(Labels(Window()), QStringList({"f"}));
+}
+
+// Another key than the one known_hosts holds is what an attack looks like: a warning, no
+// offer to trust it, and no scan.
+void SiteProtocolsTest::changedHostKeyIsNeverOffered()
+{
+    SshdServer sshd;
+    TempDir site;
+    site.Add("f", 7);
+    const std::string port = std::to_string(sshd.Login().Port);
+    SetKnownHosts("[127.0.0.1]:" + port + " " + ReadText(sshd.Folder() + "/client_key.pub"));
+    TMessageBoxAnswerer answer(QMessageBox::Yes);
+    OpenSftp(sshd, site);
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(answer.Count, 1);
+    QCOMPARE(answer.Icon, QMessageBox::Warning);
+    QCOMPARE(answer.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY2(answer.Text.contains("has changed"), qPrintable(answer.Text));
+    QCOMPARE(LineCount(Window()), 0);
+    QCOMPARE(TrustedFor("sftp://127.0.0.1:" + port), std::string());
+}
+
+void SiteProtocolsTest::certificateTakenOnTrustReachesTheScan()
+{
+    const TMemorySite memory(kMemoryTree);
+    std::vector<std::string> offered;
+    TMessageBoxAnswerer answer(QMessageBox::Yes);
+    StartWith("ftps://127.0.0.1:1", "u", "/", {},
+              CertificateCheck(memory, offered, {kCertificate}));
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(answer.Count, 1);
+    QVERIFY2(answer.Text.contains("The server's certificate is self-signed.") &&
+                 answer.Text.contains(QString::fromStdString(kCertificate)) &&
+                 answer.Text.contains("ftps://127.0.0.1:1"),
+             qPrintable(answer.Text));
+    QCOMPARE(Labels(Window()), QStringList({"f"}));
+    QCOMPARE(TrustedFor("ftps://127.0.0.1:1"), kCertificate);
+
+    Window().MenuViewRefresh->trigger();
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(answer.Count, 1);
+    QCOMPARE(offered, std::vector<std::string>({"", kCertificate, kCertificate}));
+}
+
+// The server shows another certificate once the first is trusted: the scan ends with the
+// error, and nothing more is asked until the user scans again.
+void SiteProtocolsTest::aTrustThatStillFailsIsNotAskedAgain()
+{
+    const TMemorySite memory(kMemoryTree);
+    std::vector<std::string> offered;
+    TMessageBoxAnswerer answer(QMessageBox::Yes);
+    StartWith("ftpes://127.0.0.1:1", "u", "/", {},
+              CertificateCheck(memory, offered, {"SHA256:first", "SHA256:second"}));
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(answer.Count, 2);
+    QCOMPARE(answer.Icon, QMessageBox::Critical);
+    QCOMPARE(offered, std::vector<std::string>({"", "SHA256:first"}));
+    QCOMPARE(LineCount(Window()), 0);
 }
 
 // STAT is an FTP command: greyed for an SFTP site, from the start when the stored site is one.
