@@ -12,10 +12,14 @@
 
 #include <algorithm>
 
+// A plain FTP site keeps the name its scans have always had; the others name their protocol,
+// so that the scans of one host over two protocols are never compared with each other.
 std::string KeptScanSite(const TFolderList& Root)
 {
     const TFtpLogin& login = Root.Login;
-    return login.User + "@" + login.Host + Root.Path();
+    const std::string scheme =
+        login.Protocol == TSiteProtocol::Ftp ? "" : std::string(SchemeName(login.Protocol)) + "://";
+    return scheme + login.User + "@" + login.Host + Root.Path();
 }
 
 void TFormMain::MenuViewCompareClick()

@@ -7,8 +7,10 @@
 #include "CredentialStore.h"
 #include "ElidedLabel.h"
 #include "FolderSummary.h"
+#include "FtpError.h"
 #include "PieChart.h"
 #include "ShownText.h"
+#include "TrustedPeers.h"
 #include "VersInfo.h"
 
 #include <QActionGroup>
@@ -325,6 +327,12 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     UpdateConnectionsMenu();
     UpdateRecursiveListingMenu();
     UpdateStatListingMenu();
+    try {
+        UpdateSiteOptions(ParseSiteUrl(Settings->Host.Value).Protocol);
+    } catch (const EFtpError&) {
+        // A stored site that does not read is refused when it is opened.
+    }
+    TrustedPeers = std::make_unique<TTrustedPeers>(TTrustedPeers::DefaultFile());
     TitlePrefix = tr("Keldor's Orvanta - ");
     setWindowTitle(TitlePrefix + VI.FileVersion());
 }

@@ -7,10 +7,12 @@
 #include "MainSettings.h"
 #include "OptionChoices.h"
 #include "SavedPassword.h"
+#include "SiteLogin.h"
 
 #include <QMainWindow>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -31,6 +33,7 @@ class TFormCompare;
 class TFormOpenFTP;
 class TFormSpace;
 class TPieChart;
+class TTrustedPeers;
 class TVersionInfoResource;
 
 // Owns the root of the scanned tree and the settings variables; the dialogs belong to the
@@ -97,6 +100,13 @@ public:
     std::unique_ptr<TFolderList> RootList;
     const TFolderList* DisplayedList = nullptr;
     std::atomic<bool> StopScan{false};
+
+    // Makes the listers of each scan of the site opened (ListerFor); a test puts a site of its
+    // own in their place.
+    std::function<TListerFactory(const TSiteLogin&, const TScanOptions&, const std::atomic<bool>&)>
+        MakeListers = ListerFor;
+    // The keys and certificates the user took on trust, kept beside the settings.
+    std::unique_ptr<TTrustedPeers> TrustedPeers;
 
     bool Scanning() const { return ScanThread != nullptr; }
     bool Comparing() const { return OlderRoot != nullptr; }
@@ -171,6 +181,7 @@ private:
     void UpdateConnectionsMenu();
     void UpdateRecursiveListingMenu();
     void UpdateStatListingMenu();
+    void UpdateSiteOptions(TSiteProtocol Protocol);
     void TimerRunTimer();
     void FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl);
     void ShowErrorBox(const QString& Message);
@@ -180,6 +191,7 @@ private:
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);
     void ScanFinished();
+    bool AnswerPeerRefusal(const QString& Message);
     void KeepScan(const std::function<void(const std::string&)>& OnNotice);
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
@@ -192,13 +204,23 @@ private:
     std::unique_ptr<TSavedPassword> SavedPassword;
     std::unique_ptr<QThread> ScanThread;
     std::optional<QString> ScanError; // the message of a failed scan, which may be empty
+    // A failed scan's server key or certificate that was not trusted: the fingerprint, and
+    // whether it is an SSH host key other than the one known_hosts holds.
+    struct TPeerRefusal {
+        std::string Fingerprint;
+        bool Changed = false;
+    };
+    std::optional<TPeerRefusal> PeerRefusal;
+    bool TrustAsked = false; // since the user last asked for a scan: asked once, never again
+    std::string SiteKeyFile; // of the site opened, for an SFTP login
     bool ScanFromOpenSite = false;
     QString OpenedScanFile; // the saved scan shown, which Refresh reads again; empty for a site
     QString ProgressText;   // the scan's latest progress text
     QString ScanNotice;     // the latest notice of the scan: fewer connections, or its entry limit
     QString ScanOutcome;    // what the last scan could not read, or that it stopped early
     QString ScanOutcomeTip; // the same with the folders and the server's replies
-    QString LastingNotice;  // said once and kept for the run: where the password went
+    QString LastingNotice;  // said once and kept for the run: where the password went, or that a
+                            // trust could not be kept
     bool CloseAfterScan = false;
     // The file the scan on screen was kept in, or empty: the scan's thread writes it, the
     // window reads it once that thread has ended. The comparison dialog leaves it out.
@@ -208,7 +230,8 @@ private:
     std::vector<std::string> ComparisonHints; // the hints of the lines shown, in their order
 };
 
-// The name the scans of Root's site are kept under: the user, the host and the start folder.
+// The name the scans of Root's site are kept under: the user, the host and the start folder,
+// after the scheme for a site of another protocol than plain FTP.
 std::string KeptScanSite(const TFolderList& Root);
 
 // A number as the status bar shows it: whole, grouped in threes by the user's locale.

@@ -3,13 +3,16 @@
 
 #include "AnonymousLogin.h"
 #include "FolderSummary.h"
-#include "FtpClient.h"
+#include "FtpError.h"
+#include "NetrcFile.h"
 #include "OpenForm.h"
 #include "PieChart.h"
 #include "ReadErrors.h"
 #include "ScanArchive.h"
+#include "SftpError.h"
 #include "ShownText.h"
 #include "TextRules.h"
+#include "TrustedPeers.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -32,6 +35,7 @@ void ShowSiteIn(TFormOpenFTP& Dialog, const TMainSettings& Settings)
     Dialog.ProxyHost = QString::fromStdString(Settings.Proxy.Value);
     Dialog.ProxyPortNumber = Settings.ProxyPort.Value;
     Dialog.SavePassword = Settings.SavePW.Value;
+    Dialog.KeyFile = QString::fromStdString(Settings.KeyFile.Value);
 }
 
 // The confirmed site back into the settings, for the next run.
@@ -43,36 +47,7 @@ void KeepSiteFrom(const TFormOpenFTP& Dialog, TMainSettings& Settings)
     Settings.Proxy.Value = Dialog.ProxyHost.toStdString();
     Settings.ProxyPort.Value = Dialog.ProxyPortNumber;
     Settings.SavePW.Value = Dialog.SavePassword;
-}
-
-// The confirmed site as the scan logs in to it. A plain FTP site keeps the address form the
-// user knows ("host" or "host:port"), which also names its earlier scans in the archive.
-// Throws EFtpError when the site does not read.
-TFtpLogin LoginFrom(const TFormOpenFTP& Dialog)
-{
-    const TSiteUrl site = ParseSiteUrl(Dialog.Site.toStdString());
-    TFtpLogin login{site.Protocol == TSiteProtocol::Ftp ? SiteText(site) : HostAndPort(site),
-                    Dialog.UserName.toStdString(), Dialog.Password.toStdString(),
-                    Dialog.ProxyHost.toStdString(), Dialog.ProxyPortNumber};
-    login.Protocol = site.Protocol;
-    return login;
-}
-
-// The listers of a scan of Login. Only plain FTP is spoken yet: a site named with another
-// protocol fails the scan with a clear message rather than being scanned as plain FTP, which
-// would send its password in the clear to a server that expects TLS or SSH.
-TListerFactory ListerFor(const TFtpLogin& Login, const TScanOptions& Options,
-                         const std::atomic<bool>& Stop)
-{
-    if (Login.Protocol != TSiteProtocol::Ftp) {
-        const std::string refusal =
-            TFormMain::tr("%1:// sites are not supported yet; this version scans plain FTP "
-                          "(ftp://) only")
-                .arg(SchemeName(Login.Protocol))
-                .toStdString();
-        return [refusal]() -> std::unique_ptr<TFolderLister> { throw EFtpError(refusal); };
-    }
-    return FtpListerFactory(Login, Options.Timeouts, Options.StatListing, Stop);
+    Settings.KeyFile.Value = Dialog.KeyFile.toStdString();
 }
 
 // The engine reports each folder as "Scanning <path>..."; the window says it in the user's
@@ -174,15 +149,18 @@ void TFormMain::OpenSite(const QString& SiteUrl)
         SavedPassword->Forget();
 
     setWindowTitle(TitlePrefix + dialog.Site);
-    TFtpLogin login;
+    TSiteLogin site;
     try {
-        login = LoginFrom(dialog);
+        site = SiteLoginFrom(dialog);
     } catch (const EFtpError& error) {
         ShowErrorBox(QString::fromStdString(error.what()));
         return;
     }
     OpenedScanFile.clear();
-    RootList->Login = std::move(login);
+    UpdateSiteOptions(site.Login.Protocol);
+    RootList->Login = std::move(site.Login);
+    SiteKeyFile = std::move(site.KeyFile);
+    TrustAsked = false;
     LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
     // Runs on the worker: the counts are read where they are written, then posted.
@@ -198,7 +176,8 @@ void TFormMain::OpenSite(const QString& SiteUrl)
 
 // A site handed over on the command line, as a file manager hands an ftp:// location: what
 // it names replaces the stored site. As in any FTP URL, one that names no user logs in
-// anonymously; and the saved password goes only to the site and user it was saved for.
+// anonymously, unless ~/.netrc keeps a login for the host; and the saved password goes only
+// to the site and user it was saved for.
 void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
 {
     TSiteUrl url;
@@ -214,7 +193,9 @@ void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
     if (url.User)
         Dialog.UserName = QString::fromStdString(*url.User);
     else if (url.Protocol != TSiteProtocol::Sftp && SiteUrl.contains(QLatin1String("://")))
-        Dialog.UserName = QString::fromUtf8(kAnonymousUser);
+        Dialog.UserName = NetrcLoginFor(url.Host, DefaultNetrcPath())
+                              ? QString()
+                              : QString::fromUtf8(kAnonymousUser);
     const bool savedFor = Dialog.Site.toStdString() == Settings->Host.Value &&
                           Dialog.UserName.toStdString() == Settings->User.Value;
     if (url.Password)
@@ -227,6 +208,7 @@ void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
 void TFormMain::MenuViewRefreshClick()
 {
     if (Scanning()) return;
+    TrustAsked = false;
     if (OpenedScanFile.isEmpty())
         StartScan(false);
     else
@@ -268,6 +250,7 @@ void TFormMain::StartScan(bool FromOpenSite)
     ShowOutcome();
     StopScan = false;
     ScanError.reset();
+    PeerRefusal.reset();
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();
     RootList->Clear();
@@ -279,7 +262,10 @@ void TFormMain::StartScan(bool FromOpenSite)
                               : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
-    options.Lister = ListerFor(RootList->Login, options, StopScan);
+    TSiteLogin site{RootList->Login, SiteKeyFile, {}};
+    if (site.Login.Protocol != TSiteProtocol::Ftp)
+        site.Trusted = TrustedPeers->FingerprintFor(TrustedSiteName(site.Login));
+    options.Lister = MakeListers(site, options, StopScan);
     options.OnNotice = [this](const std::string& Text) {
         QMetaObject::invokeMethod(
             this,
@@ -293,6 +279,14 @@ void TFormMain::StartScan(bool FromOpenSite)
     ScanThread.reset(QThread::create([this, options] {
         try {
             RootList->Scan(StopScan, options);
+        } catch (const EHostKeyError& error) {
+            PeerRefusal = TPeerRefusal{error.Fingerprint, error.Changed};
+            ScanError = QString::fromStdString(error.what());
+            return;
+        } catch (const ECertificateError& error) {
+            PeerRefusal = TPeerRefusal{error.Fingerprint, false};
+            ScanError = QString::fromStdString(error.what());
+            return;
         } catch (const std::exception& error) {
             ScanError = QString::fromStdString(error.what());
             return;
@@ -336,7 +330,10 @@ void TFormMain::ScanFinished()
     if (ScanError) {
         // Refresh stays off after a failed first scan of a site, as it was during the scan.
         if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
-        ShowErrorBox(*ScanError);
+        if (!PeerRefusal)
+            ShowErrorBox(*ScanError);
+        else if (AnswerPeerRefusal(*ScanError))
+            return; // scanning again, with the key or certificate trusted
         emit ScanEnded();
         return;
     }

@@ -71,4 +71,6 @@ public:
     TRegistryInteger& WindowWidth = Make<TRegistryInteger>("WindowWidth", 0);
     TRegistryInteger& WindowHeight = Make<TRegistryInteger>("WindowHeight", 0);
     TRegistryBoolean& WindowMaximized = Make<TRegistryBoolean>("WindowMaximized", false);
+    // The private key of an SFTP site's login; empty for the agent and the keys in ~/.ssh.
+    TRegistryString& KeyFile = Make<TRegistryString>("KeyFile", "");
 };

@@ -138,6 +138,13 @@ void TFormMain::UpdateStatListingMenu()
     OptionsStatListing->setChecked(Settings->StatListing.Value);
 }
 
+// STAT is an FTP command: over SFTP the option does not apply, and the greyed item says so.
+// The recursive listing applies to both: over SFTP it is one "find" on the server.
+void TFormMain::UpdateSiteOptions(TSiteProtocol Protocol)
+{
+    OptionsStatListing->setEnabled(Protocol != TSiteProtocol::Sftp);
+}
+
 void TFormMain::OptionsStatListingClick()
 {
     Settings->StatListing.Value = !Settings->StatListing.Value;

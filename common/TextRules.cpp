@@ -1,6 +1,8 @@
 // The shared text rules; see TextRules.h.
 #include "TextRules.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -205,6 +207,14 @@ std::string_view DropFieldLimited(std::string_view s)
 }
 
 } // namespace
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
 
 std::string_view DropFieldsKeepingBlanks(std::string_view s, int count)
 {

@@ -17,6 +17,10 @@ public:
 // Removes every character with a code of 32 or less from both ends.
 std::string TrimText(std::string_view s);
 
+// True when A and B differ at most in the letter case of ASCII letters: how schemes and host
+// names compare.
+bool SameLetters(std::string_view a, std::string_view b);
+
 // Splits a text into items: runs of characters 1..32 separate items, as does one comma
 // (two commas enclose an empty item), a double-quoted item may hold blanks and commas
 // (a doubled quote inside stands for one), and a NUL ends the text.

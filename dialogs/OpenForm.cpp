@@ -7,6 +7,8 @@
 #include "TextRules.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -71,12 +73,16 @@ void TFormOpenFTP::CreateControls()
 {
     EditSite = NewEdit(this, "EditSite");
     EditSite->setToolTip(
-        tr("The site: a host name or IP number, optionally followed by :port, for plain FTP "
-           "(port 21 when none is given); or a URL: ftp://, ftpes:// (FTP with explicit TLS, "
-           "port 21), ftps:// (FTP with implicit TLS, port 990) or sftp:// (port 22), each "
-           "optionally with user@ and :port after the host and a /start/folder at the end, "
-           "which fill the user and directory fields"));
+        tr("The site, in one of these forms:\n"
+           "host[:port] - plain FTP (port 21 unless given)\n"
+           "ftp://host - plain FTP (port 21)\n"
+           "ftpes://host - FTP with explicit TLS (port 21)\n"
+           "ftps://host - FTP with implicit TLS (port 990)\n"
+           "sftp://host - SFTP over SSH (port 22)\n"
+           "Each URL may add user@ before the host, :port after it and a /folder at the end: "
+           "they go to the User and Directory fields."));
     connect(EditSite, &QLineEdit::editingFinished, this, &TFormOpenFTP::SplitSiteUrl);
+    connect(EditSite, &QLineEdit::textChanged, this, &TFormOpenFTP::UpdateKeyFileRow);
     EditUser = NewEdit(this, "EditUser");
     EditPass = NewEdit(this, "EditPass");
     EditPass->setEchoMode(QLineEdit::Password);
@@ -84,10 +90,23 @@ void TFormOpenFTP::CreateControls()
     EchoStyle->setParent(EditPass);
     EditPass->setStyle(EchoStyle);
     EditRoot = NewEdit(this, "EditRoot");
+    EditKeyFile = NewEdit(this, "EditKeyFile");
+    EditKeyFile->setToolTip(
+        tr("SFTP only: the private key file to log in with, its passphrase in the password "
+           "field. Leave it blank to log in with the keys of the ssh agent and ~/.ssh, then "
+           "with the password."));
+    ButtonKeyFile = new QPushButton(tr("&Browse..."), this);
+    ButtonKeyFile->setObjectName(QStringLiteral("ButtonKeyFile"));
+    connect(ButtonKeyFile, &QPushButton::clicked, this, &TFormOpenFTP::ButtonKeyFileClick);
     EditProxy = NewEdit(this, "EditProxy");
-    EditProxy->setToolTip(tr("Enter proxy details if required, or leave blank"));
+    EditProxy->setToolTip(
+        tr("An FTP gateway proxy, for plain FTP sites only: the scan logs in to it as "
+           "user@site, and every connection goes through it. Leave it blank for none. An "
+           "ftpes://, ftps:// or sftp:// site is not scanned while a proxy is given, rather than "
+           "reached around it."));
     EditProxyPort = NewEdit(this, "EditProxyPort");
-    EditProxyPort->setToolTip(tr("Proxy port number, e.g. 80"));
+    EditProxyPort->setToolTip(tr("The FTP gateway proxy's port number, e.g. 80 (plain FTP "
+                                 "sites only)"));
     for (QLineEdit* Edit : {EditSite, EditUser, EditPass, EditRoot, EditProxy})
         Edit->setMinimumWidth(kEditWidth);
     EditProxyPort->setFixedWidth(kPortEditWidth);
@@ -126,13 +145,16 @@ void TFormOpenFTP::LayOutControls()
     Fields->addWidget(CheckBoxSavePW, 3, 2);
     Fields->addWidget(NewFieldLabel(tr("&Directory"), EditRoot, this), 4, 0);
     Fields->addWidget(EditRoot, 4, 1, 1, 2);
+    Fields->addWidget(NewFieldLabel(tr("&Key file"), EditKeyFile, this), 5, 0);
+    Fields->addWidget(EditKeyFile, 5, 1);
+    Fields->addWidget(ButtonKeyFile, 5, 2);
     auto* Bevel1 = new QFrame(this);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Fields->addWidget(Bevel1, 5, 0, 1, 3);
-    Fields->addWidget(NewFieldLabel(tr("P&roxy"), EditProxy, this), 6, 0);
-    Fields->addWidget(EditProxy, 6, 1);
-    Fields->addWidget(EditProxyPort, 6, 2, Qt::AlignLeft);
+    Fields->addWidget(Bevel1, 6, 0, 1, 3);
+    Fields->addWidget(NewFieldLabel(tr("P&roxy"), EditProxy, this), 7, 0);
+    Fields->addWidget(EditProxy, 7, 1);
+    Fields->addWidget(EditProxyPort, 7, 2, Qt::AlignLeft);
 
     auto* Buttons = new QVBoxLayout;
     Buttons->addWidget(ButtonOpen);
@@ -148,8 +170,9 @@ void TFormOpenFTP::LayOutControls()
 
 void TFormOpenFTP::SetTabOrder()
 {
-    QWidget* const Order[] = {ButtonOpen, ButtonCancel, EditSite,       ButtonAnon, EditUser,
-                              EditPass,   EditRoot,     CheckBoxSavePW, EditProxy,  EditProxyPort};
+    QWidget* const Order[] = {ButtonOpen,  ButtonCancel,  EditSite,  ButtonAnon,
+                              EditUser,    EditPass,      EditRoot,  CheckBoxSavePW,
+                              EditKeyFile, ButtonKeyFile, EditProxy, EditProxyPort};
     for (size_t i = 1; i < std::size(Order); ++i)
         setTabOrder(Order[i - 1], Order[i]);
 }
@@ -171,6 +194,8 @@ void TFormOpenFTP::FormShow()
     EditProxyPort->setText(QString::number(ProxyPortNumber));
     Directory = WithForwardSlashes(Directory);
     EditRoot->setText(Directory);
+    EditKeyFile->setText(KeyFile);
+    UpdateKeyFileRow();
     if (EditUser->text() == QLatin1String(kAnonymousUser))
         EditPass->setText(QString::fromUtf8(kAnonymousPassword));
     CheckBoxSavePW->setChecked(SavePassword);
@@ -197,6 +222,28 @@ void TFormOpenFTP::SplitSiteUrl()
     if (url.Folder) EditRoot->setText(QString::fromStdString(*url.Folder));
 }
 
+// Only an SFTP login takes a key file: the row is greyed for any other site, and for a text
+// that does not read as a site.
+void TFormOpenFTP::UpdateKeyFileRow()
+{
+    bool Sftp = false;
+    try {
+        Sftp = ParseSiteUrl(EditSite->text().toStdString()).Protocol == TSiteProtocol::Sftp;
+    } catch (const EFtpError&) {
+    }
+    EditKeyFile->setEnabled(Sftp);
+    ButtonKeyFile->setEnabled(Sftp);
+}
+
+void TFormOpenFTP::ButtonKeyFileClick()
+{
+    const QString Chosen = QFileDialog::getOpenFileName(
+        this, tr("Private key file"),
+        EditKeyFile->text().isEmpty() ? QDir::homePath() + QLatin1String("/.ssh")
+                                      : EditKeyFile->text());
+    if (!Chosen.isEmpty()) EditKeyFile->setText(Chosen);
+}
+
 void TFormOpenFTP::ButtonOpenClick()
 {
     SplitSiteUrl();
@@ -204,6 +251,7 @@ void TFormOpenFTP::ButtonOpenClick()
     UserName = EditUser->text();
     Password = EditPass->text();
     Directory = WithForwardSlashes(EditRoot->text());
+    KeyFile = EditKeyFile->text();
     ProxyHost = EditProxy->text();
     if (!TryStrToInt(EditProxyPort->text().toStdString(), ProxyPortNumber))
         ProxyPortNumber = kDefaultProxyPort;

@@ -1,5 +1,5 @@
-// The site details dialog: the FTP site, login, start directory and proxy to scan with, and
-// whether the password is to be saved.
+// The site details dialog: the site, login, start directory, key file (SFTP) and proxy (plain
+// FTP) to scan with, and whether the password is to be saved.
 #pragma once
 
 #include "NoEscapeDialog.h"
@@ -31,6 +31,7 @@ public:
     bool SavePassword = false; // kept current by the check box, even before "Open site"
     QString Site;
     QString UserName;
+    QString KeyFile; // SFTP: the private key to log in with; empty for the agent and ~/.ssh
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -42,6 +43,8 @@ private:
 
     void FormShow();
     void SplitSiteUrl();
+    void UpdateKeyFileRow();
+    void ButtonKeyFileClick();
     void ButtonOpenClick();
     void ButtonAnonClick();
     void CheckBoxSavePWClick();
@@ -55,6 +58,8 @@ private:
     QLineEdit* EditPass = nullptr;
     QCheckBox* CheckBoxSavePW = nullptr;
     QLineEdit* EditRoot = nullptr;
+    QLineEdit* EditKeyFile = nullptr;
+    QPushButton* ButtonKeyFile = nullptr;
     QLineEdit* EditProxy = nullptr;
     QLineEdit* EditProxyPort = nullptr;
     QPushButton* ButtonOpen = nullptr;

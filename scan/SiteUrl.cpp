@@ -3,10 +3,10 @@
 
 #include "FtpAddress.h"
 #include "FtpError.h"
+#include "TextRules.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace {
 
@@ -62,14 +62,6 @@ std::string PercentDecoded(std::string_view text, std::string_view url)
         i += 2;
     }
     return decoded;
-}
-
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 
 #include <QStandardPaths>
 
+QString CurrentUserRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
 std::unique_ptr<TSettingsStore> OpenCurrentUserStore()
 {
-    return std::make_unique<TJsonFileStore>(
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    return std::make_unique<TJsonFileStore>(CurrentUserRoot());
 }

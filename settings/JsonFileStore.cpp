@@ -1,39 +1,14 @@
 // The JSON file backend of the settings store.
 #include "JsonFileStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLockFile>
-#include <QSaveFile>
+#include "JsonObjectFile.h"
+
 #include <QStringList>
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// Long enough for another copy of the program to save all its values; a lock left by a copy
-// that died is taken over at once.
-constexpr int kLockWaitMs = 10000;
-
-// A key exists only where it could also be written, as with a key that must open with full access.
-bool IsUsableFile(const QString& File)
-{
-    const QFileInfo info(File);
-    return info.isFile() && info.isReadable() && info.isWritable();
-}
-
-std::optional<QJsonObject> ReadObject(const QString& File)
-{
-    QFile file(File);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject()) return std::nullopt;
-    return document.object();
-}
 
 TStoredValue FromJson(const QJsonValue& Value)
 {
@@ -70,9 +45,11 @@ QString TJsonFileStore::FileForKey(const std::string& KeyPath) const
 std::optional<TStoredValue> TJsonFileStore::ReadValue(const std::string& KeyPath,
                                                       const std::string& ValueName)
 {
+    // A key exists only where it could also be written, as with a key that must open with
+    // full access.
     const QString file = FileForKey(KeyPath);
     if (file.isEmpty() || !IsUsableFile(file)) return std::nullopt;
-    const std::optional<QJsonObject> values = ReadObject(file);
+    const std::optional<QJsonObject> values = ReadJsonObject(file);
     if (!values) return std::nullopt;
     const auto found = values->constFind(QString::fromStdString(ValueName));
     if (found == values->constEnd()) return std::nullopt;
@@ -82,26 +59,9 @@ std::optional<TStoredValue> TJsonFileStore::ReadValue(const std::string& KeyPath
 bool TJsonFileStore::WriteValue(const std::string& KeyPath, const std::string& ValueName,
                                 const TSettingValue& Value)
 {
-    const QString file = FileForKey(KeyPath);
-    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).path())) return false;
-
-    QLockFile lock(file + QLatin1String(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) return false;
-
-    // A file that is there but cannot be used is left alone; one that no longer parses has
-    // nothing left to keep and is started afresh.
-    const bool exists = QFileInfo::exists(file);
-    if (exists && !IsUsableFile(file)) return false;
-    QJsonObject values = exists ? ReadObject(file).value_or(QJsonObject()) : QJsonObject();
-    values.insert(QString::fromStdString(ValueName), ToJson(Value));
-
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly)) return false;
-    // A new file may come to hold a saved password, so only its owner may read it.
-    if (!exists) output.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // A short write (a full disk, a file size limit) reports no error of its own; the file
-    // must then stay as it was, which an uncommitted QSaveFile ensures.
-    const QByteArray content = QJsonDocument(values).toJson(QJsonDocument::Indented);
-    if (output.write(content) != content.size()) return false;
-    return output.commit();
+    // A settings file that no longer parses has nothing left to keep.
+    return ChangeJsonObject(FileForKey(KeyPath), TUnreadableObject::StartAfresh,
+                            [&](QJsonObject& values) {
+                                values.insert(QString::fromStdString(ValueName), ToJson(Value));
+                            });
 }

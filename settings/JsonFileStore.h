@@ -27,3 +27,6 @@ public:
 private:
     QString Root;
 };
+
+// The root of the current user's store: their configuration folder.
+QString CurrentUserRoot();

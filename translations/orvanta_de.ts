@@ -287,10 +287,6 @@
         <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>%1:// sites are not supported yet; this version scans plain FTP (ftp://) only</source>
-        <translation>%1://-Sites werden noch nicht unterstützt; diese Version scannt nur einfaches FTP (ftp://)</translation>
-    </message>
-    <message>
         <source>Scanning %1...</source>
         <translation>Scanne %1...</translation>
     </message>
@@ -401,24 +397,36 @@
         <source>Folders: %1</source>
         <translation>Ordner: %1</translation>
     </message>
+    <message>
+        <source>Orvanta - confirm trust</source>
+        <translation>Orvanta - Vertrauen bestätigen</translation>
+    </message>
+    <message>
+        <source>The trust could not be kept in %1: it holds until Orvanta closes</source>
+        <translation>Das Vertrauen konnte nicht in %1 festgehalten werden: es gilt, bis Orvanta beendet wird</translation>
+    </message>
+    <message>
+        <source>The proxy is an FTP gateway for plain FTP sites only: clear the proxy field to scan a %1:// site</source>
+        <translation>Der Proxy ist ein FTP-Gateway nur für einfache FTP-Sites: leeren Sie das Proxy-Feld, um eine %1://-Site zu scannen</translation>
+    </message>
+    <message>
+        <source>%1:// sites are not supported yet; this version scans ftp:// and sftp:// sites</source>
+        <translation>%1://-Sites werden noch nicht unterstützt; diese Version scannt ftp://- und sftp://-Sites</translation>
+    </message>
+    <message>
+        <source>Fingerprint:</source>
+        <translation>Fingerabdruck:</translation>
+    </message>
+    <message>
+        <source>Trust it for %1 from now on?</source>
+        <translation>Ihm für %1 von nun an vertrauen?</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
     <message>
         <source>Please enter FTP site details</source>
         <translation>Bitte geben Sie die Daten der FTP-Site ein</translation>
-    </message>
-    <message>
-        <source>The site: a host name or IP number, optionally followed by :port, for plain FTP (port 21 when none is given); or a URL: ftp://, ftpes:// (FTP with explicit TLS, port 21), ftps:// (FTP with implicit TLS, port 990) or sftp:// (port 22), each optionally with user@ and :port after the host and a /start/folder at the end, which fill the user and directory fields</source>
-        <translation>Die Site: ein Hostname oder eine IP-Nummer, optional gefolgt von :port, für einfaches FTP (Port 21, wenn keiner angegeben ist); oder eine URL: ftp://, ftpes:// (FTP mit explizitem TLS, Port 21), ftps:// (FTP mit implizitem TLS, Port 990) oder sftp:// (Port 22), jeweils optional mit benutzer@ und :port um den Host und einem /start/ordner am Ende, die die Felder Benutzer und Verzeichnis füllen</translation>
-    </message>
-    <message>
-        <source>Enter proxy details if required, or leave blank</source>
-        <translation>Proxy-Angaben eingeben, falls nötig, sonst leer lassen</translation>
-    </message>
-    <message>
-        <source>Proxy port number, e.g. 80</source>
-        <translation>Portnummer des Proxys, z. B. 80</translation>
     </message>
     <message>
         <source>Proxy port</source>
@@ -471,6 +479,46 @@
     <message>
         <source>Saving your password on this system may be a security risk.  Are you sure you want to do this?</source>
         <translation>Das Speichern Ihres Passworts auf diesem System kann ein Sicherheitsrisiko sein.  Wollen Sie das wirklich tun?</translation>
+    </message>
+    <message>
+        <source>The site, in one of these forms:
+host[:port] - plain FTP (port 21 unless given)
+ftp://host - plain FTP (port 21)
+ftpes://host - FTP with explicit TLS (port 21)
+ftps://host - FTP with implicit TLS (port 990)
+sftp://host - SFTP over SSH (port 22)
+Each URL may add user@ before the host, :port after it and a /folder at the end: they go to the User and Directory fields.</source>
+        <translation>Die Site, in einer dieser Formen:
+host[:port] - einfaches FTP (Port 21, wenn keiner angegeben ist)
+ftp://host - einfaches FTP (Port 21)
+ftpes://host - FTP mit explizitem TLS (Port 21)
+ftps://host - FTP mit implizitem TLS (Port 990)
+sftp://host - SFTP über SSH (Port 22)
+Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende enthalten: sie kommen in die Felder Benutzer und Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>SFTP only: the private key file to log in with, its passphrase in the password field. Leave it blank to log in with the keys of the ssh agent and ~/.ssh, then with the password.</source>
+        <translation>Nur SFTP: die Datei des privaten Schlüssels für die Anmeldung, seine Passphrase im Passwortfeld. Leer lassen, um sich mit den Schlüsseln des ssh-Agenten und aus ~/.ssh anzumelden, danach mit dem Passwort.</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>D&amp;urchsuchen...</translation>
+    </message>
+    <message>
+        <source>An FTP gateway proxy, for plain FTP sites only: the scan logs in to it as user@site, and every connection goes through it. Leave it blank for none. An ftpes://, ftps:// or sftp:// site is not scanned while a proxy is given, rather than reached around it.</source>
+        <translation>Ein FTP-Gateway-Proxy, nur für einfache FTP-Sites: der Scan meldet sich dort als benutzer@site an, und jede Verbindung läuft über ihn. Leer lassen für keinen. Eine ftpes://-, ftps://- oder sftp://-Site wird nicht gescannt, solange ein Proxy angegeben ist, statt ihn zu umgehen.</translation>
+    </message>
+    <message>
+        <source>The FTP gateway proxy&apos;s port number, e.g. 80 (plain FTP sites only)</source>
+        <translation>Portnummer des FTP-Gateway-Proxys, z. B. 80 (nur einfache FTP-Sites)</translation>
+    </message>
+    <message>
+        <source>&amp;Key file</source>
+        <translation>Schlüssel&amp;datei</translation>
+    </message>
+    <message>
+        <source>Private key file</source>
+        <translation>Datei des privaten Schlüssels</translation>
     </message>
 </context>
 <context>

@@ -100,8 +100,8 @@ private slots:
     void siteUrlGivesTheLoginAndFolder();
     void siteFromTheCommandLineFillsTheDialog_data();
     void siteFromTheCommandLineFillsTheDialog();
-    void otherProtocolsFailClearlyAndSendNothing_data();
-    void otherProtocolsFailClearlyAndSendNothing();
+    void tlsSitesFailClearlyAndSendNothing_data();
+    void tlsSitesFailClearlyAndSendNothing();
     void connectionsMenuAndFewerConnectionsInTheStatusBar();
     void unreadableFoldersAreMarked();
     void serverTextShowsNoControlCharacters();
@@ -338,17 +338,16 @@ void MainScanTest::siteFromTheCommandLineFillsTheDialog()
     QCOMPARE(shown, fields);
 }
 
-void MainScanTest::otherProtocolsFailClearlyAndSendNothing_data()
+void MainScanTest::tlsSitesFailClearlyAndSendNothing_data()
 {
     QTest::addColumn<QString>("scheme");
     QTest::newRow("explicit TLS") << "ftpes";
     QTest::newRow("implicit TLS") << "ftps";
-    QTest::newRow("SSH") << "sftp";
 }
 
-// Until these protocols are spoken, such a site is never scanned as plain FTP: that would send
+// Until the FTP client speaks TLS, such a site is never scanned as plain FTP: that would send
 // the password in the clear to a server that expects it encrypted.
-void MainScanTest::otherProtocolsFailClearlyAndSendNothing()
+void MainScanTest::tlsSitesFailClearlyAndSendNothing()
 {
     QFETCH(QString, scheme);
     ScriptedServer server(

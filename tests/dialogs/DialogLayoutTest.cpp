@@ -65,7 +65,7 @@ void DialogLayoutTest::siteDetails()
         QVERIFY(Label->alignment() & Qt::AlignRight);
         RightEdges << Label->geometry().right();
     }
-    QCOMPARE(RightEdges.size(), 5);
+    QCOMPARE(RightEdges.size(), 6);
     QCOMPARE(RightEdges.count(RightEdges.first()), RightEdges.size());
 }
 

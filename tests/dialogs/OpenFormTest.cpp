@@ -43,6 +43,7 @@ private slots:
     void untickingNeverAsks();
     void keyboard();
     void passwordShowsAsterisks();
+    void keyFileOnlyForSftpSites();
 };
 
 void OpenFormTest::showsFieldsAndReturnsTyped()
@@ -401,6 +402,44 @@ void OpenFormTest::passwordShowsAsterisks()
     QCOMPARE(EditPass->echoMode(), QLineEdit::Password);
     QCOMPARE(EditPass->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, EditPass),
              int('*'));
+}
+
+// Only an SFTP login takes a key file: its row follows the site as it is typed, and is greyed
+// for a text that reads as no site at all.
+void OpenFormTest::keyFileOnlyForSftpSites()
+{
+    TFormOpenFTP Dialog;
+    Dialog.Site = QStringLiteral("ftp.example.org");
+    Dialog.KeyFile = QStringLiteral("/home/me/.ssh/id_site");
+    int Result = ExecWith(Dialog, [&] {
+        auto* EditSite = Child<QLineEdit>(Dialog, "EditSite");
+        auto* EditKeyFile = Child<QLineEdit>(Dialog, "EditKeyFile");
+        auto* ButtonKeyFile = Child<QPushButton>(Dialog, "ButtonKeyFile");
+        QCOMPARE(EditKeyFile->text(), Dialog.KeyFile);
+        QVERIFY(!EditKeyFile->isEnabled());
+        const struct {
+            const char* Site;
+            bool Enabled;
+        } Steps[] = {{"sftp://h", true},  {"SFTP://me@h:2222/x", true},
+                     {"ftps://h", false}, {"sftp://h:bad", false},
+                     {"h:22", false},     {"sftp://h", true}};
+        for (const auto& Step : Steps) {
+            Retype(EditSite, QString::fromLatin1(Step.Site));
+            QCOMPARE(EditKeyFile->isEnabled(), Step.Enabled);
+            QCOMPARE(ButtonKeyFile->isEnabled(), Step.Enabled);
+        }
+        Retype(EditKeyFile, QStringLiteral("/home/me/.ssh/other"));
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Dialog.KeyFile, QStringLiteral("/home/me/.ssh/other"));
+
+    // Shown again for the SFTP site it was left with, the row is ready at once.
+    Result = ExecWith(Dialog, [&] {
+        QVERIFY(Child<QLineEdit>(Dialog, "EditKeyFile")->isEnabled());
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Rejected));
 }
 
 QTEST_MAIN(OpenFormTest)

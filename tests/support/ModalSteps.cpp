@@ -51,10 +51,10 @@ bool TMessageBoxAnswerer::eventFilter(QObject* Watched, QEvent* Event)
         DefaultButton = Box->standardButton(Box->defaultButton());
         // Answer once the box's own loop runs, as a person would.
         QTimer::singleShot(0, Box, [Box, Answer = this->Answer] {
-            if (Answer == QMessageBox::NoButton)
-                QTest::keyClick(Box, Qt::Key_Escape);
+            if (QAbstractButton* button = Box->button(Answer))
+                button->click();
             else
-                Box->button(Answer)->click();
+                QTest::keyClick(Box, Qt::Key_Escape);
         });
     }
     return QObject::eventFilter(Watched, Event);

@@ -17,8 +17,8 @@ inline constexpr int kLeftOpen = -1;
 // started. A dialog or box still open after Steps is closed, so a failed check cannot hang.
 int ExecWith(QDialog& Dialog, const std::function<void()>& Steps);
 
-// While it lives, records every message box that opens and answers it with Answer
-// (NoButton: presses Escape in it).
+// While it lives, records every message box that opens (the last one's details) and answers
+// it with Answer; a box without that button (or Answer NoButton) gets Escape.
 class TMessageBoxAnswerer : public QObject {
 public:
     explicit TMessageBoxAnswerer(QMessageBox::StandardButton Answer);
