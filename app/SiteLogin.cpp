@@ -78,17 +78,6 @@ TListerFactory ListerFor(const TSiteLogin& Site, const TScanOptions& Options,
 {
     if (Site.Login.Protocol == TSiteProtocol::Sftp)
         return SftpListerFactory(SftpLoginOf(Site), Options.Timeouts, Stop);
-    // The FTP client speaks no TLS yet: until it does, an ftpes:// or ftps:// site is refused
-    // here rather than logged in to as plain FTP, which would send its password in the clear
-    // to a server that expects it encrypted.
-    if (Site.Login.Protocol != TSiteProtocol::Ftp) {
-        const std::string refusal =
-            QCoreApplication::translate("TFormMain", "%1:// sites are not supported yet; this "
-                                                     "version scans ftp:// and sftp:// sites")
-                .arg(SchemeName(Site.Login.Protocol))
-                .toStdString();
-        return [refusal]() -> std::unique_ptr<TFolderLister> { throw EFtpError(refusal); };
-    }
     TFtpLogin login = Site.Login;
     login.TrustedCertificate = Site.Trusted;
     return FtpListerFactory(std::move(login), Options.Timeouts, Options.StatListing, Stop);

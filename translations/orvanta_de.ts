@@ -410,10 +410,6 @@
         <translation>Der Proxy ist ein FTP-Gateway nur für einfache FTP-Sites: leeren Sie das Proxy-Feld, um eine %1://-Site zu scannen</translation>
     </message>
     <message>
-        <source>%1:// sites are not supported yet; this version scans ftp:// and sftp:// sites</source>
-        <translation>%1://-Sites werden noch nicht unterstützt; diese Version scannt ftp://- und sftp://-Sites</translation>
-    </message>
-    <message>
         <source>Fingerprint:</source>
         <translation>Fingerabdruck:</translation>
     </message>

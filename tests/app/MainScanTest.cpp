@@ -100,8 +100,6 @@ private slots:
     void siteUrlGivesTheLoginAndFolder();
     void siteFromTheCommandLineFillsTheDialog_data();
     void siteFromTheCommandLineFillsTheDialog();
-    void tlsSitesFailClearlyAndSendNothing_data();
-    void tlsSitesFailClearlyAndSendNothing();
     void connectionsMenuAndFewerConnectionsInTheStatusBar();
     void unreadableFoldersAreMarked();
     void serverTextShowsNoControlCharacters();
@@ -336,31 +334,6 @@ void MainScanTest::siteFromTheCommandLineFillsTheDialog()
             shown << Child<QLineEdit>(Run->SiteDialog(), name)->text();
     });
     QCOMPARE(shown, fields);
-}
-
-void MainScanTest::tlsSitesFailClearlyAndSendNothing_data()
-{
-    QTest::addColumn<QString>("scheme");
-    QTest::newRow("explicit TLS") << "ftpes";
-    QTest::newRow("implicit TLS") << "ftps";
-}
-
-// Until the FTP client speaks TLS, such a site is never scanned as plain FTP: that would send
-// the password in the clear to a server that expects it encrypted.
-void MainScanTest::tlsSitesFailClearlyAndSendNothing()
-{
-    QFETCH(QString, scheme);
-    ScriptedServer server(
-        QString(R"({"folders": {"/": {"lines": [%1]}}})").arg(FileLine("x", 7)).toStdString());
-    TMessageBoxAnswerer ok(QMessageBox::Ok);
-    StartScanOf(scheme.toStdString() + "://" + server.Site(), "u", "secret");
-    QVERIFY(Run->WaitForScan());
-    QCOMPARE(ok.Count, 1);
-    QVERIFY2(ok.Text.startsWith(scheme + ":// sites are not supported yet"), qPrintable(ok.Text));
-    QCOMPARE(server.CommandLog(), std::string());
-    QCOMPARE(LineCount(Window()), 0);
-    QCOMPARE(QString::fromStdString(Window().Settings->Host.Value),
-             scheme + "://" + QString::fromStdString(server.Site()));
 }
 
 void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()
