@@ -1,6 +1,7 @@
-// Sites of other protocols than plain FTP in the window: an SFTP site scanned on OpenSSH's sshd,
-// a host key or certificate that nothing vouched for put to the user, the option that does not
-// apply greyed, the proxy kept to plain FTP, and the login of ~/.netrc.
+// Sites of other protocols than plain FTP in the window: an SFTP site scanned on OpenSSH's sshd
+// and an FTPS site on vsftpd, a host key or certificate that nothing vouched for put to the
+// user, the option that does not apply greyed, the proxy kept to plain FTP, and the login of
+// ~/.netrc.
 #include "FtpError.h"
 #include "MainForm.h"
 #include "MemorySite.h"
@@ -9,6 +10,7 @@
 #include "ScanFixture.h"
 #include "SftpError.h"
 #include "SshdFixture.h"
+#include "TlsFixture.h"
 #include "TrustedPeers.h"
 #include "WindowTestKit.h"
 
@@ -131,6 +133,8 @@ private slots:
     void newHostKeyIsOfferedOnce();
     void changedHostKeyIsNeverOffered();
     void certificateTakenOnTrustReachesTheScan();
+    void ftpesSiteScansOnceItsCertificateIsTrusted();
+    void noLoginGoesOutWithoutTls();
     void aTrustThatStillFailsIsNotAskedAgain();
     void statListingFollowsTheSite();
     void proxyServesPlainFtpOnly();
@@ -236,6 +240,44 @@ void SiteProtocolsTest::certificateTakenOnTrustReachesTheScan()
     QVERIFY(Run->WaitForScan());
     QCOMPARE(answer.Count, 1);
     QCOMPARE(offered, std::vector<std::string>({"", kCertificate, kCertificate}));
+}
+
+// A real FTPS server with a self-signed certificate: offered with the certificate's own
+// fingerprint, and scanned over TLS once it is taken.
+void SiteProtocolsTest::ftpesSiteScansOnceItsCertificateIsTrusted()
+{
+    TempDir site;
+    AddExampleTree(site);
+    TestCertificate certificate;
+    auto server = StartVsftpdTls(site.Path(), certificate, false);
+    if (!server) QSKIP("vsftpd runs only as root, unpacked by scripts/install-deps.sh");
+    TMessageBoxAnswerer answer(QMessageBox::Yes);
+    StartWith("ftpes://" + server->Site(), "anonymous", "/");
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(answer.Count, 1);
+    QVERIFY2(answer.Text.contains("self-signed certificate") &&
+                 answer.Text.contains(QString::fromStdString(certificate.Fingerprint())),
+             qPrintable(answer.Text));
+    QCOMPARE(Labels(Window()), QStringList({"/x", "a.txt", "b.txt"}));
+    QCOMPARE(TrustedFor("ftpes://" + server->Site()), certificate.Fingerprint());
+}
+
+// A server that does not speak TLS never sees the user name or the password, whichever way
+// TLS was asked for.
+void SiteProtocolsTest::noLoginGoesOutWithoutTls()
+{
+    for (const char* scheme : {"ftpes://", "ftps://"}) {
+        ScriptedServer server(kMemoryTree);
+        TMessageBoxAnswerer ok(QMessageBox::Ok);
+        StartWith(scheme + server.Site(), "u", "/");
+        QVERIFY(Run->WaitForScan());
+        QCOMPARE(ok.Count, 1);
+        QCOMPARE(ok.Icon, QMessageBox::Critical);
+        QCOMPARE(LineCount(Window()), 0);
+        const std::string log = server.CommandLog();
+        QVERIFY2(log.find("USER") == std::string::npos && log.find("PASS") == std::string::npos,
+                 log.c_str());
+    }
 }
 
 // The server shows another certificate once the first is trusted: the scan ends with the
