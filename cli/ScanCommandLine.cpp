@@ -24,8 +24,9 @@ constexpr int64_t kMaxClusterSize = int64_t{1} << 30;
 const QString kHelpTail = QStringLiteral(
     "\n"
     "SITE is host or host:port (an IPv6 address in brackets); port 21 by default. Without\n"
-    "--user, orvanta-scan logs in anonymously; otherwise the password is read from\n"
-    "ORVANTA_PASSWORD, else asked for on a terminal. A proxy port defaults to 21.\n"
+    "--user, orvanta-scan logs in as ~/.netrc says for the host, else anonymously; with it,\n"
+    "the password is read from ORVANTA_PASSWORD, else asked for on a terminal. A proxy port\n"
+    "defaults to 21.\n"
     "SITE may also be a URL, ftp://, ftpes:// (TLS by AUTH TLS), ftps:// (implicit TLS,\n"
     "port 990) or sftp://, with a user, port and start folder: sftp://user@host:port/folder.\n"
     "FTPS never falls back to plain text, encrypts the listings too and checks the server's\n"

@@ -5,6 +5,7 @@
 #include "FtpClient.h"
 #include "FtpFolderInfo.h"
 #include "NameText.h"
+#include "NetrcFile.h"
 #include "SavedScan.h"
 #include "ScanCommandLine.h"
 #include "ScanReport.h"
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <iterator>
 #include <malloc.h>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -95,8 +97,16 @@ bool ReadSaved(const std::string& file, TFolderList& root)
     }
 }
 
+// Without a user on the command line, the login ~/.netrc keeps for the host, as curl and lftp
+// take it.
+std::optional<TNetrcLogin> NetrcLogin(const TScanCommand& command)
+{
+    if (command.HaveUser) return std::nullopt;
+    return NetrcLoginFor(ParseSiteAddress(command.Site).Host, DefaultNetrcPath());
+}
+
 // An SFTP login never asks for a password: keys come first, and a password only from the
-// environment.
+// environment or ~/.netrc.
 TSftpLogin SftpLogin(const TScanCommand& command)
 {
     const TSiteAddress address = ParseSiteAddress(command.Site);
@@ -105,16 +115,27 @@ TSftpLogin SftpLogin(const TScanCommand& command)
     login.Port = address.Port;
     login.User = command.User;
     if (const char* password = std::getenv("ORVANTA_PASSWORD")) login.Password = password;
+    if (const std::optional<TNetrcLogin> netrc = NetrcLogin(command)) {
+        login.User = netrc->User;
+        if (login.Password.empty()) login.Password = netrc->Password;
+    }
     login.KeyFile = command.KeyFile;
     login.TrustedKey = command.TrustedKey;
     return login;
 }
 
+// Anonymous unless a user is named, on the command line or in ~/.netrc.
 TFtpLogin FtpLogin(const TScanCommand& command)
 {
-    TFtpLogin login{command.Site, command.HaveUser ? command.User : kAnonymousUser,
-                    command.HaveUser ? ReadPassword() : kAnonymousPassword, command.Proxy,
+    TFtpLogin login{command.Site, kAnonymousUser, kAnonymousPassword, command.Proxy,
                     command.ProxyPort};
+    if (command.HaveUser) {
+        login.User = command.User;
+        login.Password = ReadPassword();
+    } else if (const std::optional<TNetrcLogin> netrc = NetrcLogin(command)) {
+        login.User = netrc->User;
+        login.Password = netrc->Password;
+    }
     login.Protocol = command.Protocol;
     login.TrustedCertificate = command.TrustedKey;
     return login;

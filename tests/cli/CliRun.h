@@ -31,11 +31,11 @@ inline std::string ReadFile(const std::string& path)
 // Where orvanta-scan's standard error goes: a file, or the terminal of a pseudo-terminal.
 enum class ErrTo { File, Terminal };
 
-// Runs orvanta-scan with `args`.
+// Runs orvanta-scan with `args`, and `environment` ("NAME=value") beside the password.
 class Cli {
 public:
     explicit Cli(std::vector<std::string> args, const std::string& password = "",
-                 ErrTo errTo = ErrTo::File)
+                 ErrTo errTo = ErrTo::File, const std::vector<std::string>& environment = {})
     {
         args.insert(args.begin(), ORVANTA_SCAN_PATH);
         std::vector<char*> argv;
@@ -43,6 +43,7 @@ public:
             argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> env = {"ORVANTA_PASSWORD=" + password, "LANG=C.UTF-8"};
+        env.insert(env.end(), environment.begin(), environment.end());
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(e.data());
@@ -94,7 +95,7 @@ private:
 };
 
 inline CliResult RunCli(std::vector<std::string> args, const std::string& password = "",
-                        ErrTo errTo = ErrTo::File)
+                        ErrTo errTo = ErrTo::File, const std::vector<std::string>& environment = {})
 {
-    return Cli(std::move(args), password, errTo).Wait();
+    return Cli(std::move(args), password, errTo, environment).Wait();
 }

@@ -75,6 +75,22 @@ TEST_F(CliExampleSite, FailureExitsWithTheMessageAndNeverShowsThePassword)
     EXPECT_EQ(result.out.find("Wr0ngPassw0rd"), std::string::npos);
 }
 
+// Without --user the login is the one ~/.netrc keeps for the host; --user overrides it.
+TEST_F(CliExampleSite, NetrcGivesTheLoginWhenNoUserIsGiven)
+{
+    TempDir home;
+    std::ofstream(home.Path() + "/.netrc") << "machine elsewhere login x password y\n"
+                                              "machine 127.0.0.1 login joe password pw\n";
+    const std::vector<std::string> environment = {"HOME=" + home.Path()};
+    const CliResult fromNetrc = RunCli({"--json", server->Site()}, "", ErrTo::File, environment);
+    EXPECT_EQ(fromNetrc.status, 0) << fromNetrc.err;
+    EXPECT_EQ(fromNetrc.out, kExampleJson);
+    const CliResult named =
+        RunCli({"--user", "joe", server->Site()}, "not pw", ErrTo::File, environment);
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.err, "orvanta-scan: 530 Authentication failed.\n");
+}
+
 // Ctrl-C acts as Cancel: the listings under way are cut short and nothing new starts; the
 // tree read until then is printed, marked as partial.
 TEST(Cli, InterruptPrintsThePartialTree)
