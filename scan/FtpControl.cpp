@@ -5,6 +5,8 @@
 #include "FtpError.h"
 
 #include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 
 namespace {
 
@@ -103,10 +105,17 @@ bool TFtpControl::Receive()
 ssize_t TFtpControl::ReadSome(char* buffer, size_t size)
 {
     if (TlsCurl) {
-        size_t got = 0;
-        const CURLcode code = curl_easy_recv(TlsCurl, buffer, size, &got);
-        if (code == CURLE_AGAIN) return -1;
-        return code == CURLE_OK ? static_cast<ssize_t>(got) : 0; // a failure ends it too
+        // A read takes one TLS record, and some servers send a record a line: what has arrived
+        // is taken in one go rather than a poll a line.
+        size_t total = 0;
+        while (total < size) {
+            size_t got = 0;
+            const CURLcode code = curl_easy_recv(TlsCurl, buffer + total, size - total, &got);
+            if (code == CURLE_AGAIN) break;
+            if (code != CURLE_OK || got == 0) return total ? static_cast<ssize_t>(total) : 0;
+            total += got;
+        }
+        return total ? static_cast<ssize_t>(total) : -1;
     }
     while (true) {
         const ssize_t got = recv(Fd, buffer, size, MSG_DONTWAIT);
@@ -117,9 +126,28 @@ ssize_t TFtpControl::ReadSome(char* buffer, size_t size)
     }
 }
 
+// Over TLS each command goes in a record of its own: servers that read a record at a time and
+// then wait on the socket for the next command (pure-ftpd, vsftpd) would otherwise leave the
+// commands after the first unread in their TLS buffer until they time out. The records are
+// corked together into as few packets as the commands take.
 bool TFtpControl::Write(std::string_view text, TClock::time_point deadline)
 {
     if (!TlsCurl) return SendAll(Fd, text, deadline, AbortFlag);
+    const int cork = 1, uncork = 0;
+    setsockopt(Fd, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
+    bool sent = true;
+    while (sent && !text.empty()) {
+        const size_t end = text.find('\n');
+        const size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        sent = WriteRecord(text.substr(0, length), deadline);
+        text.remove_prefix(length);
+    }
+    setsockopt(Fd, IPPROTO_TCP, TCP_CORK, &uncork, sizeof uncork);
+    return sent;
+}
+
+bool TFtpControl::WriteRecord(std::string_view text, TClock::time_point deadline)
+{
     while (!text.empty()) {
         size_t sent = 0;
         const CURLcode code = curl_easy_send(TlsCurl, text.data(), text.size(), &sent);

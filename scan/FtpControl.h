@@ -70,7 +70,8 @@ public:
 private:
     bool ReceiveMore(TClock::time_point deadline); // false when nothing came by then
     bool Write(std::string_view text, TClock::time_point deadline); // false when gone
-    ssize_t ReadSome(char* buffer, size_t size);                    // as TDataConnection::Read
+    bool WriteRecord(std::string_view text, TClock::time_point deadline);
+    ssize_t ReadSome(char* buffer, size_t size); // as TDataConnection::Read
 
     TFtpTimeouts Bounds;
     const std::atomic<bool>* AbortFlag;

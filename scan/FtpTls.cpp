@@ -51,6 +51,21 @@ SSL_CTX* DataContext()
     return context;
 }
 
+// The system's trusted authorities, read once for every login of the process: curl would read
+// and decode the whole bundle again for each connection, the larger part of a TLS login's work.
+X509_STORE* SystemTrustStore()
+{
+    static X509_STORE* store = [] {
+        X509_STORE* made = X509_STORE_new();
+        if (made && !X509_STORE_set_default_paths(made)) {
+            X509_STORE_free(made);
+            made = nullptr;
+        }
+        return made;
+    }();
+    return store;
+}
+
 } // namespace
 
 std::string CertificateFingerprint(X509* Certificate)
@@ -71,6 +86,8 @@ void TCertificateCheck::ApplyTo(CURL* Curl)
     curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYPEER, 1L);
     // The name is checked by OpenSSL in OnVerify, where a trusted certificate may stand in.
     curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(Curl, CURLOPT_CAINFO, nullptr); // SystemTrustStore() stands in
+    curl_easy_setopt(Curl, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(Curl, CURLOPT_SSL_CTX_FUNCTION, &TCertificateCheck::OnContext);
     curl_easy_setopt(Curl, CURLOPT_SSL_CTX_DATA, this);
 }
@@ -84,6 +101,9 @@ CURLcode TCertificateCheck::OnContext(CURL*, void* Context, void* Self)
                            ? X509_VERIFY_PARAM_set1_ip_asc(param, check->Host.c_str())
                            : X509_VERIFY_PARAM_set1_host(param, check->Host.c_str(), 0);
     if (!named) return CURLE_SSL_CERTPROBLEM;
+    X509_STORE* trusted = SystemTrustStore();
+    if (!trusted) return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(context, trusted);
     SSL_CTX_set_cert_verify_callback(context, &TCertificateCheck::OnVerify, Self);
     return CURLE_OK;
 }
