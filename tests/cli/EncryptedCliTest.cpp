@@ -104,3 +104,38 @@ TEST(FtpsCli, EveryProtocolGivesTheSameJson)
     EXPECT_EQ(overSftp.status, 0) << overSftp.err;
     EXPECT_EQ(WithoutPaths(overSftp.out), WithoutPaths(overFtp.out));
 }
+
+// A certificate that an authority the system trusts issued for the host needs no --trust; one
+// it issued for another name is refused as such, and without the authority every one is.
+TEST(FtpsCli, AnAuthorityVouchesForTheNameItIssuedTheCertificateFor)
+{
+    TempDir site;
+    AddExampleTree(site);
+    TestAuthority authority;
+    const struct {
+        const char* names;
+        bool authorityTrusted;
+        const char* refusal; // nullptr: scanned
+    } cases[] = {
+        {"IP:127.0.0.1", true, nullptr},
+        {"DNS:elsewhere.example", true, "not trusted (IP address mismatch)"},
+        {"IP:127.0.0.1", false, "not trusted (unable to get local issuer certificate)"},
+    };
+    for (const auto& c : cases) {
+        const TestCertificate certificate(c.names, &authority);
+        auto server = StartVsftpdTls(site.Path(), certificate, false);
+        if (!server) GTEST_SKIP() << "vsftpd runs only as root";
+        std::vector<std::string> environment;
+        if (c.authorityTrusted) environment.push_back("SSL_CERT_FILE=" + authority.CertFile());
+        const CliResult result =
+            RunCli({"ftpes://" + server->Site() + "/", "--json"}, "", ErrTo::File, environment);
+        if (!c.refusal) {
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_NE(result.out.find("\"total\": 35"), std::string::npos) << result.out;
+            continue;
+        }
+        EXPECT_EQ(result.status, 1) << c.names;
+        EXPECT_NE(result.err.find(c.refusal), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("--trust " + certificate.Fingerprint()), std::string::npos);
+    }
+}

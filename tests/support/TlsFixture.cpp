@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -24,11 +25,29 @@ std::string Output(const std::string& command)
 
 } // namespace
 
-TestCertificate::TestCertificate(const std::string& names)
+TestAuthority::TestAuthority()
+{
+    Output("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=orvanta-test-authority "
+           "-addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign "
+           "-keyout " +
+           KeyFile() + " -out " + CertFile() + " 2>/dev/null");
+}
+
+TestCertificate::TestCertificate(const std::string& names, const TestAuthority* Issuer)
 {
     const std::string key = dir_.Path() + "/key.pem", cert = dir_.Path() + "/cert.pem";
-    Output("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=orvanta-test -keyout " +
-           key + " -out " + cert + " -addext subjectAltName=" + names + " 2>/dev/null");
+    if (Issuer) {
+        const std::string request = dir_.Path() + "/request.pem", names_file = dir_.Path() + "/ext";
+        std::ofstream(names_file) << "subjectAltName=" << names << "\n";
+        Output("openssl req -newkey rsa:2048 -nodes -subj /CN=orvanta-test -keyout " + key +
+               " -out " + request + " 2>/dev/null");
+        Output("openssl x509 -req -days 2 -in " + request + " -CA " + Issuer->CertFile() +
+               " -CAkey " + Issuer->KeyFile() + " -CAcreateserial -extfile " + names_file +
+               " -out " + cert + " 2>/dev/null");
+    } else {
+        Output("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=orvanta-test -keyout " +
+               key + " -out " + cert + " -addext subjectAltName=" + names + " 2>/dev/null");
+    }
     Output("cat " + key + " " + cert + " > " + PemFile());
     fingerprint_ = "SHA256:" + Output("openssl x509 -in " + cert +
                                       " -outform der | openssl dgst -sha256 -binary | base64");

@@ -6,10 +6,24 @@
 
 #include <string>
 
+// A certificate authority of the test's own: a scan trusts it as the system's own authorities
+// with SSL_CERT_FILE=CertFile() in its environment.
+class TestAuthority {
+public:
+    TestAuthority();
+    std::string CertFile() const { return dir_.Path() + "/ca.pem"; }
+    std::string KeyFile() const { return dir_.Path() + "/ca.key"; }
+
+private:
+    TempDir dir_;
+};
+
 class TestCertificate {
 public:
-    // Names is the certificate's subjectAltName ("IP:127.0.0.1,DNS:localhost").
-    explicit TestCertificate(const std::string& names = "IP:127.0.0.1");
+    // Names is the certificate's subjectAltName ("IP:127.0.0.1,DNS:localhost"); Issuer signs
+    // it, or with none it signs itself.
+    explicit TestCertificate(const std::string& names = "IP:127.0.0.1",
+                             const TestAuthority* Issuer = nullptr);
     // The key and the certificate in one PEM file, as the servers read them.
     std::string PemFile() const { return dir_.Path() + "/both.pem"; }
     // "SHA256:<base64>" of the certificate's DER form, worked out by openssl.
