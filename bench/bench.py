@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Times orvanta-scan against lftp and rclone on generated sites served by real FTP servers,
-on loopback and over a link with a real round-trip time, and measures its memory per entry.
+"""Times orvanta-scan against lftp and rclone on generated sites served by real FTP, FTPS and
+SFTP servers, on loopback and over a link with a real round-trip time, and measures its memory
+per entry.
 
 Usage: bench.py SCAN_BINARY [--quick] [--memory] [--sites small,medium] [--rtt 0,20]
-                [--servers pure-ftpd,pyftpdlib] [--runs N] [--slow-runs N] [--out FILE]
-                [--rows TEXT,TEXT]
+                [--servers pure-ftpd,pyftpdlib,...,sshd] [--runs N] [--slow-runs N]
+                [--out FILE] [--rows TEXT,TEXT] [--plain-names]
 Run it through run.sh, which installs what it needs and builds orvanta-scan first.
 """
 import argparse
@@ -106,7 +107,8 @@ def machine_lines(scan_binary):
         "tools: " + ", ".join(tool_version(["dpkg-query", "-W", "-f", "${Package} ${Version}",
                                             package])
                               for package in ("lftp", "rclone", "pure-ftpd",
-                                              "python3-pyftpdlib")),
+                                              "python3-pyftpdlib", "openssh-server",
+                                              "libssl3")),
     ]
 
 
@@ -152,6 +154,7 @@ def bench_speed(args, workdir, out, password):
                 if rtt not in links:
                     links[rtt] = network.DelayedLink(rtt) if rtt else network.Loopback()
                 link = links[rtt]
+                defaults = {}  # each server's median of orvanta-scan's defaults
                 for server_name in args.servers.split(","):
                     with SERVERS[server_name](root, link, workdir, password) as server:
                         rows = clients.make_rows(args.scan_binary, server, home)
@@ -165,11 +168,17 @@ def bench_speed(args, workdir, out, password):
                     title = "%s site (%d folders, %d files, %d bytes) | %s | %s" % (
                         site, truth["folders"], truth["files"], truth["bytes"], server_name,
                         where)
-                    lines = [report.lower_bound_line(listings, rtt),
-                             report.depth_bound_line(truth["depth"], rtt)] if rtt else []
+                    lines = [report.depth_bound_line(truth["depth"], rtt)] if rtt else []
+                    if rtt and server.scheme != "sftp":  # counted in FTP's round trips
+                        lines.insert(0, report.lower_bound_line(listings, rtt))
                     lines += report.goal_lines(stats, server, listings, truth["depth"], rtt)
                     depth_bound = report.depth_bound_seconds(truth["depth"], rtt)
                     out(report.format_table(title, stats, lines, depth_bound))
+                    defaults[server_name] = report.defaults_median(stats)
+                for line in report.ftps_goal_lines(
+                        "%s site | %s" % (site, "RTT %d ms" % rtt if rtt else "loopback, RTT 0"),
+                        [SERVERS[name] for name in args.servers.split(",")], defaults, rtt):
+                    out(line)
     finally:
         for link in links.values():
             link.close()

@@ -42,14 +42,17 @@ def parse_orvanta(stdout):
     return (int(match[1]), int(match[2])) if match else None
 
 
-def parse_lftp_bytes(stdout):
-    match = re.search(r"^(\d+)\t/$", stdout, re.M)
-    return (int(match[1]), None) if match else None
+def parse_lftp(folder, counts_files=False):
+    """Reads the number of lftp's "du -sb FOLDER" (bytes) or "du -sF FOLDER" (files), printed
+    as "<number>\tFOLDER"."""
+    line = re.compile(r"^(\d+)\t%s$" % re.escape(folder), re.M)
 
-
-def parse_lftp_files(stdout):
-    match = re.search(r"^(\d+)\t/$", stdout, re.M)
-    return (None, int(match[1])) if match else None
+    def parse(stdout):
+        match = line.search(stdout)
+        if not match:
+            return None
+        return (None, int(match[1])) if counts_files else (int(match[1]), None)
+    return parse
 
 
 def parse_rclone(stdout):
@@ -59,6 +62,18 @@ def parse_rclone(stdout):
 
 def make_rows(scan_binary, server, home, connections=(1, 4, 8)):
     """Every row timed against one server. `home` is a private HOME for the tools' own files."""
+    # No ssh agent: every SSH client logs in with the run's key alone.
+    base_env = {name: value for name, value in os.environ.items() if name != "SSH_AUTH_SOCK"}
+    base_env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                    XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                    XDG_CACHE_HOME=os.path.join(home, ".cache"), LC_ALL="C.UTF-8")
+    if server.scheme == "sftp":
+        return sftp_rows(scan_binary, server, home, base_env, connections)
+    return ftp_rows(scan_binary, server, home, base_env, connections)
+
+
+def ftp_rows(scan_binary, server, home, base_env, connections):
+    """Rows over FTP, or over FTPS when the server requires TLS: the same options each time."""
     user, password = server.user, server.login_password
 
     def mode(recursive=True, stat=True):
@@ -67,12 +82,10 @@ def make_rows(scan_binary, server, home, connections=(1, 4, 8)):
             return "LIST -R"
         return "STAT, pipelined" if stat and server.stat else "LIST per folder"
 
-    site = "%s:%d" % (server.host, server.port)
-    base_env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                    XDG_DATA_HOME=os.path.join(home, ".local/share"),
-                    XDG_CACHE_HOME=os.path.join(home, ".cache"), LC_ALL="C.UTF-8")
+    address = "%s:%d" % (server.host, server.port)
+    site = "%s://%s/" % (server.scheme, address) if server.tls else address
     ours_env = dict(base_env, ORVANTA_PASSWORD=password)
-    scan = [scan_binary, "--user", user]
+    scan = [scan_binary, "--user", user] + (["--trust", server.trust] if server.trust else [])
     rows = [Row("orvanta-scan (defaults)", scan + [site], ours_env, parse_orvanta, ours=True,
                 reference=True, mode=mode())]
     for n in connections:
@@ -96,24 +109,69 @@ def make_rows(scan_binary, server, home, connections=(1, 4, 8)):
     # The retry settings bound lftp's own retrying of a failed connection, which is endless by
     # default; they change nothing while the server answers. "du -sb" gives no file count, and a
     # second "du -sF" in the same session costs a round trip per folder, so the count is
-    # checked by a run of its own that is reported but not compared.
+    # checked by a run of its own that is reported but not compared. Over FTPS lftp takes the
+    # self-signed certificate without a check, as rclone does below.
     lftp = ["lftp", "--norc", "-u", user, "--env-password", "-e"]
     lftp_env = dict(base_env, LFTP_PASSWORD=password)
-    retries = "set net:max-retries 2; set net:timeout 60; "
-    rows.append(Row("lftp du -sb", lftp + [retries + "du -sb /; quit", "ftp://" + site],
-                    lftp_env, parse_lftp_bytes, 1))
+    settings = "set net:max-retries 2; set net:timeout 60; "
+    if server.tls:
+        settings += ("set ftp:ssl-force true; set ftp:ssl-protect-data true; "
+                     "set ssl:verify-certificate no; ")
+    url = ("ftps://" if server.scheme == "ftps" else "ftp://") + address
+    rows.append(Row("lftp du -sb", lftp + [settings + "du -sb /; quit", url],
+                    lftp_env, parse_lftp("/"), 1))
     rows.append(Row("lftp du -sF (file count check only)",
-                    lftp + [retries + "du -sF /; quit", "ftp://" + site], lftp_env,
-                    parse_lftp_files, 1, check_only=True))
+                    lftp + [settings + "du -sF /; quit", url], lftp_env,
+                    parse_lftp("/", counts_files=True), 1, check_only=True))
     obscured = subprocess.run(["rclone", "obscure", "-"], input=password, capture_output=True,
                               text=True, check=True).stdout.strip()
     rclone_env = dict(base_env, RCLONE_CONFIG=os.path.join(home, "rclone.conf"),
                       RCLONE_FTP_HOST=server.host, RCLONE_FTP_PORT=str(server.port),
                       RCLONE_FTP_USER=user, RCLONE_FTP_PASS=obscured)
+    if server.tls:
+        rclone_env.update(RCLONE_FTP_NO_CHECK_CERTIFICATE="true", **{
+            "RCLONE_FTP_TLS" if server.scheme == "ftps" else "RCLONE_FTP_EXPLICIT_TLS": "true"})
+        if not server.rclone_tls13:
+            rclone_env.update(RCLONE_FTP_DISABLE_TLS13="true")
     for checkers in (8, 1):
         rows.append(Row("rclone size --checkers %d" % checkers,
                         ["rclone", "size", ":ftp:", "--json", "-q", "--checkers", str(checkers)],
                         rclone_env, parse_rclone, checkers))
+    return rows
+
+
+def sftp_rows(scan_binary, server, home, base_env, connections):
+    """Rows over SFTP, logged in as root with the run's key, from the site's folder down."""
+    folder = server.root
+    site = "sftp://%s@%s:%d%s" % (server.user, server.host, server.port, folder)
+    scan = [scan_binary, "--key", server.key_file, "--trust", server.trust]
+    rows = [Row("orvanta-scan (defaults)", scan + [site], base_env, parse_orvanta, ours=True,
+                reference=True, mode="find"),
+            Row("orvanta-scan --no-recursive", scan + ["--no-recursive", site], base_env,
+                parse_orvanta, ours=True, mode="SFTP per folder")]
+    for n in connections:
+        rows.append(Row("orvanta-scan --connections %d --no-recursive" % n,
+                        scan + ["--connections", str(n), "--no-recursive", site], base_env,
+                        parse_orvanta, n, ours=True, mode="SFTP per folder"))
+    # lftp runs ssh itself; it checks the server's key against the run's known_hosts.
+    ssh = ("ssh -a -x -i %s -o IdentitiesOnly=yes -o BatchMode=yes -o UserKnownHostsFile=%s "
+           "-o StrictHostKeyChecking=yes" % (server.key_file, server.known_hosts))
+    lftp = ["lftp", "--norc", "-u", server.user + ",", "-e"]
+    settings = 'set net:max-retries 2; set net:timeout 60; set sftp:connect-program "%s"; ' % ssh
+    url = "sftp://%s:%d" % (server.host, server.port)
+    rows.append(Row("lftp du -sb", lftp + [settings + "du -sb %s; quit" % folder, url],
+                    base_env, parse_lftp(folder), 1))
+    rows.append(Row("lftp du -sF (file count check only)",
+                    lftp + [settings + "du -sF %s; quit" % folder, url], base_env,
+                    parse_lftp(folder, counts_files=True), 1, check_only=True))
+    rclone_env = dict(base_env, RCLONE_CONFIG=os.path.join(home, "rclone.conf"),
+                      RCLONE_SFTP_HOST=server.host, RCLONE_SFTP_PORT=str(server.port),
+                      RCLONE_SFTP_USER=server.user, RCLONE_SFTP_KEY_FILE=server.key_file,
+                      RCLONE_SFTP_KNOWN_HOSTS_FILE=server.known_hosts)
+    for checkers in (8, 1):
+        rows.append(Row("rclone size --checkers %d" % checkers,
+                        ["rclone", "size", ":sftp:" + folder, "--json", "-q", "--checkers",
+                         str(checkers)], rclone_env, parse_rclone, checkers))
     return rows
 
 

@@ -20,6 +20,12 @@ GOAL_VS_LOWER_BOUND = 1.3
 GOAL_STAT_VS_RCLONE8 = 0.05
 GOAL_NEITHER_VS_RCLONE8 = 0.5
 GOAL_VS_DEPTH_BOUND = 3.0
+# Over SFTP: the defaults (the tree from one find on the server) and SFTP listing alone
+# (--no-recursive), each against rclone with 8 checkers.
+GOAL_SFTP_FIND_VS_RCLONE8 = 0.1
+GOAL_SFTP_LISTING_VS_RCLONE8 = 0.5
+# The same scan (defaults) over FTPS against plain FTP on the same server.
+GOAL_FTPS_VS_FTP = 1.2
 
 
 def depth_bound_seconds(depth, rtt_ms):
@@ -93,6 +99,12 @@ def _goal(name, ours, theirs, limit, judged=True):
                                                    "met" if ratio <= limit else "NOT met")
 
 
+def _totals_line(stats):
+    wrong = [s.row.label for s in stats if s.status not in ("ok", "unsupported")]
+    return "  %-58s %s" % ("totals identical to the truth in every run",
+                           "yes" if not wrong else "NO: " + ", ".join(wrong))
+
+
 def goal_lines(stats, server, listings, depth, rtt_ms):
     """The goals that apply to this server and latency, each with its measured ratio."""
     judged = rtt_ms > 0
@@ -101,6 +113,13 @@ def goal_lines(stats, server, listings, depth, rtt_ms):
     ours = _median(_find(stats, lambda r: r.reference))
     rclone = {n: _median(_find(stats, lambda r, n=n: r.label == "rclone size --checkers %d" % n))
               for n in (1, 8)}
+    if server.scheme == "sftp":
+        listing = _median(_find(stats, lambda r: r.label == "orvanta-scan --no-recursive"))
+        lines.append(_goal("ours (defaults, find) / rclone 8 checkers", ours, rclone[8],
+                           GOAL_SFTP_FIND_VS_RCLONE8, judged))
+        lines.append(_goal("ours --no-recursive (SFTP listing) / rclone 8 checkers", listing,
+                           rclone[8], GOAL_SFTP_LISTING_VS_RCLONE8, judged))
+        return lines + [_totals_line(stats)]
     if server.stat or server.recursive:
         lines.append(_goal("ours (defaults) / rclone 8 checkers", ours, rclone[8],
                            GOAL_STAT_VS_RCLONE8, judged))
@@ -124,9 +143,27 @@ def goal_lines(stats, server, listings, depth, rtt_ms):
             bound = lower_bound_seconds(listings, n, rtt_ms)
             lines.append(_goal("ours per folder, %d conn. / round-trip bound %.2f s" % (n, bound),
                                per_folder[n], bound, GOAL_VS_LOWER_BOUND))
-    wrong = [s.row.label for s in stats if s.status not in ("ok", "unsupported")]
-    lines.append("  %-58s %s" % ("totals identical to the truth in every run",
-                                 "yes" if not wrong else "NO: " + ", ".join(wrong)))
+    return lines + [_totals_line(stats)]
+
+
+def defaults_median(stats):
+    """The median of orvanta-scan's defaults row when all its runs were right, else None."""
+    return _median(_find(stats, lambda r: r.reference))
+
+
+def ftps_goal_lines(title, servers, defaults, rtt_ms):
+    """Each FTPS server's defaults against its plain twin's in the same run: `servers` are the
+    server classes measured, `defaults` their defaults medians by name. No lines when no pair
+    was measured."""
+    pairs = [s for s in servers if s.plain_twin and s.plain_twin in defaults]
+    if not pairs:
+        return []
+    judged = rtt_ms > 0
+    lines = ["", "== %s | FTPS against plain FTP on the same server, orvanta-scan (defaults) =="
+             % title]
+    for server in pairs:
+        lines.append(_goal("%s / %s" % (server.name, server.plain_twin), defaults[server.name],
+                           defaults[server.plain_twin], GOAL_FTPS_VS_FTP, judged))
     return lines
 
 

@@ -1,36 +1,80 @@
-"""The FTP servers the benchmark measures against, each run as a foreground process of the
+"""The servers the benchmark measures against, each run as a foreground process of the
 benchmark's own: pure-ftpd and proftpd (answer a recursive listing, LIST -R), vsftpd and
-pyftpdlib (do not; both answer "STAT ." with the folder's listing), and pyftpdlib without STAT
-(a server that offers neither).
+pyftpdlib (do not; both answer "STAT ." with the folder's listing), pyftpdlib without STAT
+(a server that offers neither), pure-ftpd and vsftpd again with TLS required on the control
+and data connections (FTPS), and OpenSSH's sshd (SFTP, and a shell that can run find).
 
 pure-ftpd and pyftpdlib accept one login, BENCH_USER with a password made for the run; it
 reaches the servers and the clients through files and environment variables only, never a
 command line. vsftpd and proftpd run with their stock options from their unpacked packages
 (scripts/unpack-packages.sh) and serve the site to anonymous users: a login of the machine's
-own would need an account and PAM set up for them.
+own would need an account and PAM set up for them. sshd lets an account made for the run in
+with a key made for the run; the FTPS servers show a self-signed certificate made for the run.
 """
+import base64
+import hashlib
 import os
+import pwd
 import signal
+import ssl
 import subprocess
+import time
 
 from network import HERE, PYTHON
 
 BENCH_USER = "bench"
+# The account sshd lets in: one of the run's own (see Sshd).
+SSH_USER = "orvanta-bench"
 UNPACKED = "/opt/orvanta-test-servers"
 # The site is served as this unprivileged user; pure-ftpd refuses to serve as root.
 SERVE_UID = SERVE_GID = 65534
 # pure-ftpd cuts a recursive listing short at 2,000 files and depth 5 by default; the sites
 # here are larger, and a cut-short listing would not be the server's real answer.
 PURE_RECURSION_LIMIT = "10000000:64"
+# sshd drops some of the logins that are still being negotiated once 10 are (MaxStartups
+# 10:30:100), a guard against floods; a client opening 8 or 16 connections at once over a link
+# with a round-trip time would meet it by chance, so that a run would time sshd's dice.
+SSHD_MAX_STARTUPS = 64
+
+
+def make_certificate(folder, host):
+    """A self-signed certificate for the address `host`, with its key in one PEM file as both
+    FTP servers read it. Returns the file and the certificate's SHA-256 fingerprint in the form
+    orvanta-scan's --trust takes (base64 without padding)."""
+    os.makedirs(folder, mode=0o700, exist_ok=True)
+    key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=orvanta-bench", "-addext", "subjectAltName=IP:" + host,
+                    "-keyout", key, "-out", cert], check=True, capture_output=True)
+    with open(cert) as text:
+        der = ssl.PEM_cert_to_DER_cert(text.read())
+    pem = os.path.join(folder, "server.pem")
+    fd = os.open(pem, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, "w") as out, open(key) as key_text, open(cert) as cert_text:
+        out.write(key_text.read() + cert_text.read())
+    digest = base64.b64encode(hashlib.sha256(der).digest()).decode().rstrip("=")
+    return pem, "SHA256:" + digest
+
+
+def make_ssh_key(path):
+    """An ed25519 key pair without a passphrase; returns the public key's "type base64"."""
+    subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C", "", "-f", path],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(path + ".pub") as public:
+        return " ".join(public.read().split()[:2])
 
 
 class Server:
     """One server process serving `root` on the network's server address."""
 
     name = ""
+    scheme = "ftp"  # how orvanta-scan names the site: ftp, ftpes (explicit TLS), ftps, sftp
     recursive = False  # answers LIST -R with the whole tree
     stat = True  # answers "STAT ." with the folder's listing
     anonymous = False  # logs in as "anonymous" instead of BENCH_USER
+    plain_twin = None  # for an FTPS server: the name of the same server without TLS
+    rclone_tls13 = True  # rclone may offer TLS 1.3 (see Vsftpd)
+    trust = None  # the fingerprint orvanta-scan is told to accept (--trust), once started
 
     def __init__(self, root, network, workdir, password):
         self.root, self.network, self.workdir, self.password = root, network, workdir, password
@@ -38,6 +82,7 @@ class Server:
         self.log = None
         self.port = None
         self.connect_ms = None
+        self.certificate = None  # FTPS: the PEM file with the key and the certificate
 
     @property
     def host(self):
@@ -51,9 +96,16 @@ class Server:
     def login_password(self):
         return "bench@" if self.anonymous else self.password
 
+    @property
+    def tls(self):
+        return self.scheme in ("ftpes", "ftps")
+
     def start(self):
         self.port = self.network.server_port
         self.log = open(os.path.join(self.workdir, self.name + ".log"), "ab")
+        if self.tls:  # made for the address the server listens on: it differs per link
+            self.certificate, self.trust = make_certificate(
+                os.path.join(self.workdir, self.name + "-tls"), self.host)
         self.process = self.launch()
         try:
             self.connect_ms = self.network.wait_for_port(self.port)
@@ -109,7 +161,8 @@ class PureFtpd(Server):
                  "--pidfile", os.path.join(self.workdir, "pure-ftpd.pid"),
                  "--login", "puredb:" + database, "--noanonymous", "--chrooteveryone",
                  "--dontresolve", "--syslogfacility", "none",
-                 "--limitrecursion", PURE_RECURSION_LIMIT, "--maxclientsnumber", "64"]),
+                 "--limitrecursion", PURE_RECURSION_LIMIT, "--maxclientsnumber", "64"]
+                + (["--tls", "3", "--certfile", self.certificate] if self.tls else [])),
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
 
 
@@ -138,6 +191,10 @@ class Vsftpd(Server):
 
     name = "vsftpd"
     anonymous = True
+    # Over TLS 1.3, vsftpd refuses rclone 1.60's data connections ("remote error: tls: illegal
+    # parameter") and rclone gives up; rclone's own --ftp-disable-tls13 is its answer for such
+    # servers.
+    rclone_tls13 = False
 
     def launch(self):
         empty = os.path.join(self.workdir, "vsftpd-empty")
@@ -150,11 +207,44 @@ class Vsftpd(Server):
                 "anonymous_enable=YES", "anon_root=" + self.root, "no_anon_password=YES",
                 "ftp_username=daemon", "local_enable=NO", "write_enable=NO",
                 "secure_chroot_dir=" + empty, "nopriv_user=nobody", "seccomp_sandbox=NO",
-                "syslog_enable=NO", "xferlog_enable=NO", "max_clients=64", "max_per_ip=64",
-                ""]))
+                "syslog_enable=NO", "xferlog_enable=NO", "max_clients=64", "max_per_ip=64"]
+                + self.tls_lines() + [""]))
         return subprocess.Popen(
             self.network.server_argv([os.path.join(UNPACKED, "vsftpd/usr/sbin/vsftpd"), config]),
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+    def tls_lines(self):
+        if not self.tls:
+            return []
+        # Its stock require_ssl_reuse=YES stays: a data connection must resume the control
+        # connection's TLS session.
+        return ["ssl_enable=YES", "allow_anon_ssl=YES", "force_anon_logins_ssl=YES",
+                "force_anon_data_ssl=YES", "rsa_cert_file=" + self.certificate] + (
+                    ["implicit_ssl=YES"] if self.scheme == "ftps" else [])
+
+
+class PureFtpdTls(PureFtpd):
+    """pure-ftpd requiring explicit TLS (AUTH TLS) on the control and the data connections."""
+
+    name = "pure-ftpd-tls"
+    scheme = "ftpes"
+    plain_twin = PureFtpd.name
+
+
+class VsftpdTls(Vsftpd):
+    """vsftpd requiring explicit TLS for the anonymous login and every data connection."""
+
+    name = "vsftpd-tls"
+    scheme = "ftpes"
+    plain_twin = Vsftpd.name
+
+
+class VsftpdImplicitTls(Vsftpd):
+    """vsftpd speaking TLS from the first byte (implicit FTPS)."""
+
+    name = "vsftpd-ftps"
+    scheme = "ftps"
+    plain_twin = Vsftpd.name
 
 
 class Proftpd(Server):
@@ -187,4 +277,113 @@ class Proftpd(Server):
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
 
 
-SERVERS = {cls.name: cls for cls in (PureFtpd, PyFtpd, Vsftpd, Proftpd, PyFtpdWithoutStat)}
+class Sshd(Server):
+    """OpenSSH's sshd with Debian's SFTP server, letting SSH_USER in with a key made for the
+    run: the site is served over SFTP, and the account's shell can run find on it. Makes the
+    key (`key_file`), a known_hosts that names the server's key (`known_hosts`) and that key's
+    fingerprint (`trust`).
+
+    sshd starts the SFTP server and every command through the account's login shell, and bash
+    run by sshd reads the account's ~/.bashrc: root's on this machine takes most of a second
+    (pyenv), which every connection would pay. So the login is an account of the run's own,
+    with a plain bash, an empty home and no password (key only), removed again at stop."""
+
+    name = "sshd"
+    scheme = "sftp"
+    recursive = True  # one find on the server lists the whole tree
+
+    @property
+    def user(self):
+        return SSH_USER
+
+    @property
+    def login_password(self):
+        return ""
+
+    def launch(self):
+        folder = os.path.join(self.workdir, "sshd")
+        os.makedirs(folder, exist_ok=True)
+        os.chmod(folder, 0o755)  # sshd reads authorized_keys as the user
+        home = os.path.join(folder, "home")
+        add_account(home)
+        host_key, self.key_file = os.path.join(folder, "host_key"), os.path.join(folder, "key")
+        for path in (host_key, host_key + ".pub", self.key_file, self.key_file + ".pub"):
+            if os.path.exists(path):  # a second link in the same run makes them anew
+                os.remove(path)
+        host_public = make_ssh_key(host_key)
+        authorized = os.path.join(folder, "authorized_keys")
+        with open(authorized, "w") as out:
+            out.write(make_ssh_key(self.key_file) + "\n")
+        self.known_hosts = os.path.join(folder, "known_hosts")
+        with open(self.known_hosts, "w") as out:
+            out.write("[%s]:%d %s\n" % (self.host, self.port, host_public))
+        self.trust = subprocess.run(["ssh-keygen", "-l", "-E", "sha256", "-f", host_key + ".pub"],
+                                    check=True, capture_output=True, text=True).stdout.split()[1]
+        config = os.path.join(folder, "sshd_config")
+        with open(config, "w") as out:
+            out.write("\n".join([
+                "ListenAddress " + self.host, "Port %d" % self.port, "HostKey " + host_key,
+                "PidFile none", "AuthorizedKeysFile " + authorized, "AllowUsers " + SSH_USER,
+                "PasswordAuthentication no", "KbdInteractiveAuthentication no", "UsePAM no",
+                # The run's files sit in a temporary folder that sshd would call too open.
+                "StrictModes no",
+                "MaxStartups %d" % SSHD_MAX_STARTUPS,
+                "Subsystem sftp /usr/lib/openssh/sftp-server", "LogLevel ERROR", ""]))
+        os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # its privilege separation
+        return subprocess.Popen(
+            self.network.server_argv(["/usr/sbin/sshd", "-D", "-e", "-f", config]),
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+    def stop(self):
+        super().stop()
+        remove_account()
+
+
+def add_account(home):
+    """Adds SSH_USER with `home`; an account left by a run that was killed is replaced."""
+    remove_account()
+    os.makedirs(home, exist_ok=True)
+    # "*" rather than useradd's locked "!": sshd without PAM lets no key into a locked account.
+    subprocess.run(["useradd", "--system", "--user-group", "--no-create-home", "--home-dir",
+                    home, "--shell", "/bin/bash", "--password", "*", SSH_USER], check=True)
+    os.chown(home, pwd.getpwnam(SSH_USER).pw_uid, pwd.getpwnam(SSH_USER).pw_gid)
+
+
+def remove_account():
+    """Removes SSH_USER once the processes of its sessions are gone: sshd ends a session a
+    moment after its client has left, and ending the server does not end its sessions."""
+    try:
+        uid = pwd.getpwnam(SSH_USER).pw_uid
+    except KeyError:
+        return
+    for number in (None, signal.SIGTERM, signal.SIGKILL):  # first a moment to end on their own
+        left = account_processes(uid)
+        if not left:
+            break
+        for pid in left if number else []:
+            try:
+                os.kill(pid, number)
+            except ProcessLookupError:
+                pass
+        time.sleep(0.5)
+    subprocess.run(["userdel", "--force", SSH_USER], check=True)
+
+
+def account_processes(uid):
+    """The ids of the processes that run as `uid`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/status" % entry) as status:
+                real = next(line for line in status if line.startswith("Uid:")).split()[1]
+        except (OSError, StopIteration):
+            continue
+        if int(real) == uid:
+            found.append(int(entry))
+    return found
+
+
+SERVERS = {cls.name: cls for cls in (PureFtpd, PyFtpd, Vsftpd, Proftpd, PyFtpdWithoutStat,
+                                     PureFtpdTls, VsftpdTls, VsftpdImplicitTls, Sshd)}
