@@ -105,8 +105,8 @@ bool TFtpControl::Receive()
 ssize_t TFtpControl::ReadSome(char* buffer, size_t size)
 {
     if (TlsCurl) {
-        // A read takes one TLS record, and some servers send a record a line: what has arrived
-        // is taken in one go rather than a poll a line.
+        // A read takes one TLS record: what has arrived is taken in one go rather than a poll a
+        // record.
         size_t total = 0;
         while (total < size) {
             size_t got = 0;
