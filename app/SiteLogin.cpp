@@ -10,17 +10,7 @@
 
 #include <QCoreApplication>
 
-#include <cstdlib>
-
 namespace {
-
-// The known_hosts of the home folder the environment names, as ~/.netrc is found; where none
-// is named, libssh's own choice.
-std::string KnownHostsFile()
-{
-    const char* home = std::getenv("HOME");
-    return home && *home ? std::string(home) + "/.ssh/known_hosts" : std::string();
-}
 
 TSftpLogin SftpLoginOf(const TSiteLogin& Site)
 {
@@ -31,7 +21,9 @@ TSftpLogin SftpLoginOf(const TSiteLogin& Site)
     login.User = Site.Login.User;
     login.Password = Site.Login.Password;
     login.KeyFile = Site.KeyFile;
-    login.KnownHostsFile = KnownHostsFile();
+    // The known_hosts of the home folder the environment names, as ~/.netrc is found; where
+    // none is named, libssh's own choice.
+    login.KnownHostsFile = FileInHome(".ssh/known_hosts");
     login.TrustedKey = Site.Trusted;
     return login;
 }

@@ -131,8 +131,10 @@ std::optional<TNetrcLogin> NetrcLoginFor(const std::string& Host, const std::str
     return std::nullopt;
 }
 
-std::string DefaultNetrcPath()
+std::string DefaultNetrcPath() { return FileInHome(".netrc"); }
+
+std::string FileInHome(const std::string& Relative)
 {
     const char* home = std::getenv("HOME");
-    return home && *home ? std::string(home) + "/.netrc" : std::string();
+    return home && *home ? std::string(home) + "/" + Relative : std::string();
 }

@@ -21,3 +21,7 @@ std::optional<TNetrcLogin> NetrcLoginFor(const std::string& Host, const std::str
 
 // $HOME/.netrc, or empty when HOME is not set.
 std::string DefaultNetrcPath();
+
+// The file Relative in the home folder the environment names ($HOME), where ~/.netrc is looked
+// for; empty when HOME is not set.
+std::string FileInHome(const std::string& Relative);
