@@ -14,9 +14,8 @@
 
 // A plain FTP site keeps the name its scans have always had; the others name their protocol,
 // so that the scans of one host over two protocols are never compared with each other.
-std::string KeptScanSite(const TFolderList& Root)
+std::string KeptScanSite(const TFtpLogin& login, const TFolderList& Root)
 {
-    const TFtpLogin& login = Root.Login;
     const std::string scheme =
         login.Protocol == TSiteProtocol::Ftp ? "" : std::string(SchemeName(login.Protocol)) + "://";
     return scheme + login.User + "@" + login.Host + Root.Path();
@@ -25,7 +24,8 @@ std::string KeptScanSite(const TFolderList& Root)
 void TFormMain::MenuViewCompareClick()
 {
     if (!DisplayedList || Scanning()) return;
-    std::vector<TArchivedScan> scans = TScanArchive().List(KeptScanSite(*RootList));
+    std::vector<TArchivedScan> scans =
+        TScanArchive().List(KeptScanSite(OpenedSite.Login, *RootList));
     // The scan on screen would show no change at all.
     std::erase_if(scans, [&](const TArchivedScan& scan) { return scan.File == KeptScanFile; });
     const TMainSettings& settings = *Settings;

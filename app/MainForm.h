@@ -98,6 +98,7 @@ public:
     std::unique_ptr<TMainSettings> Settings;
 
     std::unique_ptr<TFolderList> RootList;
+    TSiteLogin OpenedSite; // the site scanned: its login and key file; trust is asked anew
     const TFolderList* DisplayedList = nullptr;
     std::atomic<bool> StopScan{false};
 
@@ -185,7 +186,7 @@ private:
     void TimerRunTimer();
     void FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl);
     void ShowErrorBox(const QString& Message);
-    void ScanCallback(const std::string& Text, int32_t Files, int32_t Folders);
+    void ScanCallback(const TScanProgress& Progress);
     void ShowCounts(int32_t Files, int32_t Folders);
     void ShowProgress();
     void LetGoOfTree();
@@ -212,7 +213,6 @@ private:
     };
     std::optional<TPeerRefusal> PeerRefusal;
     bool TrustAsked = false; // since the user last asked for a scan: asked once, never again
-    std::string SiteKeyFile; // of the site opened, for an SFTP login
     bool ScanFromOpenSite = false;
     QString OpenedScanFile; // the saved scan shown, which Refresh reads again; empty for a site
     QString ProgressText;   // the scan's latest progress text
@@ -230,9 +230,9 @@ private:
     std::vector<std::string> ComparisonHints; // the hints of the lines shown, in their order
 };
 
-// The name the scans of Root's site are kept under: the user, the host and the start folder,
-// after the scheme for a site of another protocol than plain FTP.
-std::string KeptScanSite(const TFolderList& Root);
+// The name the scans of Root, a scan of Login's site, are kept under: the user, the host and
+// the start folder, after the scheme for a site of another protocol than plain FTP.
+std::string KeptScanSite(const TFtpLogin& Login, const TFolderList& Root);
 
 // A number as the status bar shows it: whole, grouped in threes by the user's locale.
 QString GroupedNumber(double Value);

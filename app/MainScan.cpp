@@ -50,18 +50,6 @@ void KeepSiteFrom(const TFormOpenFTP& Dialog, TMainSettings& Settings)
     Settings.KeyFile.Value = Dialog.KeyFile.toStdString();
 }
 
-// The engine reports each folder as "Scanning <path>..."; the window says it in the user's
-// language.
-QString ProgressInWords(const std::string& Text)
-{
-    constexpr std::string_view kBefore = "Scanning ", kAfter = "...";
-    const std::string_view text = Text;
-    if (!text.starts_with(kBefore) || !text.ends_with(kAfter)) return ShownText(Text);
-    const std::string_view path =
-        text.substr(kBefore.size(), text.size() - kBefore.size() - kAfter.size());
-    return TFormMain::tr("Scanning %1...").arg(ShownText(path));
-}
-
 } // namespace
 
 QString GroupedNumber(double Value)
@@ -158,19 +146,10 @@ void TFormMain::OpenSite(const QString& SiteUrl)
     }
     OpenedScanFile.clear();
     UpdateSiteOptions(site.Login.Protocol);
-    RootList->Login = std::move(site.Login);
-    SiteKeyFile = std::move(site.KeyFile);
+    OpenedSite = {std::move(site.Login), std::move(site.KeyFile), {}};
     TrustAsked = false;
     LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
-    // Runs on the worker: the counts are read where they are written, then posted.
-    RootList->OnProgress = [this](TFolderList&, const std::string& Text) {
-        const int32_t files = RootList->FileCount;
-        const int32_t folders = RootList->FolderCount;
-        QMetaObject::invokeMethod(
-            this, [this, Text, files, folders] { ScanCallback(Text, files, folders); },
-            Qt::QueuedConnection);
-    };
     StartScan(true);
 }
 
@@ -217,10 +196,10 @@ void TFormMain::MenuViewRefreshClick()
 
 void TFormMain::ButtonCancelClick() { StopScan = true; }
 
-void TFormMain::ScanCallback(const std::string& Text, int32_t Files, int32_t Folders)
+void TFormMain::ScanCallback(const TScanProgress& Progress)
 {
-    ShowCounts(Files, Folders);
-    ProgressText = ProgressInWords(Text);
+    ShowCounts(int32_t(Progress.Files), int32_t(Progress.Folders));
+    ProgressText = tr("Scanning %1...").arg(ShownText(Progress.Folder));
     ShowProgress();
 }
 
@@ -262,10 +241,15 @@ void TFormMain::StartScan(bool FromOpenSite)
                               : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
-    TSiteLogin site{RootList->Login, SiteKeyFile, {}};
+    TSiteLogin site = OpenedSite;
     if (site.Login.Protocol != TSiteProtocol::Ftp)
         site.Trusted = TrustedPeers->FingerprintFor(TrustedSiteName(site.Login));
     options.Lister = MakeListers(site, options, StopScan);
+    // Runs on the worker; the record is posted to the window's thread.
+    options.OnProgress = [this](const TScanProgress& Progress) {
+        QMetaObject::invokeMethod(
+            this, [this, Progress] { ScanCallback(Progress); }, Qt::QueuedConnection);
+    };
     options.OnNotice = [this](const std::string& Text) {
         QMetaObject::invokeMethod(
             this,
@@ -279,12 +263,8 @@ void TFormMain::StartScan(bool FromOpenSite)
     ScanThread.reset(QThread::create([this, options] {
         try {
             RootList->Scan(StopScan, options);
-        } catch (const EHostKeyError& error) {
+        } catch (const ETrustError& error) {
             PeerRefusal = TPeerRefusal{error.Fingerprint, error.Changed};
-            ScanError = QString::fromStdString(error.what());
-            return;
-        } catch (const ECertificateError& error) {
-            PeerRefusal = TPeerRefusal{error.Fingerprint, false};
             ScanError = QString::fromStdString(error.what());
             return;
         } catch (const std::exception& error) {
@@ -306,9 +286,10 @@ void TFormMain::KeepScan(const std::function<void(const std::string&)>& OnNotice
     try {
         TScanArchive archive;
         archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
-        KeptScanFile =
-            archive.Save(KeptScanSite(*RootList), *RootList, QDateTime::currentSecsSinceEpoch())
-                .File;
+        KeptScanFile = archive
+                           .Save(KeptScanSite(OpenedSite.Login, *RootList), *RootList,
+                                 QDateTime::currentSecsSinceEpoch())
+                           .File;
     } catch (const std::exception& error) {
         OnNotice(tr("This scan could not be kept: %1")
                      .arg(QString::fromUtf8(error.what()))

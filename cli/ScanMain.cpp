@@ -184,7 +184,8 @@ int main(int argc, char** argv)
         scanOptions.Lister =
             SftpListerFactory(SftpLogin(command), scanOptions.Timeouts, stopRequested);
     else
-        root.Login = FtpLogin(command);
+        scanOptions.Lister =
+            FtpListerFactory(FtpLogin(command), scanOptions.Timeouts, command.Stat, stopRequested);
     root.SetRoot(command.Dir);
     // A line per folder is for someone watching; in a pipe or a log it would bury the answer.
     const bool progress =
@@ -192,8 +193,8 @@ int main(int argc, char** argv)
         (command.Progress == TProgressLines::WhenTerminal && isatty(STDERR_FILENO));
     if (progress) {
         // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
-        root.OnProgress = [](TFolderList&, const std::string& text) {
-            std::cerr << ShownUtf8(text) + "\n";
+        scanOptions.OnProgress = [](const TScanProgress& now) {
+            std::cerr << "Scanning " + ShownUtf8(now.Folder) + "...\n";
         };
     }
     scanOptions.Connections = command.Connections;
@@ -205,17 +206,13 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnInterrupt);
     try {
         root.Scan(stopRequested, scanOptions);
-    } catch (const EHostKeyError& error) {
+    } catch (const ETrustError& error) {
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         // A new key is the user's to accept; a changed one is not.
         if (!error.Changed)
-            std::cerr << "To accept this key, scan again with --trust " << error.Fingerprint
-                      << "\n";
-        return kExitScanFailed;
-    } catch (const ECertificateError& error) {
-        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n"
-                  << "To accept this certificate, scan again with --trust " << error.Fingerprint
-                  << "\n";
+            std::cerr << "To accept this "
+                      << (error.Key == ETrustError::TKey::HostKey ? "key" : "certificate")
+                      << ", scan again with --trust " << error.Fingerprint << "\n";
         return kExitScanFailed;
     } catch (const std::exception& error) {
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";

@@ -22,29 +22,31 @@ public:
 // One folder at a time, listed as the walk reaches it.
 class TSequentialSource : public TFolderSource {
 public:
-    TSequentialSource(TFolderLister& Lister, const TFolderList::TProgressEvent& OnProgress);
+    TSequentialSource(TFolderLister& Lister, const TFolderList& Root,
+                      const TProgressEvent& OnProgress);
     bool Fill(TFolderList& List, TPendingList& Into) override;
     bool StopEndsFolders() const override { return true; }
 
 private:
     TFolderLister& Lister;
-    const TFolderList::TProgressEvent& OnProgress;
+    const TFolderList& Root;
+    const TProgressEvent& OnProgress;
     TFtpSearch Search;
 };
 
 // Listings made ahead of the walk by a pool of listers.
 class TPoolSource : public TFolderSource {
 public:
-    TPoolSource(TListingPool& Pool, TFolderList& Root, TListingPool::TTextEvent OnNotice);
+    TPoolSource(TListingPool& Pool, const TFolderList& Root, const TScanOptions& Options);
     bool Fill(TFolderList& List, TPendingList& Into) override;
     bool StopEndsFolders() const override { return false; }
     // Passes on the pool's events not yet passed on.
     void Flush();
 
 private:
-    TListingPool::TEvents Events(TFolderList& List);
+    TListingPool::TEvents Events() const;
     TListingPool& Pool;
-    TFolderList& Root;
-    const TFolderList::TProgressEvent& OnProgress;
-    TListingPool::TTextEvent OnNotice;
+    const TFolderList& Root;
+    const TProgressEvent& OnProgress;
+    const TListingPool::TTextEvent& OnNotice;
 };

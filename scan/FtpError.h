@@ -2,25 +2,25 @@
 // reports, written once so that they read the same wherever they come from.
 #pragma once
 
-#include <stdexcept>
+#include "ScanError.h"
+
 #include <string>
 
 // Any failure of the connection, the login or a change of folder. The message is the
 // server's reply line where the server refused something, else a text of our own.
-class EFtpError : public std::runtime_error {
+class EFtpError : public EScanError {
 public:
-    using std::runtime_error::runtime_error;
+    using EScanError::EScanError;
 };
 
 // The server's TLS certificate is not one the scan may trust (self-signed, expired, issued for
-// another name, or not the one trusted), with what the window needs to ask the user about it.
-class ECertificateError : public EFtpError {
+// another name, or not the one trusted); its fingerprint is that of the certificate as sent.
+class ECertificateError : public ETrustError {
 public:
     ECertificateError(const std::string& Message, std::string Fingerprint)
-        : EFtpError(Message), Fingerprint(std::move(Fingerprint))
+        : ETrustError(Message, TKey::Certificate, std::move(Fingerprint), false)
     {
     }
-    std::string Fingerprint; // "SHA256:<base64>" of the certificate as the server sent it
 };
 
 inline constexpr const char* kScanAbortedText = "The scan was aborted";

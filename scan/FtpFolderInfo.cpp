@@ -2,7 +2,6 @@
 #include "FtpFolderInfo.h"
 
 #include "FolderSource.h"
-#include "FtpClient.h"
 #include "FtpUtils.h"
 #include "ListingPool.h"
 
@@ -199,9 +198,8 @@ void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Option
     FileCount = 0;
     Partial = false;
     Trouble.reset();
-    TListerFactory makeLister = Options.Lister ? Options.Lister
-                                               : FtpListerFactory(Login.Value(), Options.Timeouts,
-                                                                  Options.StatListing, Stop);
+    if (!Options.Lister) throw std::logic_error("a scan needs a lister");
+    TListerFactory makeLister = Options.Lister;
     bool atLimit = false;
     const auto walk = [&](TFolderSource& source) {
         TWalk walk(source, Stop, Options.MaxEntries);
@@ -210,13 +208,13 @@ void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Option
     };
     if (Options.Connections == 1 && !Options.RecursiveListing) {
         const std::unique_ptr<TFolderLister> lister = makeLister();
-        TSequentialSource source(*lister, OnProgress);
+        TSequentialSource source(*lister, *this, Options.OnProgress);
         walk(source);
     } else {
         TListingPool pool(std::move(makeLister), Options.Connections, Options.RecursiveListing,
                           Stop);
         pool.Start(Path());
-        TPoolSource source(pool, *this, Options.OnNotice);
+        TPoolSource source(pool, *this, Options);
         walk(source);
         source.Flush();
     }

@@ -8,6 +8,7 @@
 #include "FtpLogin.h"
 #include "RootSetting.h"
 #include "ScanLimits.h"
+#include "ScanProgress.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,7 +28,8 @@ struct TScanOptions {
     bool RecursiveListing = false; // try one "LIST -R" for the tree
     bool StatListing = false;      // list with "STAT ." where it answers as LIST does
     std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use
-    // Where the listings come from: FTP clients of the root's login when unset.
+    TProgressEvent OnProgress;                             // as each folder's listing starts
+    // Where the listings come from: one lister per connection.
     TListerFactory Lister;
     // The scan stops, keeping what it has, once the tree holds this many entries.
     size_t MaxEntries = kDefaultMaxEntries;
@@ -41,10 +43,6 @@ struct TReadError {
 
 class TFolderList {
 public:
-    // Called with the list about to be listed and "Scanning <path>...". A scan calls it on
-    // the thread that runs the scan, which is also the only thread that changes the tree.
-    using TProgressEvent = std::function<void(TFolderList& List, const std::string& Text)>;
-
     // Path is the folder's path when Parent is none; the lists below a root are made by the
     // scan, each with its entry in Parent.
     TFolderList(TFolderList* Parent, std::string Path);
@@ -87,10 +85,6 @@ public:
     int32_t FileCount = 0;
     int32_t FolderCount = 0;
     TFolderList* Parent;
-    // Whom to tell of progress and how to log in: read from the list a scan is started on
-    // only, and left unset in the lists the scan adds below it.
-    TRootSetting<TProgressEvent> OnProgress;
-    TRootSetting<TFtpLogin> Login;
 
 private:
     uint32_t EntryInParent = 0; // this folder's entry in Parent

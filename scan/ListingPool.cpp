@@ -25,8 +25,6 @@ bool SameEntries(const TPendingList& a, const TPendingList& b)
     });
 }
 
-std::string ScanningText(const std::string& folder) { return "Scanning " + folder + "..."; }
-
 } // namespace
 
 TListingPool::TListingPool(TListerFactory MakeLister, int Connections, bool Recursive,
@@ -129,7 +127,7 @@ void TListingPool::Work(TFolderLister& Lister)
             result.State = TState::Running;
             if (!result.Announced) {
                 result.Announced = true;
-                ProgressTexts.push_back(ScanningText(folders.back()));
+                ProgressTexts.push_back(folders.back());
             }
         } while (folders.size() < limit && !keys.front().empty() && MayList());
         Changed.notify_all();
@@ -343,7 +341,7 @@ bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEv
             if (!result.Announced) {
                 // Listed as part of a recursive listing: named as the walk reaches it.
                 result.Announced = true;
-                ProgressTexts.push_back(ScanningText(Folder));
+                ProgressTexts.push_back(Folder);
                 continue;
             }
             const std::exception_ptr error = result.Error;

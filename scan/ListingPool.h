@@ -24,7 +24,7 @@ class TListingPool {
 public:
     using TTextEvent = std::function<void(const std::string& Text)>;
     struct TEvents {
-        TTextEvent Progress; // "Scanning <path>..." as each folder's listing starts
+        TTextEvent Progress; // the folder's path as each folder's listing starts
         TTextEvent Notice;   // fewer connections than asked for are in use
     };
 
@@ -98,7 +98,7 @@ private:
     std::condition_variable Changed;
     std::map<TKey, std::string> Queue;
     std::unordered_map<std::string, TResult> Results;
-    std::deque<std::string> ProgressTexts;
+    std::deque<std::string> ProgressTexts; // the folders whose listings started
     std::deque<std::string> Notices;
     std::string StartFolder;
     std::string Wanted;     // the folder the walk waits for

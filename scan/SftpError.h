@@ -2,22 +2,21 @@
 // key that is not trusted, which carries what the window needs to ask the user about it.
 #pragma once
 
-#include <stdexcept>
+#include "ScanError.h"
+
 #include <string>
 
-class ESftpError : public std::runtime_error {
+class ESftpError : public EScanError {
 public:
-    using std::runtime_error::runtime_error;
+    using EScanError::EScanError;
 };
 
 // The server's host key is not one the scan may trust: unknown, or not the key known_hosts
-// holds for the host.
-class EHostKeyError : public ESftpError {
+// holds for the host (Changed).
+class EHostKeyError : public ETrustError {
 public:
     EHostKeyError(const std::string& Message, std::string Fingerprint, bool Changed)
-        : ESftpError(Message), Fingerprint(std::move(Fingerprint)), Changed(Changed)
+        : ETrustError(Message, TKey::HostKey, std::move(Fingerprint), Changed)
     {
     }
-    std::string Fingerprint; // "SHA256:<base64>"
-    bool Changed;            // known_hosts holds another key for this host
 };

@@ -105,14 +105,14 @@ private slots:
         TFtpLogin login;
         login.Host = "ftp.example.com";
         login.User = "web";
-        root.Login = login;
+        Window().OpenedSite.Login = login;
 
         TFolderList older(nullptr, "");
         ScanMemorySite(kOlderSite, older);
         TScanArchive archive;
-        KeptFile = archive.Save(KeptScanSite(root), older, kOlderTime).File;
+        KeptFile = archive.Save(KeptScanSite(login, root), older, kOlderTime).File;
         older.Partial = true;
-        archive.Save(KeptScanSite(root), older, kPartialTime);
+        archive.Save(KeptScanSite(login, root), older, kPartialTime);
         Window().ShowFolder(&root);
     }
 

@@ -362,7 +362,8 @@ TEST(ParallelScan, StopDuringAParallelScanLeavesAConsistentTree)
         "/b/": {"lines": ["-rw-r--r-- 1 o g 2 Jan 1 2000 h"]}}})");
     ScanRun run(server.Site());
     run.options.Connections = 4;
-    run.root.OnProgress = [&](TFolderList&, const std::string& text) {
+    run.options.OnProgress = [&](const TScanProgress& now) {
+        const std::string text = "Scanning " + now.Folder + "...";
         if (text == "Scanning /a/...") run.stop = true; // the listing is never released
     };
     run.Scan();

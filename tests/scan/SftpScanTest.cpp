@@ -421,7 +421,8 @@ TEST(SftpScan, StopKeepsWhatWasRead)
         // Four sessions list a tree this small ahead of the walk before it names a subfolder:
         // they are stopped as the start folder is named, so that its subfolders never go out.
         const std::string stopAt = mode.connections > 1 ? awkward.Start() : "/my folder/";
-        run.root.OnProgress = [&](TFolderList&, const std::string& text) {
+        run.options.OnProgress = [&](const TScanProgress& now) {
+            const std::string text = "Scanning " + now.Folder + "...";
             if (text.find(stopAt) != std::string::npos) run.stop = true;
         };
         run.Scan();

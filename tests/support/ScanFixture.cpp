@@ -2,6 +2,7 @@
 #include "ScanFixture.h"
 
 #include "AnonymousLogin.h"
+#include "FtpClient.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -96,7 +97,16 @@ ScanRun::ScanRun(const std::string& site, const std::string& startDir)
     login = TFtpLogin{site, kAnonymousUser, kAnonymousPassword, "", 21};
     options.Timeouts = {5, 5, 2};
     root.SetRoot(startDir);
-    root.OnProgress = [this](TFolderList&, const std::string& text) { progress.push_back(text); };
+    options.OnProgress = [this](const TScanProgress& now) {
+        progress.push_back("Scanning " + now.Folder + "...");
+    };
+}
+
+void ScanRun::Scan()
+{
+    TScanOptions scan = options;
+    if (!scan.Lister) scan.Lister = FtpListerFactory(login, scan.Timeouts, scan.StatListing, stop);
+    root.Scan(stop, scan);
 }
 
 std::string TreeText(const TFolderList& list)

@@ -55,12 +55,8 @@ private:
 // A root list ready to scan `site` anonymously, with short waits, collecting progress texts.
 struct ScanRun {
     explicit ScanRun(const std::string& site, const std::string& startDir = "/");
-    // Hands the login to the root and scans.
-    void Scan()
-    {
-        root.Login = login;
-        root.Scan(stop, options);
-    }
+    // Scans with the options' lister, else with FTP clients of the login.
+    void Scan();
     TFolderList root{nullptr, ""};
     TFtpLogin login;
     TScanOptions options; // with short waits
