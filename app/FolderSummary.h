@@ -2,7 +2,7 @@
 // in the chosen unit, with the cluster allowance, "(free space)" and "(folders space)".
 #pragma once
 
-#include "FtpFolderInfo.h"
+#include "FolderTree.h"
 #include "SliceList.h"
 
 #include <QtGlobal>

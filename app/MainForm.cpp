@@ -8,6 +8,8 @@
 #include "ElidedLabel.h"
 #include "FolderSummary.h"
 #include "FtpError.h"
+#include "NameOrder.h"
+#include "NameText.h"
 #include "PieChart.h"
 #include "ShownText.h"
 #include "TrustedPeers.h"
@@ -65,6 +67,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, int width)
 
 TFormMain::TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersionInfoResource& VI)
 {
+    // Folders list their entries as the user's language sorts names.
+    SetNameOrder(&SortNamesForPeople);
     setWindowTitle(tr("Keldor's Orvanta"));
     CreateControls();
     CreateMenus();

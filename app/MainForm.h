@@ -3,7 +3,7 @@
 #pragma once
 
 #include "FolderSummary.h"
-#include "FtpFolderInfo.h"
+#include "FolderTree.h"
 #include "MainSettings.h"
 #include "OptionChoices.h"
 #include "SavedPassword.h"

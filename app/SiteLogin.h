@@ -2,7 +2,8 @@
 // the login the tree keeps, the key file of an SFTP login, and what is taken on trust.
 #pragma once
 
-#include "FtpFolderInfo.h"
+#include "FolderTree.h"
+#include "FtpLogin.h"
 
 #include <atomic>
 #include <string>

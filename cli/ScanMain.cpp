@@ -1,9 +1,10 @@
 // orvanta-scan: scans an FTP site from the command line and prints what the window would show.
 #include "AnonymousLogin.h"
 #include "CompareReport.h"
+#include "FolderTree.h"
 #include "FtpAddress.h"
 #include "FtpClient.h"
-#include "FtpFolderInfo.h"
+#include "NameOrder.h"
 #include "NameText.h"
 #include "NetrcFile.h"
 #include "SavedScan.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv)
     // apart for blocks of their own size: the walk frees a great many small pending blocks
     // and needs larger ones for the tree, which can then take their room.
     mallopt(M_MXFAST, 0);
+    SetNameOrder(&SortNamesForPeople);
     const TParsedCommand parsed = ParseScanCommand(std::vector<std::string>(argv, argv + argc));
     if (parsed.Outcome == TParsedCommand::PrintText) {
         std::cout << parsed.Text;

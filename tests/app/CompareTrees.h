@@ -3,7 +3,7 @@
 // unreadable in the older.
 #pragma once
 
-#include "FtpFolderInfo.h"
+#include "FolderTree.h"
 #include "MemorySite.h"
 #include "ScanFixture.h"
 

@@ -36,7 +36,7 @@ constexpr Mode kModes[] = {kFolderAtATime,
                            {"find, four sessions", 4, true}};
 
 // A login shell may take seconds to start (root's here runs its profile's tools).
-constexpr TFtpTimeouts kTimeouts{5, 5, 20};
+constexpr TScanTimeouts kTimeouts{5, 5, 20};
 
 struct Outcome {
     std::string tree;

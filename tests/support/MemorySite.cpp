@@ -1,7 +1,9 @@
 // TMemorySite; see MemorySite.h.
 #include "MemorySite.h"
 
-#include "FtpFolderInfo.h"
+#include "FolderTree.h"
+#include "NameOrder.h"
+#include "NameText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,6 +60,7 @@ TListerFactory TMemorySite::Listers() const
 
 void ScanMemorySite(const std::string& ScriptJson, TFolderList& Root)
 {
+    SetNameOrder(&SortNamesForPeople);
     const TMemorySite site(ScriptJson);
     TScanOptions options;
     options.Lister = site.Listers();

@@ -3,6 +3,8 @@
 
 #include "AnonymousLogin.h"
 #include "FtpClient.h"
+#include "NameOrder.h"
+#include "NameText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -96,6 +98,7 @@ ScanRun::ScanRun(const std::string& site, const std::string& startDir)
 {
     login = TFtpLogin{site, kAnonymousUser, kAnonymousPassword, "", 21};
     options.Timeouts = {5, 5, 2};
+    SetNameOrder(&SortNamesForPeople);
     root.SetRoot(startDir);
     options.OnProgress = [this](const TScanProgress& now) {
         progress.push_back("Scanning " + now.Folder + "...");

@@ -1,7 +1,8 @@
 // Helpers for the scan tests: sites on disk, scripted servers, and a compact text of a tree.
 #pragma once
 
-#include "FtpFolderInfo.h"
+#include "FolderTree.h"
+#include "FtpLogin.h"
 #include "ServerProcess.h"
 
 #include <atomic>

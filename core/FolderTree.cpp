@@ -1,0 +1,268 @@
+// The folder tree and the scan that builds it; see FolderTree.h.
+#include "FolderTree.h"
+
+#include "FolderSource.h"
+#include "FtpUtils.h"
+#include "ListingPool.h"
+
+TFolderData::TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
+                         std::unique_ptr<TFolderList> ChildList)
+    : Size(Size), FileCount(FileCount), OwnerList(OwnerList), ChildList(std::move(ChildList))
+{
+}
+
+static_assert(sizeof(TFolderData) == 32, "an entry of the tree stays at 32 bytes");
+static_assert(sizeof(TFolderList) <= 112, "a folder list stays within a 128-byte heap block");
+
+TFolderData::~TFolderData() = default;
+TFolderData::TFolderData(TFolderData&&) noexcept = default;
+TFolderData& TFolderData::operator=(TFolderData&&) noexcept = default;
+
+TFolderList* TFolderData::ParentList() const { return OwnerList ? OwnerList->Parent : nullptr; }
+
+TFolderList::TFolderList(TFolderList* Parent, std::string Path) : Parent(Parent)
+{
+    if (!Parent) RootPath = std::move(Path);
+}
+
+std::string TFolderList::Path() const
+{
+    // Worked out from the root down without recursion: a tree is as deep as the server makes it.
+    std::vector<const TFolderList*> below;
+    const TFolderList* root = this;
+    for (; root->Parent; root = root->Parent)
+        below.push_back(root);
+    std::string path = root->RootPath;
+    for (auto list = below.rbegin(); list != below.rend(); ++list) {
+        const TFolderList& folder = **list;
+        path.append(folder.Parent->Strings(folder.EntryInParent).substr(1)).push_back('/');
+    }
+    return path;
+}
+
+TFolderList::~TFolderList() { Clear(); }
+
+void TFolderList::AddFile(std::string_view Name, double Size)
+{
+    Entries.Append("", Name, TFolderData(Size, 1, this));
+    Total += Size;
+    FileCount += 1;
+}
+
+// Frees the tree below without recursion: each list is emptied before it is freed.
+void TFolderList::Clear()
+{
+    std::vector<std::unique_ptr<TFolderList>> doomed;
+    const auto takeChildren = [&doomed](TFolderList& list) {
+        for (size_t i = 0; i < list.Count(); ++i)
+            if (list.Entries[i].ChildList) doomed.push_back(std::move(list.Entries[i].ChildList));
+        list.Entries.Clear();
+    };
+    takeChildren(*this);
+    while (!doomed.empty()) {
+        const std::unique_ptr<TFolderList> list = std::move(doomed.back());
+        doomed.pop_back();
+        takeChildren(*list);
+    }
+}
+
+void TFolderList::SetRoot(std::string NewPath)
+{
+    Clear();
+    if (NewPath.empty() || NewPath.back() != '/') NewPath.push_back('/');
+    IsRoot = NewPath == "/";
+    RootPath = std::move(NewPath);
+}
+
+// The depth-first walk that builds the tree, without recursion. Path holds the folders from
+// the start folder down to the one whose entries are being added, each with the entries of
+// its listing not added yet.
+class TFolderList::TWalk {
+public:
+    TWalk(TFolderSource& Source, const std::atomic<bool>& Stop, size_t MaxEntries)
+        : Source(Source), Stop(Stop), MaxEntries(MaxEntries)
+    {
+    }
+
+    // False when the start folder was never listed.
+    bool Run(TFolderList& Start)
+    {
+        try {
+            if (!Enter(Start)) return false;
+        } catch (...) {
+            if (!Stop.load()) throw;
+            return false; // cut short by the stop before anything was read
+        }
+        while (!Path.empty()) {
+            TFrame& frame = Path.back();
+            if (frame.Pending.Empty()) {
+                Leave();
+                continue;
+            }
+            const TPendingList::Item item = frame.Pending.TakeFirst();
+            TFolderList& list = *frame.List;
+            const bool folder = item.Value < 0;
+            if (folder && (item.Name == "." || item.Name == "..")) continue;
+            AtLimit = ++Added >= MaxEntries;
+            if (!folder)
+                list.AddFile(item.Name, static_cast<double>(item.Value));
+            else if (EnterSubfolder(list, item.Name))
+                continue; // its end ends this entry
+            if (StopsHere()) Leave();
+        }
+        return true;
+    }
+
+    bool AtLimit = false;    // the tree reached the most entries allowed
+    bool Incomplete = false; // a folder was left out or not read to its end
+
+private:
+    struct TFrame {
+        TFolderList* List;
+        TPendingList Pending;
+    };
+
+    bool StopsHere() const { return AtLimit || (Source.StopEndsFolders() && Stop.load()); }
+
+    // Lists List and makes it the folder being walked; false when it was never listed.
+    bool Enter(TFolderList& List)
+    {
+        TPendingList pending;
+        if (!Source.Fill(List, pending)) {
+            Incomplete = true;
+            return false;
+        }
+        List.Reserve(pending);
+        if (!pending.Refusal.empty() || pending.UnreadLines)
+            List.SetReadError(std::move(pending.Refusal), pending.UnreadLines);
+        Path.push_back({&List, std::move(pending)});
+        return true;
+    }
+
+    // True when the subfolder is now the folder being walked.
+    bool EnterSubfolder(TFolderList& List, const std::string& Name)
+    {
+        TFolderList& child = List.AddSubfolder(Name);
+        if (AtLimit) return false; // counted, never entered
+        if (IsUnsafeFolderName(Name)) {
+            child.SetReadError(kUnsafeNameError, 0);
+            return false;
+        }
+        if (Path.size() > kMaxFolderDepth) {
+            child.SetReadError(kTooDeepError, 0);
+            return false;
+        }
+        try {
+            if (Enter(child)) return true;
+        } catch (...) {
+            if (!Stop.load()) {
+                // A failed folder stays out of the tree, and so do the folders above it.
+                List.DropLastSubfolder();
+                for (; Path.size() > 1; Path.pop_back())
+                    Path[Path.size() - 2].List->DropLastSubfolder();
+                throw;
+            }
+            Incomplete = true; // cut short by the stop: the scan ends with what it has
+        }
+        List.DropLastSubfolder(); // never listed: left out of the tree altogether
+        return false;
+    }
+
+    // Ends the folder being walked and adds its totals to its parent's; the parent ends too
+    // when the walk stops there.
+    void Leave()
+    {
+        do {
+            TFrame& frame = Path.back();
+            if (!frame.Pending.Empty()) Incomplete = true;
+            TFolderList& list = *frame.List;
+            Path.pop_back();
+            // The list is complete: give back the room kept for entries that were left out.
+            list.Entries.ShrinkToFit();
+            if (Path.empty()) return;
+            Path.back().List->AddTotalsOf(list);
+        } while (StopsHere());
+    }
+
+    TFolderSource& Source;
+    const std::atomic<bool>& Stop;
+    const size_t MaxEntries;
+    size_t Added = 0;
+    std::vector<TFrame> Path;
+};
+
+void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Options)
+{
+    Total = 0;
+    FolderCount = 0;
+    FileCount = 0;
+    Partial = false;
+    Trouble.reset();
+    if (!Options.Lister) throw std::logic_error("a scan needs a lister");
+    TListerFactory makeLister = Options.Lister;
+    bool atLimit = false;
+    const auto walk = [&](TFolderSource& source) {
+        TWalk walk(source, Stop, Options.MaxEntries);
+        Partial = !walk.Run(*this) || walk.Incomplete || walk.AtLimit;
+        atLimit = walk.AtLimit;
+    };
+    if (Options.Connections == 1 && !Options.RecursiveListing) {
+        const std::unique_ptr<TFolderLister> lister = makeLister();
+        TSequentialSource source(*lister, *this, Options.OnProgress);
+        walk(source);
+    } else {
+        TListingPool pool(std::move(makeLister), Options.Connections, Options.RecursiveListing,
+                          Stop);
+        pool.Start(Path());
+        TPoolSource source(pool, *this, Options);
+        walk(source);
+        source.Flush();
+    }
+    if (atLimit && Options.OnNotice)
+        Options.OnNotice("The scan stopped at " + std::to_string(Options.MaxEntries) +
+                         " entries, its limit: the tree holds what was read until then");
+}
+
+void TFolderList::Reserve(const TPendingList& Pending)
+{
+    size_t count = 0;
+    size_t nameBytes = 0;
+    for (const TPendingList::ItemView item : Pending) {
+        count += 1;
+        nameBytes += item.Name.size() + (item.Value < 0 ? 1 : 0); // "/" before a folder's name
+    }
+    Entries.Reserve(count, nameBytes);
+}
+
+TFolderList& TFolderList::AddSubfolder(std::string_view Name)
+{
+    FolderCount += 1;
+    // The entry comes first: the subfolder's path is read from it while it is scanned.
+    auto child = std::make_unique<TFolderList>(this, std::string());
+    TFolderList& list = *child;
+    list.EntryInParent = static_cast<uint32_t>(Count());
+    Entries.Append("/", Name, TFolderData(0, 0, this, std::move(child)));
+    list.Entries.Append("", "..", TFolderData(0, 0, &list));
+    return list;
+}
+
+void TFolderList::DropLastSubfolder()
+{
+    FolderCount -= 1;
+    Entries.PopBack();
+}
+
+void TFolderList::AddTotalsOf(const TFolderList& Child)
+{
+    TFolderData& data = Entries[Child.EntryInParent];
+    data.Size = Child.Total;
+    data.FileCount = Child.FileCount;
+    Total += Child.Total;
+    FolderCount += Child.FolderCount;
+    FileCount += Child.FileCount;
+}
+
+void TFolderList::SetReadError(std::string Error, uint32_t UnreadLines)
+{
+    Trouble = std::make_unique<TReadError>(TReadError{std::move(Error), UnreadLines});
+}

@@ -1,0 +1,24 @@
+// Bounds that keep a scan finite whatever the server lists.
+#pragma once
+
+#include <cstddef>
+
+// Folders deeper than this below the start folder are marked and not entered: real sites are
+// a few dozen levels deep, while a server whose folders loop ("a/a/a/...") never ends.
+inline constexpr size_t kMaxFolderDepth = 1000;
+inline constexpr const char* kTooDeepError = "too deep";
+// A folder whose name is never sent back to the server (see IsUnsafeFolderName).
+inline constexpr const char* kUnsafeNameError =
+    "not entered: its name holds \"/\" or a control character";
+
+// The most one folder's listing may cost: its lines, or its entries' attributes as a protocol
+// receives them.
+inline constexpr size_t kMaxListingBytes = size_t(256) << 20;
+
+// How many listed folders the listing pool may hold that the walk has not taken yet: enough
+// to keep every connection busy, few enough that memory follows the tree being built.
+inline constexpr size_t kMaxListedAhead = 4096;
+
+// The default bound on the entries of one scan: a site of forty copies of one folder name at
+// four levels already holds millions, and each entry costs about 60 bytes of memory.
+inline constexpr size_t kDefaultMaxEntries = 10'000'000;

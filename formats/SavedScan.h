@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A scanned tree kept in a file, in ncdu's JSON export format (version 1.2), so that a scan can
+// be looked at again, passed on, or opened in ncdu; and ncdu's exports read back into a tree.
+#pragma once
+
+#include "FolderTree.h"
+#include "JsonText.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// What the file says about itself, and the cluster size behind its disk sizes.
+struct TSavedScanHeader {
+    std::string ProgramName;
+    std::string ProgramVersion;
+    int64_t Timestamp = 0;     // Unix seconds
+    double ClusterSize = 4096; // each file's disk size ("dsize") adds half a cluster
+};
+
+// A file that is not an ncdu export, or that this reader cannot take.
+class ESavedScanError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The text of the refusal that a folder marked "read_error" gets in a tree read back.
+inline constexpr const char* kSavedReadError = "could not be read when the scan was made";
+
+// Writes the tree below Root, level by level without recursion: a folder is an array of its
+// info and its entries, a file an info object. The root's name is its path; a folder whose
+// ReadError says it was not read whole carries "read_error". Names are written as UTF-8.
+// A link is kept in the tree as its listing shows it, "name -> target" with the link's own
+// size: such an entry is marked "notreg" (not a regular file), as ncdu marks a link.
+void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScanHeader& Header);
+
+// Makes Root the tree of a saved scan, built by the same walk as a scan (".." first in every
+// child list, entries sorted as a scan sorts them, folder totals the sums of their entries).
+// A file's size is its "asize"; a folder's own size is left out, as a listing gives none. A
+// folder marked "read_error" with no entries gets a ReadError with kSavedReadError; one with
+// entries keeps them and counts one unread line. A name that no listing line could carry (a
+// line end or a control character in it, or longer than a listing's name can be), a folder
+// deeper than kMaxFolderDepth, or an entry that is neither a folder nor a file object are
+// marked as a scan marks them. Throws ESavedScanError when Json is not an ncdu export, or is
+// nested too deeply for the JSON reader.
+void ReadSavedScan(const QByteArray& Json, TFolderList& Root);

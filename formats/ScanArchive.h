@@ -1,0 +1,44 @@
+// Every completed scan of a site kept, so that any two can be compared: one saved-scan file
+// per scan under the user's data folder, the newest kept within a count and a size budget.
+#pragma once
+
+#include "FolderTree.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One kept scan, as the archive's index describes it without reading the scan itself.
+struct TArchivedScan {
+    std::string File;      // full path
+    int64_t Timestamp = 0; // Unix seconds
+    double Total = 0;
+    int32_t Files = 0;
+    bool Partial = false;
+};
+
+class TScanArchive {
+public:
+    // Folder holds a folder per site; by default $XDG_DATA_HOME/Orvanta/scans.
+    explicit TScanArchive(std::string Folder = DefaultFolder());
+    static std::string DefaultFolder();
+
+    // Keeps Root as a scan of Site made at Timestamp, then prunes the site's scans to the
+    // newest Keep and to BudgetBytes in all, the new one always kept. Returns its entry.
+    // Throws std::runtime_error when the file cannot be written. A tree holds no password, so
+    // none reaches these files; Site names the host, port and user only.
+    TArchivedScan Save(const std::string& Site, const TFolderList& Root, int64_t Timestamp);
+    // The kept scans of Site, newest first.
+    std::vector<TArchivedScan> List(const std::string& Site) const;
+
+    size_t Keep = 20;
+    uint64_t BudgetBytes = uint64_t(1) << 30;
+    std::string ProgramVersion; // written into each file's header
+
+private:
+    std::string SiteFolder(const std::string& Site) const;
+    void WriteIndex(const std::string& Site, const std::vector<TArchivedScan>& Scans) const;
+
+    std::string Folder;
+};

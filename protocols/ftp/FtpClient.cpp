@@ -1,0 +1,169 @@
+// TFtpClient: one session (curl's login and the connection it hands over) and the listings on
+// it, with the rule for when a listing logs in again.
+#include "FtpClient.h"
+
+#include "FtpListings.h"
+#include "FtpSession.h"
+
+namespace {
+
+// How long the end of a scan waits for the server to answer QUIT.
+constexpr auto kGoodbyeWait = std::chrono::seconds(2);
+// How many folders a connection that lists over data connections takes at a time, so that each
+// one's commands can go out while the one before's closing reply is on its way.
+constexpr size_t kListBatch = 8;
+
+} // namespace
+
+struct TFtpClient::Impl {
+    TFtpSession Session;
+    TFtpListings Listings;
+
+    Impl(TFtpLogin login, TScanTimeouts timeouts, const std::atomic<bool>* abort,
+         std::shared_ptr<TServerTraits> traits)
+        : Session(std::move(login), timeouts, abort), Listings(Session, std::move(traits))
+    {
+    }
+};
+
+TFtpClient::TFtpClient(TFtpLogin login, TScanTimeouts timeouts, const std::atomic<bool>* Abort,
+                       bool StatListing, std::shared_ptr<TServerTraits> Traits)
+    : Inner(std::make_unique<Impl>(std::move(login), timeouts, Abort,
+                                   Traits ? std::move(Traits)
+                                          : std::make_shared<TServerTraits>(StatListing)))
+{
+}
+
+// Says goodbye on a connection that is in step, waiting a moment for the answer.
+TFtpClient::~TFtpClient()
+{
+    TFtpControl& control = Inner->Session.Control();
+    if (!control.IsOpen() || control.IsAborted()) return;
+    try {
+        control.SayGoodbye(TClock::now() + kGoodbyeWait);
+    } catch (const EFtpError&) {
+        // aborted meanwhile: leave at once
+    }
+    Inner->Session.Disconnect();
+}
+
+TListResult TFtpClient::List(const std::string& folder, const TLineEvent& onLine)
+{
+    return ListWith("LIST", folder, onLine);
+}
+
+TListResult TFtpClient::ListRecursive(const std::string& folder, const TLineEvent& onLine)
+{
+    return ListWith("LIST -R", folder, onLine);
+}
+
+bool TFtpClient::HasLoggedIn() const { return Inner->Session.HasLoggedIn(); }
+
+void TFtpClient::LogIn()
+{
+    if (Inner->Session.IsConnected()) return;
+    Inner->Session.Connect();
+    Inner->Listings.OnLogin();
+}
+
+TListerFactory FtpListerFactory(TFtpLogin Login, TScanTimeouts Timeouts, bool StatListing,
+                                const std::atomic<bool>& Abort)
+{
+    return [Login = std::move(Login), Timeouts, StatListing, &Abort,
+            traits = std::make_shared<TServerTraits>(StatListing)] {
+        return std::make_unique<TFtpClient>(Login, Timeouts, &Abort, StatListing, traits);
+    };
+}
+
+size_t TFtpClient::BatchLimit() const
+{
+    const TFtpListings& listings = Inner->Listings;
+    if (const size_t pipelined = listings.PipelineLimit()) return pipelined;
+    return listings.ListsOverData() ? kListBatch : 1;
+}
+
+bool TFtpClient::ListsBatchAtOnce() const { return Inner->Listings.PipelineLimit() > 0; }
+
+void TFtpClient::ListBatch(const std::vector<std::string>& Folders, const TBatchLineEvent& OnLine,
+                           const TBatchDoneEvent& OnDone)
+{
+    for (const std::string& folder : Folders)
+        CheckFolder(folder);
+    std::vector<bool> done(Folders.size(), false);
+    if (Inner->Listings.PipelineLimit() > 0) ListPipelined(Folders, done, OnLine, OnDone);
+    // The rest one at a time, each LIST's successor sent while its closing reply comes.
+    for (size_t i = 0; i < Folders.size(); ++i) {
+        if (done[i]) continue;
+        const std::string* next = nullptr;
+        for (size_t j = i + 1; j < Folders.size() && !next; ++j)
+            if (!done[j]) next = &Folders[j];
+        OnDone(i, ListWith(
+                      "LIST", Folders[i], [&](std::string_view line) { OnLine(i, line); }, next));
+    }
+}
+
+template <class TExchange>
+auto TFtpClient::LoggedIn(const TExchange& Exchange) -> decltype(Exchange())
+{
+    TFtpSession& Session = Inner->Session;
+    bool reused = Session.IsConnected();
+    while (true) {
+        LogIn();
+        try {
+            return Exchange();
+        } catch (const TDropped&) {
+            Session.Disconnect();
+            // A server may drop a connection that sat idle between two exchanges: nothing of
+            // this one has been answered yet, so it goes out once more on a fresh login.
+            if (!reused) throw EFtpError(kConnectionClosedText);
+            reused = false;
+        } catch (...) {
+            Session.Disconnect();
+            throw;
+        }
+    }
+}
+
+void TFtpClient::ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
+                               const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
+{
+    LoggedIn([&] { Inner->Listings.ListPipelined(folders, done, onLine, onDone); });
+}
+
+void TFtpClient::CheckFolder(const std::string& folder) const
+{
+    CheckCommandText("A folder path", folder);
+    if (!IsSendableName(folder)) throw EFtpError("A folder path must not hold control characters");
+    if (folder.empty()) throw EFtpError("A folder path must not be empty");
+}
+
+TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
+                                 const TLineEvent& onLine, const std::string* next)
+{
+    CheckFolder(folder);
+    TFtpSession& Session = Inner->Session;
+    TFtpListings& Listings = Inner->Listings;
+    // Without the login folder's name, a relative path is right only from the login folder;
+    // commands sent ahead for another folder would answer in this one's place.
+    if ((folder.front() != '/' && Session.EntryPath().empty() && Listings.LeftLoginFolder()) ||
+        Listings.PreparedForOther(folder))
+        Session.Disconnect();
+    bool repeated = false;
+    bool handedOn = false; // a line of this listing went out: it cannot be listed again
+    const TLineEvent countedLine = [&](std::string_view line) {
+        handedOn = true;
+        onLine(line);
+    };
+    while (true) {
+        try {
+            return LoggedIn([&] { return Listings.List(command, folder, countedLine, next); });
+        } catch (const TOutOfStep& step) {
+            // Replies and commands came apart: a fresh login puts them in step again, and the
+            // folder is listed once more.
+            if (repeated || handedOn)
+                throw EFtpError("The server's replies do not answer the commands sent: " +
+                                step.Line);
+            repeated = true;
+        }
+    }
+}

@@ -1,0 +1,205 @@
+// TSftpLister; see SftpLister.h.
+#include "SftpLister.h"
+
+#include "FtpListingLines.h"
+#include "ScanError.h"
+#include "ScanLimits.h"
+#include "SftpConnection.h"
+#include "SftpEntryLine.h"
+#include "SftpError.h"
+#include "SftpFindListing.h"
+#include "SftpPackets.h"
+
+#include <libssh/libssh.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int kReadStepMs = 50;             // a wait for find's output, between looks at the clock
+constexpr size_t kMaxComplaintBytes = 1024; // of find's standard error, kept for the refusal
+
+// Reads of a folder sent together: a folder of up to 4 batches (OpenSSH's server sends 100
+// entries a batch) is read in one round trip; each further wave is twice as large, up to 64.
+constexpr size_t kFirstWave = 4;
+constexpr size_t kLargestWave = 64;
+
+struct TFreeChannel {
+    void operator()(ssh_channel_struct* Channel) const
+    {
+        ssh_channel_close(Channel);
+        ssh_channel_free(Channel);
+    }
+};
+
+// The server's reason for refusing a folder, from its status reply; the end of the folder
+// where EndAllowed, "" for the end of the folder. Any other reply ends the connection.
+std::string Refusal(TSftpConnection& link, const TSftpReply& reply, bool endAllowed = false)
+{
+    const auto status = reply.Type == kSftpStatus ? ReadStatus(reply.Body) : std::nullopt;
+    if (!status) link.NotSftp();
+    if (endAllowed && status->Code == kSftpEofCode) return "";
+    return status->Message.empty()
+               ? "The server refused the folder (SFTP status " + std::to_string(status->Code) + ")"
+               : status->Message;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The first line of what find said on its standard error, or its exit status.
+std::string FindComplaint(const std::string& complaint, int status)
+{
+    const std::string first = complaint.substr(0, complaint.find('\n'));
+    if (!first.empty()) return first;
+    return "find ended with status " + std::to_string(status);
+}
+
+} // namespace
+
+TSftpLister::TSftpLister(TSftpLogin Login, TScanTimeouts Timeouts, const std::atomic<bool>* Stop)
+    : Login(std::move(Login)), Timeouts(Timeouts), Stop(Stop)
+{
+}
+
+TSftpLister::~TSftpLister() = default;
+
+TSftpConnection& TSftpLister::Connection()
+{
+    if (Stop && Stop->load()) throw ESftpError(kScanAbortedText);
+    // A connection that failed is replaced at the next listing, as a lost FTP login is.
+    if (!Link || Link->Failed()) {
+        Link.reset();
+        Link = std::make_unique<TSftpConnection>(Login, Timeouts, Stop);
+        EverLoggedIn = true;
+    }
+    return *Link;
+}
+
+// A folder in two round trips: the open, then reads sent together, more of them only while
+// every one brought entries (a large folder in waves that grow). Whatever order the server answers
+// them in, a read that finds the end was answered after every entry had gone out, so a wave with an
+// end in it is the last. Links' targets are read in one wave too; the close is not waited for.
+TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLine)
+{
+    TSftpConnection& link = Connection();
+    TSftpBound bound(link.Watch(), Timeouts.Reply);
+    const TSftpReply opened = link.Receive(link.Send(kSftpOpenDir, SftpString(Folder)));
+    if (opened.Type != kSftpHandle) return {Refusal(link, opened)};
+    const auto handle = ReadHandle(opened.Body);
+    if (!handle) link.NotSftp();
+    const std::string handleField = SftpString(*handle);
+    std::vector<TSftpEntry> links;
+    std::string refusal;
+    // A server that never says the folder has ended is held to what an FTP listing may cost.
+    size_t cost = 0;
+    const auto handOn = [&](const std::string& line) {
+        cost += LineCost(line);
+        if (cost > kMaxListingBytes)
+            throw ESftpError("The folder listing is larger than " +
+                             std::to_string(kMaxListingBytes >> 20) + " MiB");
+        OnLine(line);
+    };
+    std::vector<uint32_t> wave;
+    for (bool atEnd = false; !atEnd;) {
+        const size_t waveSize = wave.empty() ? kFirstWave : std::min(2 * wave.size(), kLargestWave);
+        wave.clear();
+        for (size_t i = 0; i < waveSize; ++i)
+            wave.push_back(link.Send(kSftpReadDir, handleField));
+        for (const uint32_t id : wave) {
+            const TSftpReply reply = link.Receive(id);
+            bound.Renew(Timeouts.Reply);
+            if (reply.Type != kSftpName) {
+                if (!atEnd) refusal = Refusal(link, reply, true);
+                atEnd = true;
+                continue;
+            }
+            const auto entries = ReadNames(reply.Body);
+            if (!entries) link.NotSftp();
+            for (const TSftpEntry& entry : *entries) {
+                if (entry.Name.empty() || entry.Name == "." || entry.Name == "..") continue;
+                if (entry.Kind == TSftpEntryKind::Link)
+                    links.push_back(entry);
+                else
+                    handOn(SftpEntryLine(entry.Kind, entry.Size, entry.Name));
+            }
+        }
+    }
+    link.Send(kSftpClose, handleField);
+    if (!refusal.empty()) return {refusal};
+    std::vector<uint32_t> targets;
+    for (const TSftpEntry& entry : links)
+        targets.push_back(link.Send(kSftpReadLink, SftpString(InFolder(Folder, entry.Name))));
+    for (size_t i = 0; i < links.size(); ++i) {
+        const TSftpReply reply = link.Receive(targets[i]);
+        bound.Renew(Timeouts.Reply);
+        // A target the server will not read leaves the link named alone.
+        const auto names = reply.Type == kSftpName ? ReadNames(reply.Body) : std::nullopt;
+        const std::string target = names && !names->empty() ? names->front().Name : "";
+        handOn(SftpEntryLine(TSftpEntryKind::Link, links[i].Size, links[i].Name, target));
+    }
+    return {};
+}
+
+TListResult TSftpLister::ListRecursive(const std::string& Folder, const TLineEvent& OnLine)
+{
+    const auto command = FindCommand(Folder);
+    if (!command) return {"The folder's name cannot be handed to find"};
+    TSftpConnection& link = Connection();
+    TSftpBound bound(link.Watch(), Timeouts.Reply);
+    const std::unique_ptr<ssh_channel_struct, TFreeChannel> channel(ssh_channel_new(link.Ssh()));
+    if (!channel || ssh_channel_open_session(channel.get()) != SSH_OK) {
+        if (!link.ServerAnswered()) link.Fail("Opening a channel for find");
+        return {"The server opens no channel for a command"};
+    }
+    if (ssh_channel_request_exec(channel.get(), command->c_str()) != SSH_OK) {
+        if (!link.ServerAnswered()) link.Fail("Running find");
+        return {"The server runs no command for this account"};
+    }
+    // A server that runs SFTP in place of every command would wait for input.
+    ssh_channel_send_eof(channel.get());
+
+    TFindListingReader reader(OnLine);
+    std::string complaint;
+    size_t answered = 0;
+    char buffer[64 * 1024];
+    auto lastData = std::chrono::steady_clock::now();
+    for (;;) {
+        bound.Renew(Timeouts.Reply);
+        const int got =
+            ssh_channel_read_timeout(channel.get(), buffer, sizeof buffer, 0, kReadStepMs);
+        if (got == SSH_ERROR) link.Fail("Reading find's answer");
+        answered += static_cast<size_t>(std::max(got, 0));
+        if (answered > kMaxListingBytes) return {"find's answer is larger than a listing may be"};
+        if (got > 0) reader.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+        const int said = ssh_channel_read_nonblocking(channel.get(), buffer, sizeof buffer, 1);
+        if (said == SSH_ERROR) link.Fail("Reading find's answer");
+        if (said > 0 && complaint.size() < kMaxComplaintBytes)
+            complaint.append(buffer, static_cast<size_t>(said));
+        const auto now = std::chrono::steady_clock::now();
+        if (got > 0 || said > 0) {
+            lastData = now;
+            continue;
+        }
+        if (ssh_channel_is_eof(channel.get())) break;
+        if (Stop && Stop->load()) throw ESftpError(kScanAbortedText);
+        if (now - lastData > std::chrono::seconds(Timeouts.Stall))
+            return {ListingStalledText(Timeouts.Stall)};
+    }
+    const int status = ssh_channel_get_exit_status(channel.get());
+    if (status != 0 || !complaint.empty()) return {FindComplaint(complaint, status)};
+    if (!reader.Finish()) return {"find's answer could not be read"};
+    return {};
+}
+
+TListerFactory SftpListerFactory(TSftpLogin Login, TScanTimeouts Timeouts,
+                                 const std::atomic<bool>& Stop)
+{
+    return [Login = std::move(Login), Timeouts, &Stop]() -> std::unique_ptr<TFolderLister> {
+        return std::make_unique<TSftpLister>(Login, Timeouts, &Stop);
+    };
+}
