@@ -162,10 +162,11 @@ void TFormMain::OptionsAllowedSpaceClick()
 void TFormMain::OpenEntry(const TFolderData* Data)
 {
     if (!Data || Scanning()) return;
+    // Any other line, ".." among them, leads out of the folder shown.
     if (Data->ChildList)
         ShowFolder(Data->ChildList.get());
-    else
-        ShowFolder(Data->ParentList());
+    else if (DisplayedList)
+        ShowFolder(DisplayedList->Parent);
 }
 
 void TFormMain::ListBoxFilesDblClick()

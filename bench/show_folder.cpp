@@ -45,8 +45,10 @@ int main(int argc, char** argv)
     // A folder of files of many sizes: a few large ones and a long tail of small ones.
     TFolderList folder(nullptr, "/");
     folder.IsRoot = true;
-    for (int i = 0; i < entries; ++i)
-        folder.AddFile("file-" + std::to_string(i) + ".jpg", 1000.0 + (i * 7919) % 100000);
+    for (int i = 0; i < entries; ++i) {
+        const std::string name = "file-" + std::to_string(i) + ".jpg";
+        folder.AddFile({name, TEntryKind::File, 1000 + (i * 7919) % 100000});
+    }
 
     TFormMain window(std::make_unique<TMemoryCredentialStore>(), TVersionInfoResource());
     window.resize(1000, 700);

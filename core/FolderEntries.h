@@ -1,35 +1,48 @@
 // The entries of one folder list: each entry's data, and the names of all of them.
 #pragma once
 
+#include "Entry.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 class TFolderList;
 
-// One entry's data: a file, a subfolder (owning its list) or the ".." entry of a child list.
+// One entry's data: a file, a link or another entry that is not a folder, a subfolder (owning
+// its list) or the ".." entry of a child list. The list holding an entry is known from where
+// it is reached, so no entry keeps a link back to it: an entry takes 32 bytes.
 class TFolderData {
 public:
-    TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
+    TFolderData(double Size, int32_t FileCount, TEntryKind Kind,
                 std::unique_ptr<TFolderList> ChildList = nullptr);
     ~TFolderData();
     TFolderData(TFolderData&&) noexcept;
     TFolderData& operator=(TFolderData&&) noexcept;
 
-    // The list one level above the list holding this entry; none at the root.
-    TFolderList* ParentList() const;
+    // The time of the last change the site gave, in seconds since 1970 (until 2106).
+    bool HasTime() const { return Flags & kHasTime; }
+    uint32_t Time() const { return ChangeTime; }
+    void SetTime(int64_t SecondsSince1970);
 
     double Size;
     int32_t FileCount;
 
 private:
     friend class TFolderEntries;
+    static constexpr uint8_t kHasTime = 1;
     // Where the entry's name starts in its list's text of names. It fills what would be
-    // padding after FileCount, so that an entry takes 32 bytes.
+    // padding after FileCount.
     uint32_t NameStart = 0;
+    uint32_t ChangeTime = 0;
 
 public:
-    TFolderList* OwnerList;
+    TEntryKind Kind; // a folder's kind is Folder, also for ".."
+
+private:
+    uint8_t Flags = 0;
+
+public:
     std::unique_ptr<TFolderList> ChildList;
 };
 

@@ -1,8 +1,11 @@
-// The one thing the scan asks of a site: the raw listing lines of a folder. An FTP client is
-// one lister; a client of another protocol, or a tree held in memory, plugs in beside it.
+// The one thing the scan asks of a site: the entries of a folder. Each protocol is a lister;
+// a saved scan, or a tree held in memory, plugs in beside them.
 #pragma once
 
+#include "Entry.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,37 +17,48 @@ struct TListResult {
     // The site's answer when it refused the folder, its listing or the listing's connection
     // (a refusal that says the folder is empty is an empty listing instead); else empty.
     std::string Refusal;
+    // Entries the site listed in a form that could not be read: neither handed on nor lost
+    // without a word.
+    uint32_t Unreadable = 0;
     bool Listed() const { return Refusal.empty(); }
 };
 
 class TFolderLister {
 public:
-    using TLineEvent = std::function<void(std::string_view Line)>;
+    using TEntryEvent = std::function<void(const TEntry& Entry)>;
+    // The whole tree below a folder: each folder is named (by its path below the listed
+    // folder, "" for that folder itself, "a/b/" below it) before its entries.
+    struct TTreeEvents {
+        std::function<void(const std::string& Below)> OnFolder;
+        TEntryEvent OnEntry;
+        std::function<void()> OnUnreadable; // an entry of the folder named last not read
+    };
 
     virtual ~TFolderLister() = default;
-    // Hands each line of Folder's listing to OnLine, without its line end. A folder the site
-    // refused to show is not an error: the result says so. Throws for every failure that ends
-    // the scan, and passes on what OnLine throws.
-    virtual TListResult List(const std::string& Folder, const TLineEvent& OnLine) = 0;
-    // As List, but for the whole tree below Folder in one answer, in the form of "ls -R".
-    virtual TListResult ListRecursive(const std::string& Folder, const TLineEvent& OnLine) = 0;
+    // Hands each entry of Folder to OnEntry, whose name lives only for the call. A folder the
+    // site refused to show is not an error: the result says so. Throws for every failure that
+    // ends the scan, and passes on what OnEntry throws.
+    virtual TListResult List(const std::string& Folder, const TEntryEvent& OnEntry) = 0;
+    // As List, but for the whole tree below Folder in one answer. A refusal also stands for an
+    // answer whose layout could not be read: the folders are then listed one by one.
+    virtual TListResult ListRecursive(const std::string& Folder, const TTreeEvents& Events) = 0;
     // True once a login has succeeded: a lister that was never let in is not a connection.
     virtual bool HasLoggedIn() const = 0;
     // Logs in ahead of the first listing, where there is a login; throws as List does.
     virtual void LogIn() {}
 
     // Several folders listed in one go, where the site lets the requests of the next folders
-    // go out before the answer to the first is in: each line goes to OnLine with its folder's
-    // index in Folders, and OnDone says when that folder's listing is whole; each folder is
-    // done once, not always in order. Throws as List does: the folders not yet done when it
-    // throws are not listed.
-    using TBatchLineEvent = std::function<void(size_t Index, std::string_view Line)>;
+    // go out before the answer to the first is in: each entry goes to OnEntry with its
+    // folder's index in Folders, and OnDone says when that folder's listing is whole; each
+    // folder is done once, not always in order. Throws as List does: the folders not yet done
+    // when it throws are not listed.
+    using TBatchEntryEvent = std::function<void(size_t Index, const TEntry& Entry)>;
     using TBatchDoneEvent = std::function<void(size_t Index, TListResult Result)>;
-    virtual void ListBatch(const std::vector<std::string>& Folders, const TBatchLineEvent& OnLine,
+    virtual void ListBatch(const std::vector<std::string>& Folders, const TBatchEntryEvent& OnEntry,
                            const TBatchDoneEvent& OnDone)
     {
         for (size_t i = 0; i < Folders.size(); ++i)
-            OnDone(i, List(Folders[i], [&](std::string_view line) { OnLine(i, line); }));
+            OnDone(i, List(Folders[i], [&](const TEntry& entry) { OnEntry(i, entry); }));
     }
     // How many folders a ListBatch call should take now: 1 while listing one at a time is all
     // there is to it.

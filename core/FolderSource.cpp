@@ -21,7 +21,7 @@ bool TSequentialSource::Fill(TFolderList& List, TPendingList& Into)
 {
     const std::string path = List.Path();
     Report(OnProgress, Root, path);
-    Search.ListInto(Lister, path, Into);
+    ListInto(Lister, path, Into);
     return true;
 }
 

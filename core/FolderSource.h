@@ -4,8 +4,8 @@
 
 #include "FolderLister.h"
 #include "FolderTree.h"
-#include "FtpUtils.h"
 #include "ListingPool.h"
+#include "PendingList.h"
 
 #include <string>
 
@@ -31,7 +31,6 @@ private:
     TFolderLister& Lister;
     const TFolderList& Root;
     const TProgressEvent& OnProgress;
-    TFtpSearch Search;
 };
 
 // Listings made ahead of the walk by a pool of listers.

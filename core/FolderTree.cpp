@@ -2,13 +2,23 @@
 #include "FolderTree.h"
 
 #include "FolderSource.h"
-#include "FtpUtils.h"
 #include "ListingPool.h"
+#include "WalkRule.h"
 
-TFolderData::TFolderData(double Size, int32_t FileCount, TFolderList* OwnerList,
+#include <algorithm>
+#include <limits>
+
+TFolderData::TFolderData(double Size, int32_t FileCount, TEntryKind Kind,
                          std::unique_ptr<TFolderList> ChildList)
-    : Size(Size), FileCount(FileCount), OwnerList(OwnerList), ChildList(std::move(ChildList))
+    : Size(Size), FileCount(FileCount), Kind(Kind), ChildList(std::move(ChildList))
 {
+}
+
+void TFolderData::SetTime(int64_t SecondsSince1970)
+{
+    ChangeTime = static_cast<uint32_t>(
+        std::clamp<int64_t>(SecondsSince1970, 0, std::numeric_limits<uint32_t>::max()));
+    Flags |= kHasTime;
 }
 
 static_assert(sizeof(TFolderData) == 32, "an entry of the tree stays at 32 bytes");
@@ -17,8 +27,6 @@ static_assert(sizeof(TFolderList) <= 112, "a folder list stays within a 128-byte
 TFolderData::~TFolderData() = default;
 TFolderData::TFolderData(TFolderData&&) noexcept = default;
 TFolderData& TFolderData::operator=(TFolderData&&) noexcept = default;
-
-TFolderList* TFolderData::ParentList() const { return OwnerList ? OwnerList->Parent : nullptr; }
 
 TFolderList::TFolderList(TFolderList* Parent, std::string Path) : Parent(Parent)
 {
@@ -33,6 +41,7 @@ std::string TFolderList::Path() const
     for (; root->Parent; root = root->Parent)
         below.push_back(root);
     std::string path = root->RootPath;
+    if (path.empty() || path.back() != '/') path.push_back('/');
     for (auto list = below.rbegin(); list != below.rend(); ++list) {
         const TFolderList& folder = **list;
         path.append(folder.Parent->Strings(folder.EntryInParent).substr(1)).push_back('/');
@@ -42,10 +51,13 @@ std::string TFolderList::Path() const
 
 TFolderList::~TFolderList() { Clear(); }
 
-void TFolderList::AddFile(std::string_view Name, double Size)
+void TFolderList::AddFile(const TEntry& Entry)
 {
-    Entries.Append("", Name, TFolderData(Size, 1, this));
-    Total += Size;
+    const auto size = static_cast<double>(Entry.Size);
+    TFolderData data(size, 1, Entry.Kind);
+    if (Entry.HasTime) data.SetTime(Entry.Time);
+    Entries.Append("", Entry.Name, std::move(data));
+    Total += size;
     FileCount += 1;
 }
 
@@ -69,9 +81,14 @@ void TFolderList::Clear()
 void TFolderList::SetRoot(std::string NewPath)
 {
     Clear();
-    if (NewPath.empty() || NewPath.back() != '/') NewPath.push_back('/');
-    IsRoot = NewPath == "/";
+    IsRoot = NewPath.empty() || NewPath == "/";
     RootPath = std::move(NewPath);
+}
+
+std::string TFolderList::RootName() const
+{
+    const std::string& name = RootPath;
+    return name.empty() ? "/" : name;
 }
 
 // The depth-first walk that builds the tree, without recursion. Path holds the folders from
@@ -99,14 +116,15 @@ public:
                 Leave();
                 continue;
             }
-            const TPendingList::Item item = frame.Pending.TakeFirst();
+            const TPendingList::TItem item = frame.Pending.TakeFirst();
             TFolderList& list = *frame.List;
-            const bool folder = item.Value < 0;
-            if (folder && (item.Name == "." || item.Name == "..")) continue;
+            const bool folder = item.Kind == TEntryKind::Folder;
+            const TFolderVisit visit = FolderVisit(item.Name, Path.size() - 1);
+            if (folder && visit == TFolderVisit::NotAnEntry) continue;
             AtLimit = ++Added >= MaxEntries;
             if (!folder)
-                list.AddFile(item.Name, static_cast<double>(item.Value));
-            else if (EnterSubfolder(list, item.Name))
+                list.AddFile(item.Entry());
+            else if (EnterSubfolder(list, item.Entry(), visit))
                 continue; // its end ends this entry
             if (StopsHere()) Leave();
         }
@@ -140,15 +158,15 @@ private:
     }
 
     // True when the subfolder is now the folder being walked.
-    bool EnterSubfolder(TFolderList& List, const std::string& Name)
+    bool EnterSubfolder(TFolderList& List, const TEntry& Entry, TFolderVisit Visit)
     {
-        TFolderList& child = List.AddSubfolder(Name);
+        TFolderList& child = List.AddSubfolder(Entry);
         if (AtLimit) return false; // counted, never entered
-        if (IsUnsafeFolderName(Name)) {
+        if (Visit == TFolderVisit::Unsafe) {
             child.SetReadError(kUnsafeNameError, 0);
             return false;
         }
-        if (Path.size() > kMaxFolderDepth) {
+        if (Visit == TFolderVisit::TooDeep) {
             child.SetReadError(kTooDeepError, 0);
             return false;
         }
@@ -227,22 +245,25 @@ void TFolderList::Reserve(const TPendingList& Pending)
 {
     size_t count = 0;
     size_t nameBytes = 0;
-    for (const TPendingList::ItemView item : Pending) {
+    for (const TEntry entry : Pending) {
         count += 1;
-        nameBytes += item.Name.size() + (item.Value < 0 ? 1 : 0); // "/" before a folder's name
+        // "/" before a folder's name
+        nameBytes += entry.Name.size() + (entry.Kind == TEntryKind::Folder ? 1 : 0);
     }
     Entries.Reserve(count, nameBytes);
 }
 
-TFolderList& TFolderList::AddSubfolder(std::string_view Name)
+TFolderList& TFolderList::AddSubfolder(const TEntry& Entry)
 {
     FolderCount += 1;
     // The entry comes first: the subfolder's path is read from it while it is scanned.
     auto child = std::make_unique<TFolderList>(this, std::string());
     TFolderList& list = *child;
     list.EntryInParent = static_cast<uint32_t>(Count());
-    Entries.Append("/", Name, TFolderData(0, 0, this, std::move(child)));
-    list.Entries.Append("", "..", TFolderData(0, 0, &list));
+    TFolderData data(0, 0, TEntryKind::Folder, std::move(child));
+    if (Entry.HasTime) data.SetTime(Entry.Time);
+    Entries.Append("/", Entry.Name, std::move(data));
+    list.Entries.Append("", "..", TFolderData(0, 0, TEntryKind::Folder));
     return list;
 }
 

@@ -1,6 +1,6 @@
 // The scanned site as a tree of folder lists, and the depth-first scan that builds it.
 // A list owns its entries' data; a subfolder entry's data owns the subfolder's list, so
-// clearing the root list frees the whole tree. Parent and OwnerList are back links only.
+// clearing the root list frees the whole tree. Parent is a back link only.
 #pragma once
 
 #include "FolderEntries.h"
@@ -50,11 +50,15 @@ public:
     TFolderList(const TFolderList&) = delete;
     TFolderList& operator=(const TFolderList&) = delete;
 
-    void AddFile(std::string_view Name, double Size);
+    // Adds an entry that is not a folder: a file, a link or another kind.
+    void AddFile(const TEntry& Entry);
     // Frees every entry's data (and so the tree below); totals and details stay as they are.
     void Clear();
-    // Clears the list and makes it the root of a new scan starting at Path.
+    // Clears the list and makes it the root of a new scan starting at Path, a folder's path
+    // or, for a saved scan, its top folder's name as written.
     void SetRoot(std::string Path);
+    // The root's path or name as set ("/" for none), as a saved scan writes it back.
+    std::string RootName() const;
     // Lists this folder and everything below it and builds the tree depth first. With one
     // connection and no recursive listing, folders are listed one at a time as the tree is
     // built; otherwise up to Connections folders are listed at once ahead of the build (or
@@ -71,9 +75,9 @@ public:
     TFolderData* Objects(size_t i) { return &Entries[i]; }
     const TFolderData* Objects(size_t i) const { return &Entries[i]; }
 
-    // The folder's path, ending in "/": the root's as set, and below it the parent's path, the
-    // folder's name and "/". Worked out when asked, since a copy in every list of a large
-    // tree would cost more than the list's other fields together.
+    // The folder's path, ending in "/": the root's as set (with "/" added), and below it the
+    // parent's path, the folder's name and "/". Worked out when asked, since a copy in every list
+    // of a large tree would cost more than the list's other fields together.
     std::string Path() const;
 
     // What kept this folder from being read whole, or none.
@@ -95,7 +99,7 @@ private:
     // Makes room for the entries of Pending, so that a finished list holds no spare room.
     void Reserve(const TPendingList& Pending);
     // Adds the entry of a subfolder and returns its list, still empty.
-    TFolderList& AddSubfolder(std::string_view Name);
+    TFolderList& AddSubfolder(const TEntry& Entry);
     // Removes the last entry, a subfolder, with everything below it.
     void DropLastSubfolder();
     // Adds a subfolder's totals, once it is complete.

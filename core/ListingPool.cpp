@@ -2,28 +2,16 @@
 #include "ListingPool.h"
 
 #include "ConnectionLimits.h"
-#include "RecursiveListing.h"
 #include "ScanLimits.h"
+#include "WalkRule.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
 // How often a waiting thread looks at the stop flag, which nobody signals.
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
-
-bool IsListedFolder(const TPendingList::ItemView& item)
-{
-    return item.Value < 0 && item.Name != "." && item.Name != ".." &&
-           !IsUnsafeFolderName(item.Name);
-}
-
-bool SameEntries(const TPendingList& a, const TPendingList& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.Name == y.Name && x.Value == y.Value;
-    });
-}
 
 } // namespace
 
@@ -146,7 +134,7 @@ bool TListingPool::ListOne(TFolderLister& Lister, const TKey& Key, const std::st
                            std::unique_lock<std::mutex>& Held)
 {
     TOutcome outcome = ListFolder(Lister, Folder);
-    std::optional<TRecursiveListingReader::TSections> tree;
+    std::optional<TTreeListing::TSections> tree;
     if (!outcome.Error && Recursive && Key.empty() && !Stop)
         tree = ListRecursive(Lister, Folder, outcome.Entries);
 
@@ -168,16 +156,16 @@ bool TListingPool::ListSeveral(TFolderLister& Lister, const std::vector<TKey>& K
                                const std::vector<std::string>& Folders,
                                std::unique_lock<std::mutex>& Held)
 {
-    std::vector<TFtpSearch> searches(Folders.size());
+    std::vector<TPendingList> listed(Folders.size());
     std::vector<bool> stored(Folders.size(), false);
     std::exception_ptr error;
     try {
         Lister.ListBatch(
-            Folders, [&](size_t i, std::string_view line) { searches[i].HandleListItem(line); },
+            Folders, [&](size_t i, const TEntry& entry) { listed[i].Add(entry); },
             [&](size_t i, TListResult result) {
                 TOutcome outcome;
-                searches[i].FinishListing(std::move(result), outcome.Entries);
-                outcome.Entries.Sort();
+                FinishListing(std::move(result), listed[i]);
+                outcome.Entries = std::move(listed[i]);
                 std::lock_guard<std::mutex> held(Lock);
                 AnyLoggedIn = true;
                 Store(Keys[i], Folders[i], std::move(outcome));
@@ -235,9 +223,7 @@ TListingPool::TOutcome TListingPool::ListFolder(TFolderLister& Lister, const std
 {
     TOutcome outcome;
     try {
-        TFtpSearch search;
-        search.ListInto(Lister, Folder, outcome.Entries);
-        outcome.Entries.Sort();
+        ListInto(Lister, Folder, outcome.Entries);
     } catch (...) {
         outcome.Error = std::current_exception();
     }
@@ -246,35 +232,34 @@ TListingPool::TOutcome TListingPool::ListFolder(TFolderLister& Lister, const std
 
 // The whole tree from one "LIST -R", if the answer holds exactly what listing folder by folder
 // would: a first section equal to the plain listing, and a section for every folder in it.
-std::optional<TRecursiveListingReader::TSections>
-TListingPool::ListRecursive(TFolderLister& Lister, const std::string& StartPath,
-                            const TPendingList& Plain)
+std::optional<TTreeListing::TSections> TListingPool::ListRecursive(TFolderLister& Lister,
+                                                                   const std::string& StartPath,
+                                                                   const TPendingList& Plain)
 {
-    TRecursiveListingReader reader(StartPath);
+    TTreeListing tree(StartPath);
     try {
-        const TListResult result =
-            Lister.ListRecursive(StartPath, [&](std::string_view line) { reader.Line(line); });
+        const TListResult result = Lister.ListRecursive(StartPath, tree.Events());
         if (!result.Listed()) return std::nullopt;
     } catch (...) {
         return std::nullopt; // listed folder by folder instead
     }
-    auto parsed = reader.Finish();
+    auto parsed = tree.Finish();
     if (!parsed) return std::nullopt;
     const auto top = parsed->find(StartPath);
-    if (top == parsed->end() || top->second.Error || !SameEntries(top->second.Entries, Plain))
-        return std::nullopt;
+    if (top == parsed->end() || !SameEntries(top->second.Entries, Plain)) return std::nullopt;
 
     // A folder named twice is walked twice, and so is everything below it. All names of a
     // folder come from its parent's one section, so its count is complete when it is taken.
     top->second.Walks = 1;
-    std::vector<TRecursiveListingReader::TSections::iterator> pending = {top};
+    std::vector<TTreeListing::TSections::iterator> pending = {top};
     while (!pending.empty()) {
         const auto folder = pending.back();
         pending.pop_back();
-        if (folder->second.Error) continue;
-        for (const TPendingList::ItemView item : folder->second.Entries) {
-            if (!IsListedFolder(item)) continue;
-            const auto child = parsed->find(folder->first + std::string(item.Name) + "/");
+        const std::string_view below = std::string_view(folder->first).substr(StartPath.size());
+        const size_t depth = size_t(std::count(below.begin(), below.end(), '/'));
+        for (const TEntry entry : folder->second.Entries) {
+            if (!IsEnteredFolder(entry, depth)) continue;
+            const auto child = parsed->find(folder->first + std::string(entry.Name) + "/");
             if (child == parsed->end()) return std::nullopt; // a folder without its section
             if (child->second.Walks == 0) pending.push_back(child);
             child->second.Walks += folder->second.Walks;
@@ -284,18 +269,17 @@ TListingPool::ListRecursive(TFolderLister& Lister, const std::string& StartPath,
 }
 
 // Hands each section over as it goes, so that no folder's entries are held twice.
-void TListingPool::StoreTree(TRecursiveListingReader::TSections& Tree)
+void TListingPool::StoreTree(TTreeListing::TSections& Tree)
 {
     while (!Tree.empty()) {
         auto node = Tree.extract(Tree.begin());
-        TRecursiveListingReader::TSection& section = node.mapped();
+        TTreeListing::TSection& section = node.mapped();
         if (section.Walks == 0) continue; // below no folder the walk reaches
         TResult& stored = Results.try_emplace(std::move(node.key())).first->second;
         stored.State = TState::Done;
         ++ListedAhead;
         stored.Requests = section.Walks;
         stored.Entries = std::move(section.Entries);
-        stored.Error = section.Error;
     }
 }
 
@@ -306,16 +290,15 @@ void TListingPool::Store(const TKey& Key, const std::string& Folder, TOutcome Ou
     ++ListedAhead;
     result.Entries = std::move(Outcome.Entries);
     result.Error = Outcome.Error;
-    // The walk enters no folder deeper than the bound: its subfolders are not listed.
-    if (result.Error || Stop || Key.size() >= kMaxFolderDepth) return;
+    if (result.Error || Stop) return;
     // A folder named twice is walked twice, and so is everything below it.
     const int walks = result.Requests;
     uint32_t index = 0;
-    for (const TPendingList::ItemView item : result.Entries) {
-        if (IsListedFolder(item)) {
+    for (const TEntry entry : result.Entries) {
+        if (IsEnteredFolder(entry, Key.size())) {
             TKey child = Key;
             child.push_back(index);
-            Request(child, Folder + std::string(item.Name) + "/", walks);
+            Request(child, Folder + std::string(entry.Name) + "/", walks);
         }
         ++index;
     }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "FolderLister.h"
-#include "FtpUtils.h"
-#include "RecursiveListing.h"
+#include "PendingList.h"
+#include "TreeListing.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -78,10 +78,10 @@ private:
     TOutcome ListFolder(TFolderLister& Lister, const std::string& Folder);
     // The section of every folder below StartPath, each with how many times the walk will
     // take it; nothing when the answer cannot stand in for listing folder by folder.
-    std::optional<TRecursiveListingReader::TSections>
+    std::optional<TTreeListing::TSections>
     ListRecursive(TFolderLister& Lister, const std::string& StartPath, const TPendingList& Plain);
     void Store(const TKey& Key, const std::string& Folder, TOutcome Outcome); // under Lock
-    void StoreTree(TRecursiveListingReader::TSections& Tree);                 // under Lock
+    void StoreTree(TTreeListing::TSections& Tree);                            // under Lock
     // Walks: how many times the walk will take Folder.
     void Request(const TKey& Key, const std::string& Folder, int Walks); // under Lock
     void PassOn(std::unique_lock<std::mutex>& Held, const TEvents& Events);

@@ -2,41 +2,52 @@
 // Saved scans in ncdu's export format; see SavedScan.h.
 #include "SavedScan.h"
 
-#include "FtpUtils.h"
 #include "JsonText.h"
 #include "NameText.h"
+#include "WalkRule.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
 
 namespace {
 
-void WriteFolderInfo(std::ostream& Out, std::string_view Name, const TFolderList& Folder)
+// ncdu's extended field for the time of the last change, where the site gave one.
+void WriteTime(std::ostream& Out, const TFolderData* Data)
+{
+    if (Data && Data->HasTime()) Out << ", \"mtime\": " << Data->Time();
+}
+
+void WriteFolderInfo(std::ostream& Out, std::string_view Name, const TFolderList& Folder,
+                     const TFolderData* Data)
 {
     // A listing gives a folder no size of its own: ncdu adds its entries up itself.
     Out << "[{\"name\": " << JsonName(Name) << ", \"asize\": 0, \"dsize\": 0";
+    WriteTime(Out, Data);
     if (Folder.ReadError()) Out << ", \"read_error\": true";
     Out << "}";
 }
 
-// The longest name a listing line hands back whole (the parser keeps 999 characters of it).
-constexpr int kMaxLineNameBytes = 999;
-// A line the listing parser counts as unreadable: its size is not a number.
-constexpr std::string_view kUnreadableLine = "-rw-r--r-- 1 saved scan ? Jan 1 2000 ?";
+// A link's st_mode as ncdu's extended export writes it: the type bits of a link, the
+// permissions every link has. Without it, "notreg" says only that an entry is no regular file.
+constexpr qint64 kLinkMode = 0120777;
+constexpr qint64 kTypeBits = 0170000;
 
-bool FitsInLine(const QByteArray& Name)
+TEntryKind KindOf(const QJsonObject& info)
 {
-    return !Name.isEmpty() && Name.size() <= kMaxLineNameBytes && !Name.contains('\r') &&
-           !Name.contains('\n') && !Name.contains('\0');
+    if (!info.value("notreg").toBool()) return TEntryKind::File;
+    return (info.value("mode").toInteger() & kTypeBits) == (kLinkMode & kTypeBits)
+               ? TEntryKind::Link
+               : TEntryKind::Other;
 }
 
-// The folders of a saved scan as a site that the walk lists, one Unix listing line per entry:
-// the tree read back is built, sorted, summed and bounded exactly as a scanned one.
+// The folders of a saved scan as a site that the walk lists, one entry per element: the tree
+// read back is built, sorted, summed and bounded exactly as a scanned one.
 class TSavedSite {
 public:
     TSavedSite(std::string RootPath, QJsonArray Root)
@@ -44,7 +55,7 @@ public:
         Waiting.emplace(std::move(RootPath), Root);
     }
 
-    TListResult List(const std::string& Folder, const TFolderLister::TLineEvent& OnLine)
+    TListResult List(const std::string& Folder, const TFolderLister::TEntryEvent& OnEntry)
     {
         const auto found = Waiting.find(Folder);
         // Not there: a second folder of the same name, whose path the first one took.
@@ -53,29 +64,32 @@ public:
         Waiting.erase(found); // each folder is listed once
         const bool readError = folder.at(0).toObject().value("read_error").toBool();
         if (readError && folder.size() == 1) return {kSavedReadError};
+        TListResult result;
         for (qsizetype i = 1; i < folder.size(); ++i) {
-            const QJsonValue entry = folder.at(i);
+            const QJsonValue element = folder.at(i);
             const QJsonObject info =
-                entry.isArray() ? entry.toArray().at(0).toObject() : entry.toObject();
-            const QByteArray name = info.value("name").toString().toUtf8();
-            if ((!entry.isArray() && !entry.isObject()) || !FitsInLine(name)) {
-                OnLine(kUnreadableLine);
+                element.isArray() ? element.toArray().at(0).toObject() : element.toObject();
+            const std::string name = info.value("name").toString().toStdString();
+            if ((!element.isArray() && !element.isObject()) || name.empty()) {
+                ++result.Unreadable;
                 continue;
             }
-            const std::string nameText = name.toStdString();
-            if (entry.isArray()) {
+            TEntry entry{name, element.isArray() ? TEntryKind::Folder : KindOf(info)};
+            if (element.isArray()) {
                 // The walk never enters a folder of such a name, so none waits for it.
-                if (!IsUnsafeFolderName(nameText))
-                    Waiting.emplace(Folder + nameText + "/", entry.toArray());
-                OnLine("drwxr-xr-x 1 saved scan 0 Jan 1 2000 " + nameText);
+                if (!IsUnsafeFolderName(name))
+                    Waiting.emplace(Folder + name + "/", element.toArray());
             } else {
-                const qint64 size = info.value("asize").toInteger();
-                OnLine("-rw-r--r-- 1 saved scan " + std::to_string(size) + " Jan 1 2000 " +
-                       nameText);
+                entry.Size = std::max<qint64>(info.value("asize").toInteger(), 0);
             }
+            if (info.contains("mtime")) {
+                entry.HasTime = true;
+                entry.Time = info.value("mtime").toInteger();
+            }
+            OnEntry(entry);
         }
-        if (readError) OnLine(kUnreadableLine); // read in part: the rest is unknown
-        return {};
+        if (readError) ++result.Unreadable; // read in part: the rest is unknown
+        return result;
     }
 
 private:
@@ -86,11 +100,11 @@ private:
 class TSavedSiteLister : public TFolderLister {
 public:
     explicit TSavedSiteLister(TSavedSite& Site) : Site(Site) {}
-    TListResult List(const std::string& Folder, const TLineEvent& OnLine) override
+    TListResult List(const std::string& Folder, const TEntryEvent& OnEntry) override
     {
-        return Site.List(Folder, OnLine);
+        return Site.List(Folder, OnEntry);
     }
-    TListResult ListRecursive(const std::string&, const TLineEvent&) override
+    TListResult ListRecursive(const std::string&, const TTreeEvents&) override
     {
         return {"not offered by a saved scan"};
     }
@@ -108,7 +122,7 @@ void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScan
     Out << "[1, 2, {\"progname\": " << JsonName(Header.ProgramName)
         << ", \"progver\": " << JsonName(Header.ProgramVersion)
         << ", \"timestamp\": " << Header.Timestamp << "},\n";
-    WriteFolderInfo(Out, Root.Path(), Root);
+    WriteFolderInfo(Out, Root.RootName(), Root, nullptr);
     // Level by level: a tree is as deep as the server made it.
     struct TLevel {
         const TFolderList* List;
@@ -128,12 +142,15 @@ void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScan
         const TFolderData& data = *level.List->Objects(i);
         Out << ",\n";
         if (data.ChildList) {
-            WriteFolderInfo(Out, name.substr(1), *data.ChildList);
+            WriteFolderInfo(Out, name.substr(1), *data.ChildList, &data);
             levels.push_back({data.ChildList.get()});
         } else {
             Out << "{\"name\": " << JsonName(name) << ", \"asize\": " << JsonNumber(data.Size)
-                << ", \"dsize\": " << JsonNumber(data.Size + allowance)
-                << (name.find(" -> ") != std::string_view::npos ? ", \"notreg\": true}" : "}");
+                << ", \"dsize\": " << JsonNumber(data.Size + allowance);
+            WriteTime(Out, &data);
+            if (data.Kind != TEntryKind::File) Out << ", \"notreg\": true";
+            if (data.Kind == TEntryKind::Link) Out << ", \"mode\": " << kLinkMode;
+            Out << "}";
         }
     }
     Out << "]\n";

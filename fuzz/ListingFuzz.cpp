@@ -2,9 +2,11 @@
 // reader of a whole-tree answer that cuts it into folders and parses each.
 #include "FuzzCheck.h"
 
-#include "FtpUtils.h"
+#include "FtpListingParser.h"
+#include "NameOrder.h"
 #include "NameText.h"
-#include "RecursiveListing.h"
+#include "PendingList.h"
+#include "TreeListing.h"
 
 #include <QCollator>
 
@@ -41,12 +43,12 @@ bool ComesFromALine(std::string_view name, const std::vector<std::string>& lines
 // and the entries come back in the order the window shows them.
 void ParseOneFolder(const std::vector<std::string>& lines)
 {
-    TFtpSearch search;
-    search.Lines = lines;
+    SetNameOrder(&SortNamesForPeople);
     TPendingList pending;
-    search.ParseListing(pending);
-    FUZZ_CHECK(search.Done == TFtpSearch::kParsed);
-    FUZZ_CHECK(pending.Count() + pending.UnreadLines <= lines.size());
+    TListingEntries parsed([&](const TEntry& entry) { pending.Add(entry); });
+    for (const std::string& line : lines)
+        parsed.Line(line);
+    FUZZ_CHECK(pending.Count() + parsed.Unreadable <= lines.size());
 
     static const QCollator collator = [] {
         QCollator c;
@@ -57,9 +59,10 @@ void ParseOneFolder(const std::vector<std::string>& lines)
     QString previous;
     for (size_t i = 0; i < count; ++i) {
         FUZZ_CHECK(!pending.Empty());
-        const TPendingList::Item item = pending.TakeFirst();
+        const TPendingList::TItem item = pending.TakeFirst();
         FUZZ_CHECK(!item.Name.empty());
-        FUZZ_CHECK(item.Value >= -1);
+        FUZZ_CHECK(item.Size >= 0);
+        FUZZ_CHECK(item.Kind != TEntryKind::Folder || item.Size == 0);
         FUZZ_CHECK(ComesFromALine(item.Name, lines));
         const QString shown = NameToDisplay(item.Name);
         FUZZ_CHECK(i == 0 || collator.compare(previous, shown) <= 0);
@@ -72,17 +75,17 @@ void ParseOneFolder(const std::vector<std::string>& lines)
 // and no section holds more entries than there were lines.
 void ReadRecursive(const std::vector<std::string>& lines, const std::string& startPath)
 {
-    TRecursiveListingReader reader(startPath);
+    TTreeListing tree(startPath);
+    TRecursiveListingReader reader(startPath, tree.Events());
     for (const std::string& line : lines)
         reader.Line(line);
-    const auto sections = reader.Finish();
-    if (!sections) return;
+    const auto sections = tree.Finish();
+    if (!reader.Finish() || !sections) return;
     FUZZ_CHECK(!sections->empty());
     size_t entries = 0;
     for (const auto& [path, section] : *sections) {
         FUZZ_CHECK(path.starts_with(startPath));
         FUZZ_CHECK(path.ends_with('/'));
-        FUZZ_CHECK(!section.Error);
         entries += section.Entries.Count();
     }
     FUZZ_CHECK(entries <= lines.size());

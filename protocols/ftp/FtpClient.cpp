@@ -2,6 +2,7 @@
 // it, with the rule for when a listing logs in again.
 #include "FtpClient.h"
 
+#include "FtpListingParser.h"
 #include "FtpListings.h"
 #include "FtpSession.h"
 
@@ -47,14 +48,23 @@ TFtpClient::~TFtpClient()
     Inner->Session.Disconnect();
 }
 
-TListResult TFtpClient::List(const std::string& folder, const TLineEvent& onLine)
+TListResult TFtpClient::List(const std::string& folder, const TEntryEvent& onEntry)
 {
-    return ListWith("LIST", folder, onLine);
+    TListingEntries entries(onEntry);
+    TListResult result =
+        ListWith("LIST", folder, [&](std::string_view line) { entries.Line(line); });
+    result.Unreadable += entries.Unreadable;
+    return result;
 }
 
-TListResult TFtpClient::ListRecursive(const std::string& folder, const TLineEvent& onLine)
+TListResult TFtpClient::ListRecursive(const std::string& folder, const TTreeEvents& events)
 {
-    return ListWith("LIST -R", folder, onLine);
+    TRecursiveListingReader reader(folder, events);
+    TListResult result =
+        ListWith("LIST -R", folder, [&](std::string_view line) { reader.Line(line); });
+    if (result.Listed() && !reader.Finish())
+        result.Refusal = "The answer to LIST -R is not laid out as a recursive listing";
+    return result;
 }
 
 bool TFtpClient::HasLoggedIn() const { return Inner->Session.HasLoggedIn(); }
@@ -84,21 +94,30 @@ size_t TFtpClient::BatchLimit() const
 
 bool TFtpClient::ListsBatchAtOnce() const { return Inner->Listings.PipelineLimit() > 0; }
 
-void TFtpClient::ListBatch(const std::vector<std::string>& Folders, const TBatchLineEvent& OnLine,
+void TFtpClient::ListBatch(const std::vector<std::string>& Folders, const TBatchEntryEvent& OnEntry,
                            const TBatchDoneEvent& OnDone)
 {
     for (const std::string& folder : Folders)
         CheckFolder(folder);
+    std::vector<TListingEntries> parsers;
+    parsers.reserve(Folders.size());
+    for (size_t i = 0; i < Folders.size(); ++i)
+        parsers.emplace_back([&OnEntry, i](const TEntry& entry) { OnEntry(i, entry); });
+    const TBatchLineEvent onLine = [&](size_t i, std::string_view line) { parsers[i].Line(line); };
+    const TBatchDoneEvent onDone = [&](size_t i, TListResult result) {
+        result.Unreadable += parsers[i].Unreadable;
+        OnDone(i, std::move(result));
+    };
     std::vector<bool> done(Folders.size(), false);
-    if (Inner->Listings.PipelineLimit() > 0) ListPipelined(Folders, done, OnLine, OnDone);
+    if (Inner->Listings.PipelineLimit() > 0) ListPipelined(Folders, done, onLine, onDone);
     // The rest one at a time, each LIST's successor sent while its closing reply comes.
     for (size_t i = 0; i < Folders.size(); ++i) {
         if (done[i]) continue;
         const std::string* next = nullptr;
         for (size_t j = i + 1; j < Folders.size() && !next; ++j)
             if (!done[j]) next = &Folders[j];
-        OnDone(i, ListWith(
-                      "LIST", Folders[i], [&](std::string_view line) { OnLine(i, line); }, next));
+        onDone(i, ListWith(
+                      "LIST", Folders[i], [&](std::string_view line) { onLine(i, line); }, next));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "FolderLister.h"
 #include "FtpAddress.h"
 #include "FtpError.h"
+#include "FtpListingLines.h"
 #include "FtpLogin.h"
 #include "ServerTraits.h"
 
@@ -27,20 +28,20 @@ public:
     TFtpClient& operator=(const TFtpClient&) = delete;
 
     // Logs in if not yet connected, changes to Folder exactly as given (relative paths from
-    // the login folder) and lists it, handing each raw line to onLine without its line end.
-    // A refused change of folder, data connection or listing is the result's refusal (450,
-    // and 550 "no files", say the folder is empty). Throws EFtpError for every other failure,
-    // 421 included, and passes on what onLine throws.
-    TListResult List(const std::string& folder, const TLineEvent& onLine) override;
+    // the login folder) and lists it, handing on each entry its lines list. A refused change
+    // of folder, data connection or listing is the result's refusal (450, and 550 "no files",
+    // say the folder is empty). Throws EFtpError for every other failure, 421 included, and
+    // passes on what onEntry throws.
+    TListResult List(const std::string& folder, const TEntryEvent& onEntry) override;
     // As List, but asks for the whole tree below the folder in one answer ("LIST -R").
-    TListResult ListRecursive(const std::string& folder, const TLineEvent& onLine) override;
+    TListResult ListRecursive(const std::string& folder, const TTreeEvents& events) override;
     // True once a login on this client has succeeded.
     bool HasLoggedIn() const override;
     void LogIn() override;
     // Where the server has shown that it answers STAT with a listing and answers commands sent
     // together in order, every folder's commands go out at once; else each LIST's successor
     // has its commands sent while the LIST's closing reply is on its way.
-    void ListBatch(const std::vector<std::string>& Folders, const TBatchLineEvent& OnLine,
+    void ListBatch(const std::vector<std::string>& Folders, const TBatchEntryEvent& OnEntry,
                    const TBatchDoneEvent& OnDone) override;
     size_t BatchLimit() const override;
     bool ListsBatchAtOnce() const override;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,14 @@
 // a listing counts this, so that a listing of bare line ends stays within it too.
 inline size_t LineCost(std::string_view line) { return line.size() + sizeof(std::string); }
 
+// A line of a listing, without its line end; and one of several folders' listings at once.
+using TLineEvent = std::function<void(std::string_view Line)>;
+using TBatchLineEvent = std::function<void(size_t Index, std::string_view Line)>;
+
 // Hands a listing's lines on one at a time; throws EFtpError once they cost more than
 // kMaxListingBytes. OnLine is borrowed: it must outlive this object.
 class TListingLines {
 public:
-    using TLineEvent = TFolderLister::TLineEvent;
-
     explicit TListingLines(const TLineEvent& OnLine) : OnLine(OnLine) {}
 
     // Takes the bytes of a text-mode listing as they arrive. A line ends with CR LF or a bare

@@ -4,9 +4,11 @@
 
 #include "FtpError.h"
 #include "FtpListingLines.h"
-#include "FtpUtils.h"
+#include "FtpListingParser.h"
+#include "PendingList.h"
 
 #include <cctype>
+#include <tuple>
 #include <vector>
 
 void TFtpListings::OnLogin()
@@ -34,17 +36,17 @@ int ReplyClass(const TFtpReply& reply) { return reply.Code / 100; }
 bool SameEntries(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {
     const auto entries = [](const std::vector<std::string>& lines) {
-        TFtpSearch search;
-        search.Lines = lines;
         TPendingList pending;
-        search.ParseListing(pending);
-        std::vector<std::pair<std::string, int64_t>> taken;
-        while (!pending.Empty()) {
-            TPendingList::Item item = pending.TakeFirst();
-            if (item.Name != "." && item.Name != "..")
-                taken.emplace_back(std::move(item.Name), item.Value);
-        }
-        return std::make_pair(std::move(taken), pending.UnreadLines);
+        TListingEntries parsed([&pending](const TEntry& entry) {
+            if (entry.Name != "." && entry.Name != "..") pending.Add(entry);
+        });
+        for (const std::string& line : lines)
+            parsed.Line(line);
+        pending.Sort();
+        std::vector<std::tuple<std::string, TEntryKind, int64_t>> taken;
+        for (const TEntry entry : pending)
+            taken.emplace_back(entry.Name, entry.Kind, entry.Size);
+        return std::make_pair(std::move(taken), parsed.Unreadable);
     };
     return entries(a) == entries(b);
 }

@@ -18,8 +18,6 @@
 // what it learns about the server in Traits.
 class TFtpListings {
 public:
-    using TLineEvent = TFolderLister::TLineEvent;
-
     // Unless Traits says how STAT answers, "STAT ." is tried on the first folder that LIST
     // shows to hold lines.
     TFtpListings(TFtpSession& Session, std::shared_ptr<TServerTraits> Traits)
@@ -27,7 +25,6 @@ public:
     {
     }
 
-    using TBatchLineEvent = TFolderLister::TBatchLineEvent;
     using TBatchDoneEvent = TFolderLister::TBatchDoneEvent;
 
     // Call after each login: a fresh connection is in the login folder, with no type set.

@@ -1,16 +1,16 @@
 // The one-command listing; see SftpFindListing.h.
 #include "SftpFindListing.h"
 
-#include "SftpEntryLine.h"
 #include "TextRules.h"
 
 #include <algorithm>
 
 namespace {
 
-// GNU find's fields: the type letter, the size (a link's own), the path below the start
-// folder, then the link's target. A find without -printf fails the command instead.
-constexpr const char* kEntryFormat = "'%y %s %P\\0%l\\0'";
+// GNU find's fields: the type letter, the size (a link's own), the time of the last change
+// (seconds since 1970, with a fraction), the path below the start folder, then the link's
+// target. A find without -printf fails the command instead.
+constexpr const char* kEntryFormat = "'%y %s %T@ %P\\0%l\\0'";
 // The mark between the passes, a record no entry can be: its type is ".".
 constexpr std::string_view kMark = ".";
 
@@ -36,9 +36,10 @@ std::optional<std::string> FindCommand(const std::string& Folder)
            " -maxdepth 0 -printf '.\\0\\0' && " + find + "-printf " + kEntryFormat;
 }
 
-TFindListingReader::TFindListingReader(TFolderLister::TLineEvent OnLine) : OnLine(std::move(OnLine))
+TFindListingReader::TFindListingReader(TFolderLister::TTreeEvents Events)
+    : Events(std::move(Events))
 {
-    this->OnLine(".:");
+    this->Events.OnFolder("");
 }
 
 void TFindListingReader::Feed(std::string_view Bytes)
@@ -69,31 +70,41 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
         SecondPass = true;
         return;
     }
-    // "t size path", the path not empty
+    // "t size time path", the path not empty
     const size_t sizeEnd = Entry.find(' ', 2);
+    const size_t timeEnd =
+        sizeEnd == std::string_view::npos ? sizeEnd : Entry.find(' ', sizeEnd + 1);
     int64_t size = 0;
-    if (Entry.size() < 5 || Entry[1] != ' ' || sizeEnd == std::string_view::npos ||
-        sizeEnd + 1 >= Entry.size() || !TryStrToInt64(Entry.substr(2, sizeEnd - 2), size) ||
+    int64_t time = 0;
+    if (Entry.size() < 7 || Entry[1] != ' ' || timeEnd == std::string_view::npos ||
+        timeEnd + 1 >= Entry.size() || !TryStrToInt64(Entry.substr(2, sizeEnd - 2), size) ||
         size < 0) {
         Broken = true;
         return;
     }
+    const std::string_view timeText = Entry.substr(sizeEnd + 1, timeEnd - sizeEnd - 1);
+    if (!TryStrToInt64(timeText.substr(0, timeText.find('.')), time)) {
+        Broken = true;
+        return;
+    }
     const char type = Entry[0];
-    const std::string_view path = Entry.substr(sizeEnd + 1);
+    const std::string_view path = Entry.substr(timeEnd + 1);
     const size_t slash = path.rfind('/');
     const std::string_view parent = slash == std::string_view::npos ? "" : path.substr(0, slash);
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const TSftpEntryKind kind = type == 'd'   ? TSftpEntryKind::Folder
-                                : type == 'l' ? TSftpEntryKind::Link
-                                              : TSftpEntryKind::File;
-    const auto line = [&] {
-        return SftpEntryLine(kind, static_cast<uint64_t>(size), name, LinkTarget);
-    };
+    const TEntryKind kind = type == 'd'   ? TEntryKind::Folder
+                            : type == 'l' ? TEntryKind::Link
+                            : type == 'f' ? TEntryKind::File
+                            : std::string_view("cbps").find(type) != std::string_view::npos
+                                ? TEntryKind::Other
+                                : TEntryKind::File;
+    TFound found{kind == TEntryKind::Link ? LinkName(name, LinkTarget) : std::string(name), kind,
+                 kind == TEntryKind::Folder ? 0 : size, time};
     if (!SecondPass) {
         if (!parent.empty())
             Broken = true;
         else
-            OnLine(line());
+            Events.OnEntry(found.Entry());
         return;
     }
     // The start folder's entries were handed on in the first pass: here its folders only
@@ -104,9 +115,9 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
             Broken = true; // find names a folder's entries right after the folder
             return;
         }
-        Open.back().Lines.push_back(line());
+        Open.back().Entries.push_back(std::move(found));
     }
-    if (kind == TSftpEntryKind::Folder) Open.push_back({std::string(path), {}});
+    if (kind == TEntryKind::Folder) Open.push_back({std::string(path), {}});
 }
 
 // Ends the sections of the folders find has left: those that Parent is not in.
@@ -124,8 +135,7 @@ void TFindListingReader::EndSection()
 {
     TSection section = std::move(Open.back());
     Open.pop_back();
-    OnLine("");
-    OnLine("./" + section.Path + ":");
-    for (const std::string& line : section.Lines)
-        OnLine(line);
+    Events.OnFolder(section.Path + "/");
+    for (const TFound& found : section.Entries)
+        Events.OnEntry(found.Entry());
 }

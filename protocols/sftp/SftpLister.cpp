@@ -1,11 +1,9 @@
 // TSftpLister; see SftpLister.h.
 #include "SftpLister.h"
 
-#include "FtpListingLines.h"
 #include "ScanError.h"
 #include "ScanLimits.h"
 #include "SftpConnection.h"
-#include "SftpEntryLine.h"
 #include "SftpError.h"
 #include "SftpFindListing.h"
 #include "SftpPackets.h"
@@ -84,7 +82,7 @@ TSftpConnection& TSftpLister::Connection()
 // every one brought entries (a large folder in waves that grow). Whatever order the server answers
 // them in, a read that finds the end was answered after every entry had gone out, so a wave with an
 // end in it is the last. Links' targets are read in one wave too; the close is not waited for.
-TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLine)
+TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEntry)
 {
     TSftpConnection& link = Connection();
     TSftpBound bound(link.Watch(), Timeouts.Reply);
@@ -95,14 +93,15 @@ TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLin
     const std::string handleField = SftpString(*handle);
     std::vector<TSftpEntry> links;
     std::string refusal;
-    // A server that never says the folder has ended is held to what an FTP listing may cost.
+    // A server that never says the folder has ended is held to what any listing may cost.
     size_t cost = 0;
-    const auto handOn = [&](const std::string& line) {
-        cost += LineCost(line);
+    const auto handOn = [&](const TSftpEntry& entry, std::string_view name) {
+        cost += name.size() + sizeof(TSftpEntry);
         if (cost > kMaxListingBytes)
             throw ESftpError("The folder listing is larger than " +
                              std::to_string(kMaxListingBytes >> 20) + " MiB");
-        OnLine(line);
+        OnEntry({name, entry.Kind, entry.Kind == TEntryKind::Folder ? 0 : int64_t(entry.Size),
+                 entry.HasTime, entry.Time});
     };
     std::vector<uint32_t> wave;
     for (bool atEnd = false; !atEnd;) {
@@ -122,10 +121,10 @@ TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLin
             if (!entries) link.NotSftp();
             for (const TSftpEntry& entry : *entries) {
                 if (entry.Name.empty() || entry.Name == "." || entry.Name == "..") continue;
-                if (entry.Kind == TSftpEntryKind::Link)
+                if (entry.Kind == TEntryKind::Link)
                     links.push_back(entry);
                 else
-                    handOn(SftpEntryLine(entry.Kind, entry.Size, entry.Name));
+                    handOn(entry, entry.Name);
             }
         }
     }
@@ -140,12 +139,12 @@ TListResult TSftpLister::List(const std::string& Folder, const TLineEvent& OnLin
         // A target the server will not read leaves the link named alone.
         const auto names = reply.Type == kSftpName ? ReadNames(reply.Body) : std::nullopt;
         const std::string target = names && !names->empty() ? names->front().Name : "";
-        handOn(SftpEntryLine(TSftpEntryKind::Link, links[i].Size, links[i].Name, target));
+        handOn(links[i], LinkName(links[i].Name, target));
     }
     return {};
 }
 
-TListResult TSftpLister::ListRecursive(const std::string& Folder, const TLineEvent& OnLine)
+TListResult TSftpLister::ListRecursive(const std::string& Folder, const TTreeEvents& Events)
 {
     const auto command = FindCommand(Folder);
     if (!command) return {"The folder's name cannot be handed to find"};
@@ -163,7 +162,7 @@ TListResult TSftpLister::ListRecursive(const std::string& Folder, const TLineEve
     // A server that runs SFTP in place of every command would wait for input.
     ssh_channel_send_eof(channel.get());
 
-    TFindListingReader reader(OnLine);
+    TFindListingReader reader(Events);
     std::string complaint;
     size_t answered = 0;
     char buffer[64 * 1024];

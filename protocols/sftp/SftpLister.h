@@ -25,11 +25,11 @@ public:
     // Hands on Folder's entries as listing lines ("." and ".." left out). A folder the server
     // will not open or read is the result's refusal, with the server's reason. Throws
     // ESftpError (EHostKeyError) for every failure of the connection or the login.
-    TListResult List(const std::string& Folder, const TLineEvent& OnLine) override;
+    TListResult List(const std::string& Folder, const TEntryEvent& OnEntry) override;
     // The tree below Folder from "find" on the server, in the form of "ls -R". Any complaint
     // of find's, or an account that may not run it, is a refusal: the tree is then listed
     // folder by folder.
-    TListResult ListRecursive(const std::string& Folder, const TLineEvent& OnLine) override;
+    TListResult ListRecursive(const std::string& Folder, const TTreeEvents& Events) override;
     bool HasLoggedIn() const override { return EverLoggedIn; }
     void LogIn() override { Connection(); }
 

@@ -12,6 +12,7 @@ constexpr uint32_t kHasExtensions = 0x80000000;
 constexpr uint32_t kTypeBits = 0170000;
 constexpr uint32_t kFolderType = 0040000;
 constexpr uint32_t kLinkType = 0120000;
+constexpr uint32_t kFileType = 0100000;
 
 void PutU32(std::string& out, uint32_t value)
 {
@@ -74,7 +75,9 @@ bool ReadAttributes(TBodyReader& reader, std::string_view longName, TSftpEntry& 
     if ((flags & kHasOwners) && !reader.Skip(8)) return false;
     uint32_t permissions = 0;
     if ((flags & kHasPermissions) && !reader.U32(permissions)) return false;
-    if ((flags & kHasTimes) && !reader.Skip(8)) return false;
+    // The access time, then the time of the last change.
+    if ((flags & kHasTimes) && (!reader.Skip(4) || !reader.U32(entry.Time))) return false;
+    entry.HasTime = (flags & kHasTimes) != 0;
     if (flags & kHasExtensions) {
         uint32_t count = 0;
         if (!reader.U32(count)) return false;
@@ -85,9 +88,13 @@ bool ReadAttributes(TBodyReader& reader, std::string_view longName, TSftpEntry& 
     const char typeLetter = longName.empty() ? '-' : longName[0];
     const uint32_t type = permissions & kTypeBits;
     if ((flags & kHasPermissions) ? type == kFolderType : typeLetter == 'd')
-        entry.Kind = TSftpEntryKind::Folder;
+        entry.Kind = TEntryKind::Folder;
     else if ((flags & kHasPermissions) ? type == kLinkType : typeLetter == 'l')
-        entry.Kind = TSftpEntryKind::Link;
+        entry.Kind = TEntryKind::Link;
+    else if ((flags & kHasPermissions)
+                 ? type != kFileType && type != 0
+                 : std::string_view("cbps").find(typeLetter) != std::string_view::npos)
+        entry.Kind = TEntryKind::Other; // a device, a pipe or a socket
     return true;
 }
 

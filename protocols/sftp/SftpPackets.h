@@ -2,7 +2,7 @@
 // that open, read and close a folder and read a link, and the status, handle and name replies.
 #pragma once
 
-#include "SftpEntryLine.h"
+#include "Entry.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,8 +36,10 @@ struct TSftpStatus {
 };
 struct TSftpEntry {
     std::string Name;
-    TSftpEntryKind Kind = TSftpEntryKind::File;
+    TEntryKind Kind = TEntryKind::File;
     uint64_t Size = 0;
+    bool HasTime = false;
+    uint32_t Time = 0; // the last change, seconds since 1970, as SFTP version 3 gives it
 };
 
 // The bodies of replies, after the request id; nothing when the body is cut short.

@@ -137,7 +137,7 @@ TEST(FolderSummaryStartFolder, StartBelowTheRootHasNoFreeSpace)
 {
     TFolderList list(nullptr, "");
     list.SetRoot("/pub");
-    list.AddFile("f", 10);
+    list.AddFile({"f", TEntryKind::File, 10});
     const TFolderSummary summary = SummarizeFolder(list, {0, 0, 1 << 20, false});
     ASSERT_EQ(summary.Lines.size(), 1u);
     EXPECT_EQ(summary.Lines[0].Text, " 10   f");

@@ -133,7 +133,10 @@ TEST_F(GrowthSummary, LinesCarryTheNewerEntriesAndHints)
             continue;
         }
         ASSERT_NE(data, nullptr) << summary.Lines[i].Text;
-        EXPECT_EQ(data->OwnerList, newer) << summary.Lines[i].Text;
+        bool inNewer = false;
+        for (size_t k = 0; k < newer->Count(); ++k)
+            inNewer = inNewer || newer->Objects(k) == data;
+        EXPECT_TRUE(inNewer) << summary.Lines[i].Text;
     }
     EXPECT_EQ(summary.Hints[0], "/photos");
     EXPECT_EQ(summary.Hints[5], "/logs (not read whole in the earlier scan)");

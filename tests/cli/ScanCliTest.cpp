@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -348,8 +349,15 @@ TEST_F(CliExampleSite, SavesTheScanForNcdu)
     EXPECT_EQ(saved[2]["progver"].toString(), EXPECTED_VERSION);
     EXPECT_GE(saved[2]["timestamp"].toInteger(), before);
     EXPECT_LE(saved[2]["timestamp"].toInteger(), std::time(nullptr));
+    // Each entry keeps the minute of its last change the listing gave: the files were made
+    // as the test began.
+    const QJsonArray tree = saved[3].toArray();
+    EXPECT_GE(tree[1]["mtime"].toInteger(), before - 120);
+    EXPECT_LE(tree[1]["mtime"].toInteger(), std::time(nullptr));
     // Qt writes an object's keys in alphabetical order.
-    EXPECT_EQ(QJsonDocument(saved[3].toArray()).toJson(QJsonDocument::Compact).toStdString(),
+    const QString entries = QString::fromUtf8(QJsonDocument(tree).toJson(QJsonDocument::Compact))
+                                .remove(QRegularExpression(R"("mtime":\d+,)"));
+    EXPECT_EQ(entries.toStdString(),
               R"([{"asize":0,"dsize":0,"name":"/"},{"asize":10,"dsize":60,"name":"a.txt"},)"
               R"({"asize":20,"dsize":70,"name":"b.txt"},[{"asize":0,"dsize":0,"name":"x"},)"
               R"({"asize":5,"dsize":55,"name":"c.txt"},[{"asize":0,"dsize":0,"name":"y"}]]])");

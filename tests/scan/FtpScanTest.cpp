@@ -2,8 +2,8 @@
 #include "ScanFixture.h"
 
 #include "FtpClient.h"
-#include "FtpUtils.h"
 #include "ScanLimits.h"
+#include "WalkRule.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,10 @@ TEST_F(ExampleSite, ScansTheTreeDepthFirst)
 
     const TFolderList& x = *run.root.Objects(2)->ChildList;
     EXPECT_EQ(x.Path(), "/x/");
-    EXPECT_EQ(x.Objects(0)->OwnerList, &x);
-    EXPECT_EQ(x.Objects(0)->ParentList(), &run.root);
-    EXPECT_EQ(run.root.Objects(2)->ParentList(), nullptr);
+    EXPECT_EQ(x.Parent, &run.root);
+    EXPECT_EQ(x.Strings(0), "..");
+    EXPECT_EQ(x.Objects(0)->Kind, TEntryKind::Folder);
+    EXPECT_EQ(run.root.Objects(0)->Kind, TEntryKind::File);
 
     // Clear frees the tree but keeps the totals until the next scan.
     run.root.Clear();
@@ -114,12 +115,12 @@ TEST(FolderList, KeepsEntriesAddedOneAtATime)
     for (int i = 0; i < 100; ++i)
         names.push_back(std::string(i % 7 * 5, 'n') + std::to_string(i)); // lengths vary
     for (int i = 0; i < 100; ++i)
-        list.AddFile(names[i], i);
+        list.AddFile({names[i], TEntryKind::File, i});
     ASSERT_EQ(list.Count(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(list.Strings(i), names[i]);
         EXPECT_EQ(list.Objects(i)->Size, i);
-        EXPECT_EQ(list.Objects(i)->OwnerList, &list);
+        EXPECT_EQ(list.Objects(i)->Kind, TEntryKind::File);
     }
     EXPECT_EQ(list.Total, 4950);
     EXPECT_EQ(list.FileCount, 100);

@@ -1,6 +1,8 @@
-// The listing parser and the order in which a search hands entries back.
-#include "FtpUtils.h"
-#include "TextRules.h"
+// The listing parser, and the order in which the walk takes the entries of a listing.
+#include "FtpListingParser.h"
+#include "NameOrder.h"
+#include "NameText.h"
+#include "PendingList.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +19,18 @@ std::ostream& operator<<(std::ostream& out, const Entry& e)
     return out << "{" << e.name << ", " << e.value << "}";
 }
 
-// Parses the lines and returns the pending entries in the order the search hands them back.
+// Parses the lines and returns the entries in the order the walk takes them.
 std::vector<Entry> Parse(const std::vector<std::string>& lines)
 {
-    TFtpSearch search;
-    search.Lines = lines;
-    TFtpSearchRec rec;
-    rec.Pending = std::make_unique<TPendingList>();
-    search.ParseListing(*rec.Pending);
-    EXPECT_EQ(search.Done, TFtpSearch::kParsed);
+    SetNameOrder(&SortNamesForPeople);
+    TPendingList pending;
+    TListingEntries parsed([&](const TEntry& entry) { pending.Add(entry); });
+    for (const std::string& line : lines)
+        parsed.Line(line);
     std::vector<Entry> entries;
-    while (!rec.Pending->Empty()) {
-        TPendingList::Item item = rec.Pending->TakeFirst();
-        entries.push_back({item.Name, item.Value});
+    while (!pending.Empty()) {
+        const TPendingList::TItem item = pending.TakeFirst();
+        entries.push_back({item.Name, item.Kind == TEntryKind::Folder ? -1 : item.Size});
     }
     return entries;
 }
@@ -117,39 +118,52 @@ TEST(ParseListing, SortedCaseIgnoredAndEqualNamesReversed)
 // A line whose size cannot be read costs that line, not the listing.
 TEST(ParseListing, LinesWithoutASizeAreCountedAndLeftOut)
 {
-    TFtpSearch search;
-    search.Lines = {
-        "-rw-r--r-- 1 o g 10 Jan 1 2000 good",
-        "-rw-r--r-- 1 owner group Jan 15 10:30 x nosize",
-        "-rw-r--r-- 1 o g 9223372036854775808 Jan 1 2000 huge",
-        "01-15-99  10:30AM     big report.txt",
-        "-rw-r--r-- 1 o g 20 Jan 1 2000 after",
-    };
-    TPendingList pending;
-    search.ParseListing(pending);
-    EXPECT_EQ(pending.Count(), 2u);
-    EXPECT_EQ(pending.UnreadLines, 3u);
-    EXPECT_EQ(search.Done, TFtpSearch::kParsed);
+    size_t read = 0;
+    TListingEntries parsed([&](const TEntry&) { ++read; });
+    for (const char* line : {
+             "-rw-r--r-- 1 o g 10 Jan 1 2000 good",
+             "-rw-r--r-- 1 owner group Jan 15 10:30 x nosize",
+             "-rw-r--r-- 1 o g 9223372036854775808 Jan 1 2000 huge",
+             "01-15-99  10:30AM     big report.txt",
+             "-rw-r--r-- 1 o g 20 Jan 1 2000 after",
+         })
+        parsed.Line(line);
+    EXPECT_EQ(read, 2u);
+    EXPECT_EQ(parsed.Unreadable, 3u);
 }
 
-TEST(FtpSearch, FindNextTurnsNegativeSizesIntoFolders)
+// What an entry is, and when it last changed, as each layout writes it. Unix lines of the last
+// half year leave the year out: it is the one that puts the date at most a day after now.
+TEST(ParseListing, KindsAndTimes)
 {
-    TFtpSearch search;
-    TFtpSearchRec rec;
-    rec.Pending = std::make_unique<TPendingList>();
-    rec.Pending->Add("dir", -5);
-    rec.Pending->Add("file", 7);
-    ASSERT_TRUE(search.FindNext(rec));
-    EXPECT_EQ(rec.Name, "dir");
-    EXPECT_EQ(rec.Size, 0);
-    EXPECT_EQ(rec.Attr, TFtpSearchRec::faDirectory);
-    ASSERT_TRUE(search.FindNext(rec));
-    EXPECT_EQ(rec.Size, 7);
-    EXPECT_EQ(rec.Attr, 0);
-    EXPECT_FALSE(search.FindNext(rec));
-    EXPECT_EQ(rec.Name, "file"); // keeps the previous entry
-    search.FindClose(rec);
-    EXPECT_EQ(rec.Pending, nullptr);
+    constexpr int64_t kNow = 1767225600; // 2026-01-01 00:00 UTC
+    const struct {
+        const char* line;
+        TEntryKind kind;
+        bool hasTime;
+        int64_t time;
+    } cases[] = {
+        {"-rw-r--r-- 1 o g 5 Jan 15 2000 f", TEntryKind::File, true, 947894400},
+        {"drwxr-xr-x 2 o g 0 Feb 29 2024 d", TEntryKind::Folder, true, 1709164800},
+        {"lrwxrwxrwx 1 o g 9 Dec 31 23:59 l -> t", TEntryKind::Link, true, 1767225540},
+        {"-rw-r--r-- 1 o g 5 Jan 1 12:00 today", TEntryKind::File, true, 1767268800},
+        {"-rw-r--r-- 1 o g 5 Mar 3 08:00 spring", TEntryKind::File, true, 1740988800},
+        {"srwxrwxrwx 1 o g 0 Jan 1 2000 socket", TEntryKind::Other, true, 946684800},
+        {"prw-r--r-- 1 o g 0 Jan 1 2000 pipe", TEntryKind::Other, true, 946684800},
+        {"-rw-r--r-- 1 o g 5 Foo 1 2000 nodate", TEntryKind::File, false, 0},
+        {"-rw-r--r-- 1 owner 1234 Jan 15 10:30 no group", TEntryKind::File, true, 1736937000},
+        {"01-15-99  10:30AM       <DIR>          My Folder", TEntryKind::Folder, true, 916396200},
+        {"06-01-24  09:15PM                 1024 index.html", TEntryKind::File, true, 1717276500},
+        {"06-01-2024  12:05AM                 1 midnight", TEntryKind::File, true, 1717200300},
+        {"06-01-24  21:15                 1 clock", TEntryKind::File, true, 1717276500},
+    };
+    for (const auto& c : cases) {
+        TEntry entry;
+        ASSERT_EQ(ReadListingLine(c.line, kNow, entry), TLineRead::Entry) << c.line;
+        EXPECT_EQ(entry.Kind, c.kind) << c.line;
+        EXPECT_EQ(entry.HasTime, c.hasTime) << c.line;
+        EXPECT_EQ(entry.HasTime ? entry.Time : 0, c.time) << c.line;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The reader of a whole-tree listing ("LIST -R"): which answers it takes, and their sections.
-#include "RecursiveListing.h"
+#include "FtpListingParser.h"
+#include "TreeListing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,11 @@ namespace {
 TEST(RecursiveListingReader, OnlyAnAnswerWithOneSectionPerFolderIsRead)
 {
     const auto read = [](std::vector<std::string> lines, const std::string& start = "/") {
-        TRecursiveListingReader reader(start);
+        TTreeListing tree(start);
+        TRecursiveListingReader reader(start, tree.Events());
         for (const std::string& line : lines)
             reader.Line(line);
-        return reader.Finish();
+        return reader.Finish() ? tree.Finish() : std::nullopt;
     };
     const auto sections = read({"drwxr-xr-x 2 o g 0 Jan 1 2000 x", "",
                                 "./x:", "-rw-r--r-- 1 o g 3 Jan 1 2000 a b", "", "/x/y:", ""});

@@ -104,10 +104,15 @@ TEST(SavedScan, ATreeReadsBackAsItWasScanned)
               R"({"progname":"orvanta-test","progver":"9.8.7","timestamp":1700000000})");
     const QJsonArray tree = top[3].toArray();
     EXPECT_EQ(Compact(tree[0]), R"({"asize":0,"dsize":0,"name":"/"})");
-    EXPECT_EQ(Compact(tree[1]), R"({"asize":7,"dsize":507,"name":" leading blank "})");
-    EXPECT_EQ(Compact(tree[2]), R"({"asize":5000000000,"dsize":5000000500,"name":"big.iso"})");
-    EXPECT_EQ(Compact(tree[3]), R"({"asize":4,"dsize":504,"name":"ln -> pub","notreg":true})");
-    EXPECT_EQ(Compact(tree[4].toArray()[0]), R"({"asize":0,"dsize":0,"name":"pub"})");
+    // Every entry keeps the time its listing gave (2000-01-01), a link its kind.
+    EXPECT_EQ(Compact(tree[1]),
+              R"({"asize":7,"dsize":507,"mtime":946684800,"name":" leading blank "})");
+    EXPECT_EQ(Compact(tree[2]),
+              R"({"asize":5000000000,"dsize":5000000500,"mtime":946684800,"name":"big.iso"})");
+    EXPECT_EQ(Compact(tree[3]), R"({"asize":4,"dsize":504,"mode":41471,"mtime":946684800,)"
+                                R"("name":"ln -> pub","notreg":true})");
+    EXPECT_EQ(Compact(tree[4].toArray()[0]),
+              R"({"asize":0,"dsize":0,"mtime":946684800,"name":"pub"})");
 }
 
 // A refused folder and one with a line that could not be read are both "read_error"; read
@@ -158,8 +163,9 @@ TEST(SavedScan, DepthIsBounded)
     }
 }
 
-// Files that are not exports are refused with the reason; entries that no listing could hold
-// are counted as unreadable lines, as a scan counts them.
+// Files that are not exports are refused with the reason; elements that are no entry are
+// counted as unreadable, as a scan counts a listing's unreadable lines. A name is kept as
+// written, a line end in it too.
 TEST(SavedScan, OddFiles)
 {
     const struct {
@@ -173,10 +179,10 @@ TEST(SavedScan, OddFiles)
         {"another major version", R"([2, 0, {}, [{"name": "/"}]])", "format version 2"},
         {"no tree", R"([1, 2, {}])", "no [major, minor, metadata, tree] array"},
         {"a nameless root", R"([1, 2, {}, [{"asize": 1}]])", "its top folder has no name"},
-        {"entries no listing holds",
+        {"elements that are no entry",
          R"([1, 2, {}, [{"name": "/"}, 5, {"name": "a\nb", "asize": 1}, {"asize": 3},
              {"name": "ok", "asize": 2}]])",
-         nullptr, "ok=2/1", 3},
+         nullptr, "a\nb=1/1 ok=2/1", 2},
         {"a folder read in part",
          R"([1, 2, {}, [{"name": "/srv"}, [{"name": "part", "read_error": true},
              {"name": "f", "asize": 3}]]])",

@@ -1,8 +1,8 @@
 // The one-command listing without a server: the command keeps any folder name it can quote to
 // a literal path, and the reader turns find's records into the sections of "ls -R".
 #include "SftpFindListing.h"
-#include "RecursiveListing.h"
 #include "ScanFixture.h"
+#include "TreeListing.h"
 
 #include <gtest/gtest.h>
 
@@ -28,36 +28,52 @@ std::pair<std::string, int> RunInShell(const char* shell, const std::string& com
     return {out, pclose(pipe)};
 }
 
-std::vector<std::string> Lines(const std::string& output)
+// Each folder's entries as the pool takes them: "folder/: name=size ...", a folder's size -1,
+// a link's "@", another kind's "?"; "<not read>" when the output is not find's.
+std::string SectionsText(const std::string& output)
 {
-    std::vector<std::string> lines;
-    TFindListingReader reader([&](std::string_view line) { lines.emplace_back(line); });
+    TTreeListing tree("/start/");
+    TFindListingReader reader(tree.Events());
     reader.Feed(output);
-    if (!reader.Finish()) lines.push_back("<not read>");
-    return lines;
-}
-
-// Each folder's entries as the pool takes them: "folder/: name=size ...", a folder's size -1.
-std::string SectionsText(const std::vector<std::string>& lines)
-{
-    TRecursiveListingReader reader("/start/");
-    for (const std::string& line : lines)
-        reader.Line(line);
-    const auto sections = reader.Finish();
+    if (!reader.Finish()) return "<not read>";
+    const auto sections = tree.Finish();
     if (!sections) return "<no sections>";
     std::string text;
     for (const auto& [folder, section] : *sections) {
         text += (text.empty() ? "" : " | ") + folder.substr(7) + ":";
-        for (const auto item : section.Entries)
-            text += " " + std::string(item.Name) + "=" + std::to_string(item.Value);
+        for (const TEntry entry : section.Entries)
+            text += " " + std::string(entry.Name) + "=" +
+                    (entry.Kind == TEntryKind::Folder ? "-1" : std::to_string(entry.Size)) +
+                    (entry.Kind == TEntryKind::Link    ? "@"
+                     : entry.Kind == TEntryKind::Other ? "?"
+                                                       : "");
     }
     return text;
+}
+
+// The folders and entries as the reader hands them on, in its order: "<folder>:", then
+// "name=size" with a link's "@" and a time's "@t"; "<not read>" when it is not find's.
+std::vector<std::string> Events(const std::string& output)
+{
+    std::vector<std::string> events;
+    TFindListingReader reader({[&](const std::string& below) { events.push_back(below + ":"); },
+                               [&](const TEntry& entry) {
+                                   events.push_back(
+                                       std::string(entry.Name) + "=" + std::to_string(entry.Size) +
+                                       (entry.Kind == TEntryKind::Link ? "@" : "") +
+                                       (entry.HasTime ? " t" + std::to_string(entry.Time) : ""));
+                               },
+                               {}});
+    reader.Feed(output);
+    if (!reader.Finish()) events.push_back("<not read>");
+    return events;
 }
 
 std::string Entry(char type, long long size, const std::string& path,
                   const std::string& target = "")
 {
-    return std::string(1, type) + " " + std::to_string(size) + " " + path + '\0' + target + '\0';
+    return std::string(1, type) + " " + std::to_string(size) + " 1700000000.5 " + path + '\0' +
+           target + '\0';
 }
 
 const std::string kMark = std::string(".") + '\0' + '\0';
@@ -80,7 +96,7 @@ TEST(SftpFindListing, CommandListsExactlyTheFolderItNames)
         const auto [output, status] = RunInShell(shell, "cd " + dir.Path() + " && " + *command);
         EXPECT_EQ(status, 0) << shell;
         EXPECT_FALSE(fs::exists(dir.Path() + "/made")) << shell;
-        EXPECT_EQ(SectionsText(Lines(output)),
+        EXPECT_EQ(SectionsText(output),
                   ": -name=-1 a b.txt=3 empty=-1 | -name/: $(touch made)=4 | empty/:")
             << shell;
     }
@@ -104,13 +120,10 @@ TEST(SftpFindListing, RecordsBecomeSections)
         Entry('d', 4096, "x") + Entry('l', 3, "ln", "x/z") + Entry('f', 5000000000, "big") + kMark +
         Entry('d', 4096, "x") + Entry('d', 4096, "x/y") + Entry('f', 1, "x/y/deep") +
         Entry('f', 2, "x/z") + Entry('l', 3, "ln", "x/z") + Entry('f', 5000000000, "big");
-    EXPECT_EQ(Lines(output),
-              (std::vector<std::string>{".:", "drwxr-xr-x 1 - - 0 Jan 1 1970 x",
-                                        "lrwxrwxrwx 1 - - 3 Jan 1 1970 ln -> x/z",
-                                        "-rw-r--r-- 1 - - 5000000000 Jan 1 1970 big", "",
-                                        "./x/y:", "-rw-r--r-- 1 - - 1 Jan 1 1970 deep", "",
-                                        "./x:", "drwxr-xr-x 1 - - 0 Jan 1 1970 y",
-                                        "-rw-r--r-- 1 - - 2 Jan 1 1970 z"}));
+    EXPECT_EQ(Events(output),
+              (std::vector<std::string>{":", "x=0 t1700000000", "ln -> x/z=3@ t1700000000",
+                                        "big=5000000000 t1700000000", "x/y/:", "deep=1 t1700000000",
+                                        "x/:", "y=0 t1700000000", "z=2 t1700000000"}));
 }
 
 // Output that the command does not print is no listing, however much of it reads well.
@@ -121,13 +134,14 @@ TEST(SftpFindListing, OutputNotOfTheCommandIsRefused)
         std::string output;
     } cases[] = {
         {"no mark between the passes", Entry('f', 1, "a")},
-        {"cut inside a record", Entry('f', 1, "a") + kMark + "f 1 a"},
-        {"a record without its link field", kMark + "f 1 a" + '\0'},
+        {"cut inside a record", Entry('f', 1, "a") + kMark + "f 1 0 a"},
+        {"a record without its link field", kMark + "f 1 0 a" + '\0'},
         {"a size that is no number", kMark + Entry('f', 0, "a").replace(2, 1, "x")},
+        {"a time that is no number", kMark + Entry('f', 0, "a").replace(4, 1, "?")},
         {"an entry before its folder", kMark + Entry('f', 1, "x/a")},
         {"a start folder entry below it", Entry('f', 1, "x/a") + kMark},
         {"a shell's message", "This account is currently not available.\n"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Lines(c.output).back(), "<not read>") << c.name;
+        EXPECT_EQ(Events(c.output).back(), "<not read>") << c.name;
 }

@@ -1,10 +1,10 @@
 // Scans over SFTP against OpenSSH's sshd: the tree an FTP server gives for the same folder, in
 // every listing mode, host keys trusted only as ssh would, and waits that a stop cuts short.
 #include "FtpError.h"
-#include "FtpUtils.h"
-#include "RecursiveListing.h"
+#include "PendingList.h"
 #include "SftpLister.h"
 #include "SshdFixture.h"
+#include "TreeListing.h"
 
 #include <gtest/gtest.h>
 
@@ -218,11 +218,10 @@ TEST(SftpScan, FindListsEveryFolderAsSftpDoes)
     SshdServer sshd;
     std::atomic<bool> stop{false};
     TSftpLister lister(sshd.Login(), kTimeouts, &stop);
-    TRecursiveListingReader reader(awkward.Start());
-    const TListResult result =
-        lister.ListRecursive(awkward.Start(), [&](std::string_view line) { reader.Line(line); });
+    TTreeListing tree(awkward.Start());
+    const TListResult result = lister.ListRecursive(awkward.Start(), tree.Events());
     ASSERT_EQ(result.Refusal, "");
-    auto sections = reader.Finish();
+    auto sections = tree.Finish();
     ASSERT_TRUE(sections);
     std::vector<std::string> folders;
     for (const auto& [folder, section] : *sections)
@@ -231,13 +230,12 @@ TEST(SftpScan, FindListsEveryFolderAsSftpDoes)
                                                  "my folder/deeper/"}));
     for (auto& [folder, section] : *sections) {
         TPendingList listed;
-        TFtpSearch().ListInto(lister, folder, listed);
-        listed.Sort();
-        std::vector<std::pair<std::string, int64_t>> a, b;
-        for (const auto item : section.Entries)
-            a.emplace_back(item.Name, item.Value);
-        for (const auto item : listed)
-            b.emplace_back(item.Name, item.Value);
+        ListInto(lister, folder, listed);
+        std::vector<std::tuple<std::string, TEntryKind, int64_t, bool, int64_t>> a, b;
+        for (const TEntry entry : section.Entries)
+            a.emplace_back(entry.Name, entry.Kind, entry.Size, entry.HasTime, entry.Time);
+        for (const TEntry entry : listed)
+            b.emplace_back(entry.Name, entry.Kind, entry.Size, entry.HasTime, entry.Time);
         EXPECT_EQ(a, b) << folder;
     }
 }
@@ -249,7 +247,8 @@ TEST(SftpScan, AccountWithoutCommandsFallsBackToSftp)
     SshdServer sshd({"", "", true});
     std::atomic<bool> stop{false};
     TSftpLister lister(sshd.Login(), kTimeouts, &stop);
-    EXPECT_NE(lister.ListRecursive(awkward.Start(), [](std::string_view) {}).Refusal, "");
+    TTreeListing tree(awkward.Start());
+    EXPECT_NE(lister.ListRecursive(awkward.Start(), tree.Events()).Refusal, "");
     const Outcome recursive = ScanSftp(sshd.Login(), awkward.Start(), kModes[2]);
     EXPECT_EQ(recursive.error, "");
     EXPECT_EQ(recursive.tree, ScanSftp(sshd.Login(), awkward.Start()).tree);

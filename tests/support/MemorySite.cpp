@@ -2,6 +2,7 @@
 #include "MemorySite.h"
 
 #include "FolderTree.h"
+#include "FtpListingParser.h"
 #include "NameOrder.h"
 #include "NameText.h"
 
@@ -16,18 +17,20 @@ namespace {
 class TMemoryLister : public TFolderLister {
 public:
     explicit TMemoryLister(const TMemorySite& Site) : Site(Site) {}
-    TListResult List(const std::string& Folder, const TLineEvent& OnLine) override
+    // The script's lines read as an FTP client reads them.
+    TListResult List(const std::string& Folder, const TEntryEvent& OnEntry) override
     {
         const std::string path = Folder.back() == '/' ? Folder : Folder + "/";
         const auto found = Site.Folders.find(path);
         if (found == Site.Folders.end()) return {"550 No such folder"};
         if (!found->second.Refusal.empty()) return {found->second.Refusal};
+        TListingEntries entries(OnEntry);
         for (const std::string& line : found->second.Lines)
-            OnLine(line);
-        return {};
+            entries.Line(line);
+        return {{}, entries.Unreadable};
     }
     // Like a server without "LIST -R": the scan lists folder by folder.
-    TListResult ListRecursive(const std::string&, const TLineEvent&) override
+    TListResult ListRecursive(const std::string&, const TTreeEvents&) override
     {
         return {"501 Options not supported"};
     }

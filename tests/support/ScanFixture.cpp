@@ -134,8 +134,9 @@ std::string InvariantViolation(const TFolderList& list)
     int files = 0, folders = 0;
     for (size_t i = 0; i < list.Count(); ++i) {
         const TFolderData& data = *list.Objects(i);
-        if (data.OwnerList != &list)
-            return list.Path() + ": wrong owner of " + std::string(list.Strings(i));
+        const bool folder = data.Kind == TEntryKind::Folder;
+        if (folder != (data.ChildList || list.Strings(i) == ".."))
+            return list.Path() + ": wrong kind of " + std::string(list.Strings(i));
         total += data.Size;
         files += data.FileCount;
         if (data.ChildList) {

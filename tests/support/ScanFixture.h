@@ -70,5 +70,6 @@ struct ScanRun {
 std::string TreeText(const TFolderList& list);
 
 // Where a list breaks the rules every scanned tree keeps (totals are the sums of the entries,
-// back links point home), or "" when nothing does.
+// back links point home, folders and only folders are of the folder kind), or "" when nothing
+// does.
 std::string InvariantViolation(const TFolderList& list);

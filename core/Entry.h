@@ -1,0 +1,30 @@
+// One entry of a folder as a site lists it: the record every lister hands the walk, whatever
+// the protocol or file it comes from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class TEntryKind : uint8_t { File, Folder, Link, Other };
+
+struct TEntry {
+    // The bytes the site gives. A link is named as an FTP listing shows it, "name -> target",
+    // by every protocol, so that one site gives one tree over each.
+    std::string_view Name;
+    TEntryKind Kind = TEntryKind::File;
+    int64_t Size = 0; // bytes; a folder's own size is not counted
+    // The time of the last change, in seconds since 1970 (UTC where the site says which zone),
+    // where the site gives one.
+    bool HasTime = false;
+    int64_t Time = 0;
+};
+
+// A link's name as every lister gives it: "name -> target", or the name alone where the
+// target could not be read.
+inline std::string LinkName(std::string_view Name, std::string_view Target)
+{
+    std::string name(Name);
+    if (!Target.empty()) name.append(" -> ").append(Target);
+    return name;
+}

@@ -1,0 +1,33 @@
+// The answer of a lister's ListRecursive, collected into the entries of each folder of the
+// tree, for the listing pool to hand the walk folder by folder.
+#pragma once
+
+#include "FolderLister.h"
+#include "PendingList.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+class TTreeListing {
+public:
+    struct TSection {
+        TPendingList Entries; // sorted once Finish has them
+        int Walks = 0;        // for the caller: how many times the walk will take the folder
+    };
+    using TSections = std::map<std::string, TSection>;
+
+    explicit TTreeListing(std::string StartPath);
+    // What the lister is to call; they write into this object, which must outlive them.
+    TFolderLister::TTreeEvents Events();
+    // Every section by the full path of its folder (the start folder's path, then "x/y/"
+    // below it); nothing when the answer does not have that layout: entries before the
+    // first folder, the start folder not first, or a folder named twice.
+    std::optional<TSections> Finish();
+
+private:
+    const std::string StartPath;
+    TSections Sections;
+    TPendingList* Current = nullptr;
+    bool Broken = false;
+};
