@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +234,60 @@ TEST(SavedScan, ReadsWhatNcduExports)
     EXPECT_EQ(loaded.Total, 5007);
     EXPECT_EQ(loaded.FileCount, 4);
     EXPECT_EQ(loaded.FolderCount, 3);
+}
+
+// Each entry's kind and time, and the root's name, as ncdu wrote them survive a read and a
+// write back: a link stays a link (an entry not regular, with the link's mode where the
+// export has modes), a regular file named "a -> b" stays a file, and "/site" stays "/site".
+TEST(SavedScan, KindsTimesAndTheRootNameSurviveARoundTrip)
+{
+    TempDir dir;
+    dir.Add("a", 5);
+    dir.Add("a -> b", 2);
+    dir.Add("Sub/c", 1);
+    std::filesystem::create_symlink("a", dir.Path() + "/ln");
+    const std::filesystem::file_time_type old = std::filesystem::file_time_type::clock::from_sys(
+        std::chrono::sys_seconds(std::chrono::seconds(946684800))); // 2000-01-01
+    std::filesystem::last_write_time(dir.Path() + "/a", old);
+    const std::string site = std::filesystem::canonical(dir.Path()).string();
+    const struct {
+        const char* options;
+        TEntryKind link;
+        bool times;
+    } exports[] = {{"-0", TEntryKind::Other, false}, {"-0 -e", TEntryKind::Link, true}};
+    for (const auto& e : exports) {
+        const TempDir out;
+        const std::string file = out.Path() + "/export.json";
+        const std::string command =
+            std::string("ncdu ") + e.options + " -o '" + file + "' '" + site + "' </dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(file);
+        const std::string json((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+
+        TFolderList loaded(nullptr, "");
+        const std::string tree = ReadBack(json, loaded);
+        TFolderList again(nullptr, "");
+        EXPECT_EQ(ReadBack(Saved(loaded), again), tree) << e.options;
+        for (const TFolderList* list : {&loaded, &again}) {
+            EXPECT_EQ(list->RootName(), site) << e.options;
+            ASSERT_EQ(list->Count(), 4u) << tree;
+            const auto kindOf = [&](std::string_view name) {
+                for (size_t i = 0; i < list->Count(); ++i)
+                    if (list->Strings(i) == name) return list->Objects(i)->Kind;
+                ADD_FAILURE() << name << " is not in " << tree;
+                return TEntryKind::Other;
+            };
+            EXPECT_EQ(kindOf("a"), TEntryKind::File) << e.options;
+            EXPECT_EQ(kindOf("a -> b"), TEntryKind::File) << e.options;
+            EXPECT_EQ(kindOf("ln"), e.link) << e.options;
+            EXPECT_EQ(kindOf("/Sub"), TEntryKind::Folder) << e.options;
+            const TFolderData& a = *list->Objects(0);
+            ASSERT_EQ(list->Strings(0), "a");
+            EXPECT_EQ(a.HasTime(), e.times) << e.options;
+            EXPECT_EQ(a.HasTime() ? a.Time() : 946684800u, 946684800u) << e.options;
+        }
+    }
 }
 
 } // namespace
