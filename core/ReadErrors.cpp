@@ -1,21 +1,22 @@
 // CollectReadErrors; see ReadErrors.h.
 #include "ReadErrors.h"
 
+#include "TreeWalk.h"
+
 TReadErrors CollectReadErrors(const TFolderList& Root)
 {
     TReadErrors errors;
-    std::vector<const TFolderList*> waiting = {&Root};
-    while (!waiting.empty()) {
-        const TFolderList& list = *waiting.back();
-        waiting.pop_back();
+    const auto note = [&errors](const TFolderList& list) {
         if (const TReadError* error = list.ReadError()) {
             if (!error->Error.empty()) errors.Unreadable.push_back(&list);
             if (error->UnreadLines) errors.WithUnreadLines.push_back(&list);
         }
-        // Pushed last first, so that the first subfolder is taken next.
-        for (size_t i = list.Count(); i-- > 0;)
-            if (const TFolderData* data = list.Objects(i); data->ChildList)
-                waiting.push_back(data->ChildList.get());
-    }
+    };
+    note(Root);
+    WalkTree(Root, {[&](const TTreeVisit& visit) {
+                        if (const TFolderList* child = visit.Data().ChildList.get()) note(*child);
+                        return true;
+                    },
+                    {}});
     return errors;
 }

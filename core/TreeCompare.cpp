@@ -1,23 +1,22 @@
 // CompareFolder; see TreeCompare.h.
 #include "TreeCompare.h"
 
+#include "TreeWalk.h"
+
 #include <algorithm>
 #include <map>
 #include <string_view>
 
 bool IsComplete(const TFolderList& Folder)
 {
-    // Without recursion: a tree is as deep as a server made it.
-    std::vector<const TFolderList*> waiting = {&Folder};
-    while (!waiting.empty()) {
-        const TFolderList& list = *waiting.back();
-        waiting.pop_back();
-        if (list.ReadError() || list.Partial) return false;
-        for (size_t i = 0; i < list.Count(); ++i)
-            if (const TFolderList* below = list.Objects(i)->ChildList.get())
-                waiting.push_back(below);
-    }
-    return true;
+    bool complete = !Folder.ReadError() && !Folder.Partial;
+    WalkTree(Folder, {[&complete](const TTreeVisit& visit) {
+                          if (const TFolderList* child = visit.Data().ChildList.get())
+                              complete = complete && !child->ReadError() && !child->Partial;
+                          return complete; // nothing below an incomplete folder can mend it
+                      },
+                      {}});
+    return complete;
 }
 
 std::vector<TChange> CompareFolder(const TFolderList* Now, const TFolderList* Then)

@@ -4,6 +4,7 @@
 
 #include "JsonText.h"
 #include "NameText.h"
+#include "TreeWalk.h"
 #include "WalkRule.h"
 
 #include <QJsonArray>
@@ -17,10 +18,27 @@
 
 namespace {
 
+// A link's st_mode as ncdu's extended export writes it: the type bits of a link, the
+// permissions every link has. Without it, "notreg" says only that an entry is no regular file.
+constexpr qint64 kLinkMode = 0120777;
+constexpr qint64 kTypeBits = 0170000;
+
 // ncdu's extended field for the time of the last change, where the site gave one.
 void WriteTime(std::ostream& Out, const TFolderData* Data)
 {
     if (Data && Data->HasTime()) Out << ", \"mtime\": " << Data->Time();
+}
+
+// A file, a link or another entry that is not a folder, with its disk size.
+void WriteFileInfo(std::ostream& Out, std::string_view Name, const TFolderData& Data,
+                   double Allowance)
+{
+    Out << "{\"name\": " << JsonName(Name) << ", \"asize\": " << JsonNumber(Data.Size)
+        << ", \"dsize\": " << JsonNumber(Data.Size + Allowance);
+    WriteTime(Out, &Data);
+    if (Data.Kind != TEntryKind::File) Out << ", \"notreg\": true";
+    if (Data.Kind == TEntryKind::Link) Out << ", \"mode\": " << kLinkMode;
+    Out << "}";
 }
 
 void WriteFolderInfo(std::ostream& Out, std::string_view Name, const TFolderList& Folder,
@@ -32,11 +50,6 @@ void WriteFolderInfo(std::ostream& Out, std::string_view Name, const TFolderList
     if (Folder.ReadError()) Out << ", \"read_error\": true";
     Out << "}";
 }
-
-// A link's st_mode as ncdu's extended export writes it: the type bits of a link, the
-// permissions every link has. Without it, "notreg" says only that an entry is no regular file.
-constexpr qint64 kLinkMode = 0120777;
-constexpr qint64 kTypeBits = 0170000;
 
 TEntryKind KindOf(const QJsonObject& info)
 {
@@ -123,36 +136,18 @@ void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScan
         << ", \"progver\": " << JsonName(Header.ProgramVersion)
         << ", \"timestamp\": " << Header.Timestamp << "},\n";
     WriteFolderInfo(Out, Root.RootName(), Root, nullptr);
-    // Level by level: a tree is as deep as the server made it.
-    struct TLevel {
-        const TFolderList* List;
-        size_t Next = 0;
-    };
-    std::vector<TLevel> levels{{&Root}};
-    while (!levels.empty()) {
-        TLevel& level = levels.back();
-        if (level.Next == level.List->Count()) {
-            Out << "]";
-            levels.pop_back();
-            continue;
-        }
-        const size_t i = level.Next++;
-        const std::string_view name = level.List->Strings(i);
-        if (name == "..") continue;
-        const TFolderData& data = *level.List->Objects(i);
-        Out << ",\n";
-        if (data.ChildList) {
-            WriteFolderInfo(Out, name.substr(1), *data.ChildList, &data);
-            levels.push_back({data.ChildList.get()});
-        } else {
-            Out << "{\"name\": " << JsonName(name) << ", \"asize\": " << JsonNumber(data.Size)
-                << ", \"dsize\": " << JsonNumber(data.Size + allowance);
-            WriteTime(Out, &data);
-            if (data.Kind != TEntryKind::File) Out << ", \"notreg\": true";
-            if (data.Kind == TEntryKind::Link) Out << ", \"mode\": " << kLinkMode;
-            Out << "}";
-        }
-    }
+    WalkTree(Root, {[&](const TTreeVisit& visit) {
+                        const std::string_view name = visit.List.Strings(visit.Index);
+                        const TFolderData& data = visit.Data();
+                        Out << ",\n";
+                        if (data.ChildList) {
+                            WriteFolderInfo(Out, name.substr(1), *data.ChildList, &data);
+                            return true;
+                        }
+                        WriteFileInfo(Out, name, data, allowance);
+                        return false;
+                    },
+                    [&](const TFolderList&, size_t) { Out << "]"; }});
     Out << "]\n";
 }
 

@@ -31,20 +31,20 @@ public:
 // The text of the refusal that a folder marked "read_error" gets in a tree read back.
 inline constexpr const char* kSavedReadError = "could not be read when the scan was made";
 
-// Writes the tree below Root, level by level without recursion: a folder is an array of its
-// info and its entries, a file an info object. The root's name is its path; a folder whose
-// ReadError says it was not read whole carries "read_error". Names are written as UTF-8.
-// A link is kept in the tree as its listing shows it, "name -> target" with the link's own
-// size: such an entry is marked "notreg" (not a regular file), as ncdu marks a link.
+// Writes the tree below Root: a folder is an array of its info and its entries, a file an
+// info object. The root's name is written as it was set; a folder whose ReadError says it was
+// not read whole carries "read_error"; an entry with a time of last change carries it as
+// "mtime". Names are written as UTF-8. An entry that is not a regular file is marked "notreg",
+// as ncdu marks one, and a link also carries a link's "mode", as ncdu's extended export does.
 void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScanHeader& Header);
 
 // Makes Root the tree of a saved scan, built by the same walk as a scan (".." first in every
 // child list, entries sorted as a scan sorts them, folder totals the sums of their entries).
 // A file's size is its "asize"; a folder's own size is left out, as a listing gives none. A
 // folder marked "read_error" with no entries gets a ReadError with kSavedReadError; one with
-// entries keeps them and counts one unread line. A name that no listing line could carry (a
-// line end or a control character in it, or longer than a listing's name can be), a folder
-// deeper than kMaxFolderDepth, or an entry that is neither a folder nor a file object are
-// marked as a scan marks them. Throws ESavedScanError when Json is not an ncdu export, or is
-// nested too deeply for the JSON reader.
+// entries keeps them and counts one unread line. "notreg" makes an entry a link where its
+// "mode" says so, else an entry of another kind; "mtime" is its time of last change. A folder
+// deeper than kMaxFolderDepth, or one whose name could change a path, is marked as a scan
+// marks it; an element that is neither a folder nor a named object counts as an unread line. Throws
+// ESavedScanError when Json is not an ncdu export, or is nested too deeply for the JSON reader.
 void ReadSavedScan(const QByteArray& Json, TFolderList& Root);

@@ -6,6 +6,7 @@
 #include "ReadErrors.h"
 #include "SliceOrder.h"
 #include "TextRules.h"
+#include "TreeWalk.h"
 
 #include <charconv>
 #include <cmath>
@@ -28,45 +29,30 @@ void WriteJsonReadError(std::ostream& out, const TFolderList& folder)
     if (error->UnreadLines) out << ", \"unread_lines\": " << error->UnreadLines;
 }
 
-// Written level by level without recursion: a tree is as deep as the server makes it.
 void WriteJsonTree(std::ostream& out, const TFolderList& root)
 {
-    struct TLevel {
-        const TFolderList* List;
-        size_t Next = 0;
-        bool First = true;
-    };
-    std::vector<TLevel> levels;
     WriteJsonFolder(out, root);
     out << ", \"unreadable\": " << CollectReadErrors(root).Unreadable.size();
     if (root.Partial) out << ", \"partial\": true";
     WriteJsonReadError(out, root);
     out << ", \"entries\": [";
-    levels.push_back({&root});
-    while (!levels.empty()) {
-        TLevel& level = levels.back();
-        const TFolderList& list = *level.List;
-        if (level.Next == list.Count()) {
-            levels.pop_back();
-            out << (levels.empty() ? "]}" : "]}}");
-            continue;
-        }
-        const size_t i = level.Next++;
-        if (list.Strings(i) == "..") continue;
-        const TFolderData& data = *list.Objects(i);
-        out << (level.First ? "" : ", ") << "{\"name\": " << JsonName(list.Strings(i))
-            << ", \"size\": " << JsonNumber(data.Size) << ", \"files\": " << data.FileCount;
-        level.First = false;
-        if (!data.ChildList) {
-            out << "}";
-            continue;
-        }
-        WriteJsonReadError(out, *data.ChildList);
-        out << ", \"list\": ";
-        WriteJsonFolder(out, *data.ChildList);
-        out << ", \"entries\": [";
-        levels.push_back({data.ChildList.get()});
-    }
+    WalkTree(root, {[&](const TTreeVisit& visit) {
+                        const TFolderData& data = visit.Data();
+                        out << (visit.First ? "" : ", ")
+                            << "{\"name\": " << JsonName(visit.List.Strings(visit.Index))
+                            << ", \"size\": " << JsonNumber(data.Size)
+                            << ", \"files\": " << data.FileCount;
+                        if (!data.ChildList) {
+                            out << "}";
+                            return false;
+                        }
+                        WriteJsonReadError(out, *data.ChildList);
+                        out << ", \"list\": ";
+                        WriteJsonFolder(out, *data.ChildList);
+                        out << ", \"entries\": [";
+                        return true;
+                    },
+                    [&](const TFolderList&, size_t depth) { out << (depth == 0 ? "]}" : "]}}"); }});
 }
 
 } // namespace
@@ -114,30 +100,16 @@ void PrintSummary(std::ostream& out, const TFolderList& list, bool human)
         << list.FileCount << " files, " << list.FolderCount << " folders\n";
 }
 
-// Without recursion: a tree is as deep as the server makes it.
+// Each folder down to maxDepth after the folders below it, as du prints them.
 void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth, bool human)
 {
-    const auto print = [&](const TFolderList& folder) {
-        std::string path = ShownUtf8(folder.Path());
-        if (path.size() > 1) path.pop_back(); // "/pub", as du writes it; "/" stays
-        out << (human ? HumanSize(folder.Total) : JsonNumber(folder.Total)) << "\t" << path << "\n";
-    };
-    struct TLevel {
-        const TFolderList* List;
-        size_t Next = 0;
-    };
-    std::vector<TLevel> levels{{&list}};
-    while (!levels.empty()) {
-        TLevel& level = levels.back();
-        const bool deeper = static_cast<int>(levels.size()) <= maxDepth;
-        if (!deeper || level.Next == level.List->Count()) {
-            print(*level.List);
-            levels.pop_back();
-            continue;
-        }
-        const TFolderData& data = *level.List->Objects(level.Next++);
-        if (data.ChildList) levels.push_back({data.ChildList.get()});
-    }
+    WalkTree(list, {[&](const TTreeVisit& visit) { return int(visit.Depth) < maxDepth; },
+                    [&](const TFolderList& folder, size_t) {
+                        std::string path = ShownUtf8(folder.Path());
+                        if (path.size() > 1) path.pop_back(); // "/pub", as du writes it; "/" stays
+                        out << (human ? HumanSize(folder.Total) : JsonNumber(folder.Total)) << "\t"
+                            << path << "\n";
+                    }});
 }
 
 void PrintJson(std::ostream& out, const TFolderList& list)
