@@ -95,7 +95,7 @@ void ReadLines(std::string_view input, const std::vector<std::string_view>& piec
 void SplitListing(std::string_view input, const std::vector<std::string_view>& pieces)
 {
     std::vector<std::string> lines;
-    const TListingLines::TLineEvent onLine = [&](std::string_view line) {
+    const TLineEvent onLine = [&](std::string_view line) {
         FUZZ_CHECK(line.find('\n') == std::string_view::npos);
         lines.emplace_back(line);
     };

@@ -174,8 +174,8 @@ TLineRead ReadListingLine(std::string_view Line, int64_t Now, TEntry& Entry)
     if (name.empty()) return TLineRead::NoEntry;
     Entry.Name = name;
     Entry.Kind = UnixKind(tokens[0][0]);
-    const size_t month = noGroup ? 4 : 5;
-    ReadUnixDate(tokens[month], tokens[month + 1], tokens[month + 2], Now, Entry);
+    if (const size_t month = noGroup ? 4 : 5; tokens.size() > month + 2)
+        ReadUnixDate(tokens[month], tokens[month + 1], tokens[month + 2], Now, Entry);
     if (Entry.Kind == TEntryKind::Folder) return TLineRead::Entry;
     if (tokens.size() < 5) return TLineRead::NoEntry;
     return ReadSize(tokens[noGroup ? 3 : 4], Entry);
