@@ -23,7 +23,7 @@ std::string KeptScanSite(const TFtpLogin& login, const TFolderList& Root)
 
 void TFormMain::MenuViewCompareClick()
 {
-    if (!DisplayedList || Scanning()) return;
+    if (!DisplayedList() || Scanning()) return;
     std::vector<TArchivedScan> scans =
         TScanArchive().List(KeptScanSite(OpenedSite.Login, *RootList));
     // The scan on screen would show no change at all.
@@ -62,19 +62,12 @@ bool TFormMain::CompareWithFile(const QString& File, const QString& Label)
 
 void TFormMain::CompareWith(std::unique_ptr<TFolderList> Older, const QString& Label)
 {
-    OlderRoot = std::move(Older);
-    OlderLabel = Label;
-    ShowFolder(DisplayedList);
+    Comparison.Start(std::move(Older), Label);
+    ShowCurrentFolder();
 }
 
 void TFormMain::MenuViewNoComparisonClick()
 {
-    DropComparison();
-    ShowFolder(DisplayedList);
-}
-
-void TFormMain::DropComparison()
-{
-    OlderRoot.reset();
-    OlderLabel.clear();
+    Comparison.Stop();
+    ShowCurrentFolder();
 }

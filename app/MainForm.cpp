@@ -27,7 +27,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -66,10 +65,15 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, int width)
 } // namespace
 
 TFormMain::TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersionInfoResource& VI)
+    : Scanner(std::make_unique<TScanController>())
 {
     // Folders list their entries as the user's language sorts names.
     SetNameOrder(&SortNamesForPeople);
     setWindowTitle(tr("Keldor's Orvanta"));
+    connect(Scanner.get(), &TScanController::Progress, this, &TFormMain::ShowScanProgress);
+    connect(Scanner.get(), &TScanController::Notice, this, &TFormMain::ShowScanNotice);
+    connect(Scanner.get(), &TScanController::Finished, this, &TFormMain::ScanFinished);
+    connect(Scanner.get(), &TScanController::TrustRefused, this, &TFormMain::ScanRefusedTrust);
     CreateControls();
     CreateMenus();
     CreateKeys();
@@ -85,14 +89,12 @@ TFormMain::TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersi
     ButtonClose->setFocus();
 }
 
-// Settings are written as the variables are destroyed, after the tree; the saved password's
-// store goes before the "PW" variable it refers to.
+// A scan under way stops before its tree goes. Settings are written as the variables are
+// destroyed, after the tree; the saved password's store goes before the "PW" variable it
+// refers to.
 TFormMain::~TFormMain()
 {
-    if (ScanThread) {
-        StopScan = true;
-        ScanThread->wait();
-    }
+    Scanner.reset();
     KeepWindowPlace();
     SavedPassword.reset();
     RootList.reset();
@@ -296,7 +298,7 @@ void TFormMain::CreateMenus()
         view->addAction(tr("&No comparison"), this, &TFormMain::MenuViewNoComparisonClick);
     // A comparison needs a folder on screen, and no scan under way that would free its tree.
     connect(view, &QMenu::aboutToShow, this, [this] {
-        MenuViewCompare->setEnabled(DisplayedList && !Scanning());
+        MenuViewCompare->setEnabled(DisplayedList() && !Scanning());
         MenuViewNoComparison->setEnabled(Comparing());
     });
 
@@ -356,7 +358,7 @@ void TFormMain::closeEvent(QCloseEvent* Event)
         Event->accept();
         return;
     }
-    StopScan = true;
+    Scanner->Stop();
     CloseAfterScan = true;
     Event->ignore();
 }

@@ -2,11 +2,14 @@
 // and the commands that open a site, scan it, and move through the scanned tree.
 #pragma once
 
+#include "Comparison.h"
+#include "FolderNavigation.h"
 #include "FolderSummary.h"
 #include "FolderTree.h"
 #include "MainSettings.h"
 #include "OptionChoices.h"
 #include "SavedPassword.h"
+#include "ScanController.h"
 #include "SiteLogin.h"
 
 #include <QMainWindow>
@@ -14,7 +17,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 
 class QAction;
@@ -24,7 +26,6 @@ class QListView;
 class QModelIndex;
 class QMenu;
 class QPushButton;
-class QThread;
 class QTimer;
 class TAboutBoxKeldor1;
 class TElidedLabel;
@@ -37,8 +38,9 @@ class TTrustedPeers;
 class TVersionInfoResource;
 
 // Owns the root of the scanned tree and the settings variables; the dialogs belong to the
-// program (see ProgramForms.h) and are only shown from here. A scan runs on a worker thread:
-// while it runs, nothing here touches the tree, and the commands that would are disabled.
+// program (see ProgramForms.h) and are only shown from here. The scan controller runs each
+// scan on a worker thread: while it runs, nothing here touches the tree, and the commands that
+// would are disabled. The navigation and the comparison say what to show; this shows it.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -99,8 +101,7 @@ public:
 
     std::unique_ptr<TFolderList> RootList;
     TSiteLogin OpenedSite; // the site scanned: its login and key file; trust is asked anew
-    const TFolderList* DisplayedList = nullptr;
-    std::atomic<bool> StopScan{false};
+    const TFolderList* DisplayedList() const { return Navigation.Shown(); }
 
     // Makes the listers of each scan of the site opened (ListerFor); a test puts a site of its
     // own in their place.
@@ -109,8 +110,8 @@ public:
     // The keys and certificates the user took on trust, kept beside the settings.
     std::unique_ptr<TTrustedPeers> TrustedPeers;
 
-    bool Scanning() const { return ScanThread != nullptr; }
-    bool Comparing() const { return OlderRoot != nullptr; }
+    bool Scanning() const { return Scanner->Running(); }
+    bool Comparing() const { return Comparison.Active(); }
 
     // What the command line asks the window to show when it first opens, in place of the
     // site of the last run: a saved scan, or the site dialog filled in from a site URL.
@@ -186,32 +187,29 @@ private:
     void TimerRunTimer();
     void FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl);
     void ShowErrorBox(const QString& Message);
-    void ScanCallback(const TScanProgress& Progress);
+    void ShowScanProgress(const TScanProgress& Progress);
+    void ShowScanNotice(const QString& Text);
     void ShowCounts(int32_t Files, int32_t Folders);
     void ShowProgress();
+    void ShowCurrentFolder();
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);
-    void ScanFinished();
-    bool AnswerPeerRefusal(const QString& Message);
-    void KeepScan(const std::function<void(const std::string&)>& OnNotice);
+    bool EndScan();
+    void ScanFinished(const TScanResult& Result);
+    void ScanRefusedTrust(const QString& Message, const TTrustRefusal& Refusal);
+    bool AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal);
+    QString KeepScan(const TFolderList& Root);
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
     void ShowOutcome();
     void ShowHint(const QModelIndex& Line);
     void ShowComparison(const TFolderList& List, const TSummaryOptions& Options);
-    void DropComparison();
 
     QString TitlePrefix;
     std::unique_ptr<TSavedPassword> SavedPassword;
-    std::unique_ptr<QThread> ScanThread;
-    std::optional<QString> ScanError; // the message of a failed scan, which may be empty
-    // A failed scan's server key or certificate that was not trusted: the fingerprint, and
-    // whether it is an SSH host key other than the one known_hosts holds.
-    struct TPeerRefusal {
-        std::string Fingerprint;
-        bool Changed = false;
-    };
-    std::optional<TPeerRefusal> PeerRefusal;
+    std::unique_ptr<TScanController> Scanner;
+    TFolderNavigation Navigation;
+    TComparison Comparison;  // the earlier scan shown beside, while one is
     bool TrustAsked = false; // since the user last asked for a scan: asked once, never again
     bool ScanFromOpenSite = false;
     QString OpenedScanFile; // the saved scan shown, which Refresh reads again; empty for a site
@@ -225,9 +223,6 @@ private:
     // The file the scan on screen was kept in, or empty: the scan's thread writes it, the
     // window reads it once that thread has ended. The comparison dialog leaves it out.
     std::string KeptScanFile;
-    std::unique_ptr<TFolderList> OlderRoot; // the earlier scan shown beside, or none
-    QString OlderLabel;
-    std::vector<std::string> ComparisonHints; // the hints of the lines shown, in their order
 };
 
 // The name the scans of Root, a scan of Login's site, are kept under: the user, the host and

@@ -75,7 +75,7 @@ void TFormMain::ReadScanFile(const QString& File)
     // as they do to a site's root.
     tree->IsRoot = true;
     // Refresh keeps a comparison; another scan is not what the earlier one was compared with.
-    if (File != OpenedScanFile) DropComparison();
+    if (File != OpenedScanFile) Comparison.Stop();
     LetGoOfTree();
     RootList = std::move(tree);
     OpenedScanFile = File;

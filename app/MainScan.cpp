@@ -1,4 +1,5 @@
-// TFormMain: opening a site and scanning it on a worker thread, with progress in the status bar.
+// TFormMain: opening a site and scanning it through the scan controller, with progress in the
+// status bar.
 #include "MainForm.h"
 
 #include "AnonymousLogin.h"
@@ -9,7 +10,6 @@
 #include "PieChart.h"
 #include "ReadErrors.h"
 #include "ScanArchive.h"
-#include "SftpError.h"
 #include "ShownText.h"
 #include "TextRules.h"
 #include "TrustedPeers.h"
@@ -19,7 +19,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -130,7 +129,7 @@ void TFormMain::OpenSite(const QString& SiteUrl)
     if (dialog.exec() != QDialog::Accepted) return;
 
     KeepSiteFrom(dialog, *Settings);
-    DropComparison(); // an earlier scan of the site shown before
+    Comparison.Stop(); // an earlier scan of the site shown before
     if (dialog.SavePassword)
         SavedPassword->Save(dialog.Password.toStdString());
     else
@@ -194,13 +193,20 @@ void TFormMain::MenuViewRefreshClick()
         ReadScanFile(OpenedScanFile);
 }
 
-void TFormMain::ButtonCancelClick() { StopScan = true; }
+void TFormMain::ButtonCancelClick() { Scanner->Stop(); }
 
-void TFormMain::ScanCallback(const TScanProgress& Progress)
+void TFormMain::ShowScanProgress(const TScanProgress& Progress)
 {
     ShowCounts(int32_t(Progress.Files), int32_t(Progress.Folders));
     ProgressText = tr("Scanning %1...").arg(ShownText(Progress.Folder));
     ShowProgress();
+}
+
+void TFormMain::ShowScanNotice(const QString& Text)
+{
+    ScanNotice = ShownText(Text);
+    // A notice may come after the last progress text of a while.
+    if (Scanning()) ShowProgress();
 }
 
 void TFormMain::ShowProgress()
@@ -214,7 +220,7 @@ void TFormMain::ShowProgress()
 void TFormMain::LetGoOfTree()
 {
     PieChart->LoadSlices({});
-    DisplayedList = nullptr;
+    Navigation.Show(nullptr);
     EnableCommands(false);
 }
 
@@ -227,9 +233,6 @@ void TFormMain::StartScan(bool FromOpenSite)
     ScanOutcome.clear();
     ScanOutcomeTip.clear();
     ShowOutcome();
-    StopScan = false;
-    ScanError.reset();
-    PeerRefusal.reset();
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();
     RootList->Clear();
@@ -244,82 +247,55 @@ void TFormMain::StartScan(bool FromOpenSite)
     TSiteLogin site = OpenedSite;
     if (site.Login.Protocol != TSiteProtocol::Ftp)
         site.Trusted = TrustedPeers->FingerprintFor(TrustedSiteName(site.Login));
-    options.Lister = MakeListers(site, options, StopScan);
-    // Runs on the worker; the record is posted to the window's thread.
-    options.OnProgress = [this](const TScanProgress& Progress) {
-        QMetaObject::invokeMethod(
-            this, [this, Progress] { ScanCallback(Progress); }, Qt::QueuedConnection);
-    };
-    options.OnNotice = [this](const std::string& Text) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, Text] {
-                ScanNotice = ShownText(Text);
-                // A notice may come after the last progress text of a while.
-                if (Scanning()) ShowProgress();
-            },
-            Qt::QueuedConnection);
-    };
-    ScanThread.reset(QThread::create([this, options] {
-        try {
-            RootList->Scan(StopScan, options);
-        } catch (const ETrustError& error) {
-            PeerRefusal = TPeerRefusal{error.Fingerprint, error.Changed};
-            ScanError = QString::fromStdString(error.what());
-            return;
-        } catch (const std::exception& error) {
-            ScanError = QString::fromStdString(error.what());
-            return;
-        }
-        KeepScan(options.OnNotice);
-    }));
-    connect(ScanThread.get(), &QThread::finished, this, &TFormMain::ScanFinished);
-    ScanThread->start();
+    options.Lister = MakeListers(site, options, Scanner->StopFlag());
+    Scanner->Start(*RootList, std::move(options),
+                   [this](const TFolderList& Root) { return KeepScan(Root); });
 }
 
 // Runs on the worker, after a scan: every scan that read anything is kept, so that a later one
 // can be compared with it. A failed scan, or one cancelled before anything was read, is not.
-void TFormMain::KeepScan(const std::function<void(const std::string&)>& OnNotice)
+// Returns a notice when it could not be kept.
+QString TFormMain::KeepScan(const TFolderList& Root)
 {
     KeptScanFile.clear();
-    if (RootList->Partial && RootList->Count() == 0) return;
+    if (Root.Partial && Root.Count() == 0) return {};
     try {
         TScanArchive archive;
         archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
         KeptScanFile = archive
-                           .Save(KeptScanSite(OpenedSite.Login, *RootList), *RootList,
+                           .Save(KeptScanSite(OpenedSite.Login, Root), Root,
                                  QDateTime::currentSecsSinceEpoch())
                            .File;
     } catch (const std::exception& error) {
-        OnNotice(tr("This scan could not be kept: %1")
-                     .arg(QString::fromUtf8(error.what()))
-                     .toStdString());
+        return tr("This scan could not be kept: %1").arg(QString::fromUtf8(error.what()));
     }
+    return {};
 }
 
-void TFormMain::ScanFinished()
+// What every end of a scan does first; false when the window closes instead, as asked for
+// during the scan.
+bool TFormMain::EndScan()
 {
-    ScanThread->wait();
-    ScanThread.reset();
     unsetCursor();
     EnableCommands(true);
-    if (CloseAfterScan) {
-        close();
-        emit ScanEnded();
-        return;
-    }
-    if (ScanError) {
+    if (!CloseAfterScan) return true;
+    close();
+    emit ScanEnded();
+    return false;
+}
+
+void TFormMain::ScanFinished(const TScanResult& Result)
+{
+    if (!EndScan()) return;
+    if (Result.Error) {
         // Refresh stays off after a failed first scan of a site, as it was during the scan.
         if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
-        if (!PeerRefusal)
-            ShowErrorBox(*ScanError);
-        else if (AnswerPeerRefusal(*ScanError))
-            return; // scanning again, with the key or certificate trusted
+        ShowErrorBox(*Result.Error);
         emit ScanEnded();
         return;
     }
     SetPanel(kMessagePanel, tr("Done"));
-    const TScanOutcome outcome = DescribeScanOutcome(*RootList, StopScan, ScanNotice);
+    const TScanOutcome outcome = DescribeScanOutcome(*RootList, Result.Stopped, ScanNotice);
     ScanOutcome = outcome.Text;
     ScanOutcomeTip = outcome.Details;
     ShowOutcome();
@@ -327,6 +303,13 @@ void TFormMain::ScanFinished()
     MenuFileExportScan->setEnabled(true);
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(true);
     emit ScanEnded();
+}
+
+void TFormMain::ScanRefusedTrust(const QString& Message, const TTrustRefusal& Refusal)
+{
+    if (!EndScan()) return;
+    if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
+    if (!AnswerPeerRefusal(Message, Refusal)) emit ScanEnded();
 }
 
 void TFormMain::ShowErrorBox(const QString& Message)

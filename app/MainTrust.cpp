@@ -9,11 +9,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
-// Returns true when a new scan has started.
-bool TFormMain::AnswerPeerRefusal(const QString& Message)
+// The answer to the scan controller's TrustRefused. Returns true when a new scan has started.
+bool TFormMain::AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal)
 {
-    const TPeerRefusal refusal = *PeerRefusal;
-    if (refusal.Changed) {
+    if (Refusal.Changed) {
         // What an attack looks like, as ssh warns of it: only the server's owner can tell.
         QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
                         ErrorBoxText(Message), QMessageBox::Ok, this);
@@ -21,7 +20,7 @@ bool TFormMain::AnswerPeerRefusal(const QString& Message)
         return false;
     }
     // A scan with the answer that still fails says why, without asking again.
-    if (TrustAsked || refusal.Fingerprint.empty()) {
+    if (TrustAsked || Refusal.Fingerprint.empty()) {
         ShowErrorBox(Message);
         return false;
     }
@@ -32,7 +31,7 @@ bool TFormMain::AnswerPeerRefusal(const QString& Message)
     const QString text =
         QStringLiteral("<p>%1</p><p style=\"white-space:pre\">%2 %3</p><p>%4</p>")
             .arg(ErrorBoxText(Message).toHtmlEscaped(), tr("Fingerprint:"),
-                 ShownText(refusal.Fingerprint).toHtmlEscaped(),
+                 ShownText(Refusal.Fingerprint).toHtmlEscaped(),
                  tr("Trust it for %1 from now on?").arg(ShownText(site).toHtmlEscaped()));
     QMessageBox box(QMessageBox::Warning, tr("Orvanta - confirm trust"), text,
                     QMessageBox::Yes | QMessageBox::No, this);
@@ -42,7 +41,7 @@ bool TFormMain::AnswerPeerRefusal(const QString& Message)
         SetPanel(kMessagePanel, ErrorBoxText(Message));
         return false;
     }
-    if (!TrustedPeers->Trust(site, refusal.Fingerprint)) {
+    if (!TrustedPeers->Trust(site, Refusal.Fingerprint)) {
         LastingNotice = tr("The trust could not be kept in %1: it holds until Orvanta closes")
                             .arg(TrustedPeers->File());
         ShowOutcome();

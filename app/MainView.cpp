@@ -12,36 +12,43 @@
 #include <QListView>
 #include <QPushButton>
 
+// Shows List from now on; none leaves the folder shown as it is.
 void TFormMain::ShowFolder(const TFolderList* List)
 {
     if (!List) return;
-    DisplayedList = List;
+    Navigation.Show(List);
+    ShowCurrentFolder();
+}
+
+// The folder the navigation is at, again: after a move, or with other options.
+void TFormMain::ShowCurrentFolder()
+{
+    const TFolderList* shown = Navigation.Shown();
+    if (!shown) return;
     const TMainSettings& settings = *Settings;
     const TSummaryOptions options{settings.Units.Value, settings.ClusterSize.Value,
                                   settings.BytesAllowed.Value, settings.IncludeFolders.Value};
     if (Comparing()) {
-        ShowComparison(*List, options);
+        ShowComparison(*shown, options);
     } else {
-        ComparisonHints.clear();
-        TFolderSummary summary = SummarizeFolder(*List, options);
+        TFolderSummary summary = SummarizeFolder(*shown, options);
         PieChart->LoadSlices(std::move(summary.Lines));
         SetPanel(kBytesPanel, tr("Bytes: %1").arg(GroupedNumber(summary.Sum)));
         StatusPanels[kBytesPanel]->setToolTip({});
     }
-    ShowCounts(List->FileCount, List->FolderCount);
-    QString where = ShownText(List->Path()) + "....";
-    if (const std::string error = ReadErrorText(*List); !error.empty())
+    ShowCounts(shown->FileCount, shown->FolderCount);
+    QString where = ShownText(shown->Path()) + "....";
+    if (const std::string error = ReadErrorText(*shown); !error.empty())
         where += tr(" (not read whole: %1)").arg(QString::fromStdString(error));
-    if (Comparing()) where += tr(" beside %1").arg(OlderLabel);
+    if (Comparing()) where += tr(" beside %1").arg(Comparison.Label());
     SetPanel(kMessagePanel, where);
-    BitBtnUp->setEnabled(List->Parent != nullptr);
+    BitBtnUp->setEnabled(Navigation.CanGoUp());
 }
 
 // The entries by growth since the earlier scan, and the folder's change beside its total.
 void TFormMain::ShowComparison(const TFolderList& List, const TSummaryOptions& Options)
 {
-    TGrowthSummary summary = SummarizeGrowth(List, SameFolderIn(*OlderRoot, List), Options);
-    ComparisonHints = std::move(summary.Hints);
+    TGrowthSummary summary = Comparison.Follow(List, Options);
     PieChart->LoadSlices(std::move(summary.Lines), TSliceOrder::AsGiven);
     const QString change = (summary.Change > 0 ? "+" : "") + GroupedNumber(summary.Change);
     QString note = summary.NotCompared == 0
@@ -49,7 +56,7 @@ void TFormMain::ShowComparison(const TFolderList& List, const TSummaryOptions& O
                        : tr("(%1; %n not compared)", nullptr, int(summary.NotCompared)).arg(change);
     SetPanel(kBytesPanel, tr("Bytes: %1").arg(GroupedNumber(summary.Sum)) + " " + note);
     StatusPanels[kBytesPanel]->setToolTip(
-        tr("The change since %1, of the entries read whole in both scans").arg(OlderLabel));
+        tr("The change since %1, of the entries read whole in both scans").arg(Comparison.Label()));
 }
 
 // The counts of a folder shown, or of the scan so far.
@@ -65,7 +72,7 @@ void TFormMain::UpdateUnitsMenu()
                               MenuUnitsGrowth};
     const int unit = UnitCode(Settings->Units.Value);
     if (unit < int(std::size(items))) items[unit]->setChecked(true);
-    ShowFolder(DisplayedList);
+    ShowCurrentFolder();
 }
 
 void TFormMain::UpdateClusterSizeMenu()
@@ -74,13 +81,13 @@ void TFormMain::UpdateClusterSizeMenu()
     for (size_t i = 1; i < std::size(kClusterSizeChoices); ++i)
         if (Settings->ClusterSize.Value == kClusterSizeChoices[i].Value) checked = int(i);
     ClusterSizeItems[checked]->setChecked(true);
-    ShowFolder(DisplayedList);
+    ShowCurrentFolder();
 }
 
 void TFormMain::UpdateIncludeFolderSpaceMenu()
 {
     OptionsIncludeFolderSpace->setChecked(Settings->IncludeFolders.Value);
-    ShowFolder(DisplayedList);
+    ShowCurrentFolder();
 }
 
 void TFormMain::MenuUnitsClick(QAction* Sender)
@@ -156,17 +163,12 @@ void TFormMain::OptionsAllowedSpaceClick()
     FormSpace->Allowance = Settings->BytesAllowed.Value;
     if (FormSpace->exec() != QDialog::Accepted) return;
     Settings->BytesAllowed.Value = FormSpace->Allowance;
-    ShowFolder(DisplayedList);
+    ShowCurrentFolder();
 }
 
 void TFormMain::OpenEntry(const TFolderData* Data)
 {
-    if (!Data || Scanning()) return;
-    // Any other line, ".." among them, leads out of the folder shown.
-    if (Data->ChildList)
-        ShowFolder(Data->ChildList.get());
-    else if (DisplayedList)
-        ShowFolder(DisplayedList->Parent);
+    if (!Scanning() && Navigation.Open(Data)) ShowCurrentFolder();
 }
 
 void TFormMain::ListBoxFilesDblClick()
@@ -183,8 +185,8 @@ void TFormMain::PieChartDblClick()
 
 void TFormMain::BitBtnUpClick()
 {
-    if (ListBoxFiles->model()->rowCount() > 0 && DisplayedList && !Scanning())
-        ShowFolder(DisplayedList->Parent);
+    if (ListBoxFiles->model()->rowCount() > 0 && !Scanning() && Navigation.Up())
+        ShowCurrentFolder();
 }
 
 void TFormMain::ListBoxFilesClick() { ShowHint(ListBoxFiles->currentIndex()); }
@@ -196,11 +198,10 @@ void TFormMain::ShowHint(const QModelIndex& Line)
     if (!Line.isValid()) return;
     const auto* data = static_cast<const TFolderData*>(TPieChart::LineObject(Line));
     // A comparison's line holds its change between the value and the label.
-    const auto row = size_t(Line.row());
+    const std::string* comparisonHint = Comparison.Hint(size_t(Line.row()));
     const QString hint = QString::fromStdString(
-        row < ComparisonHints.size()
-            ? ComparisonHints[row]
-            : EntryHint(data, DropField(Line.data().toString().toStdString())));
+        comparisonHint ? *comparisonHint
+                       : EntryHint(data, DropField(Line.data().toString().toStdString())));
     ListBoxFiles->setToolTip(hint);
     PieChart->setToolTip(hint);
 }

@@ -157,7 +157,7 @@ private slots:
     {
         CompareWithKeptScan(1);
         DoubleClickLine(Window(), "/photos");
-        QCOMPARE(Window().DisplayedList, Subfolder(*Window().RootList, "/photos"));
+        QCOMPARE(Window().DisplayedList(), Subfolder(*Window().RootList, "/photos"));
         QCOMPARE(ListLines(Window()), (QStringList{"0   ..", "2000   new   p2", "1000   +0   p1"}));
         QCOMPARE(Panel(Window(), TFormMain::kBytesPanel), QStringLiteral("Bytes: 3,000 (+2,000)"));
         DoubleClickLine(Window(), "..");
@@ -166,11 +166,11 @@ private slots:
         DoubleClickLine(Window(), "/new");
         QCOMPARE(ListLines(Window()), (QStringList{"0   ..", "700   new   n"}));
         QTest::mouseClick(Window().BitBtnUp, Qt::LeftButton);
-        QCOMPARE(Window().DisplayedList, Window().RootList.get());
+        QCOMPARE(Window().DisplayedList(), Window().RootList.get());
 
         // A gone folder is in no tree that could be shown; a line's hint says what it is.
         DoubleClickLine(Window(), "/old");
-        QCOMPARE(Window().DisplayedList, Window().RootList.get());
+        QCOMPARE(Window().DisplayedList(), Window().RootList.get());
         ClickLine(Window(), "/logs");
         QCOMPARE(Window().ListBoxFiles->toolTip(),
                  QStringLiteral("/logs (not read whole in the earlier scan)"));
@@ -188,7 +188,7 @@ private slots:
         const QPoint point = NineOClock(*Window().PieChart);
         QTest::mouseClick(Window().PieChart, Qt::LeftButton, {}, point);
         QTest::mouseDClick(Window().PieChart, Qt::LeftButton, {}, point);
-        QCOMPARE(Window().DisplayedList, Subfolder(*Window().RootList, "/photos"));
+        QCOMPARE(Window().DisplayedList(), Subfolder(*Window().RootList, "/photos"));
         // The slice's label is its change and name, not the unit of its size.
         QCOMPARE(QString::fromStdString(Window().PieChart->SelectedLabel()),
                  QString("+2.0 KB   /photos").replace(" KB", QChar(0xA0) + QString("KB")));

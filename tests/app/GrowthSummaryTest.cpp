@@ -38,6 +38,13 @@ std::vector<double> Values(const TGrowthSummary& Summary)
     return values;
 }
 
+bool IsEntryOf(const TFolderList& List, const TFolderData* Data)
+{
+    for (size_t i = 0; i < List.Count(); ++i)
+        if (List.Objects(i) == Data) return true;
+    return false;
+}
+
 class GrowthSummary : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -133,10 +140,7 @@ TEST_F(GrowthSummary, LinesCarryTheNewerEntriesAndHints)
             continue;
         }
         ASSERT_NE(data, nullptr) << summary.Lines[i].Text;
-        bool inNewer = false;
-        for (size_t k = 0; k < newer->Count(); ++k)
-            inNewer = inNewer || newer->Objects(k) == data;
-        EXPECT_TRUE(inNewer) << summary.Lines[i].Text;
+        EXPECT_TRUE(IsEntryOf(*newer, data)) << summary.Lines[i].Text;
     }
     EXPECT_EQ(summary.Hints[0], "/photos");
     EXPECT_EQ(summary.Hints[5], "/logs (not read whole in the earlier scan)");

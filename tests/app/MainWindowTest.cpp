@@ -42,7 +42,7 @@ void ChooseOptions(TFormMain& Window, int Unit, int ClusterItem, int32_t Allowan
     if (Window.Settings->IncludeFolders.Value != FolderSpace)
         Window.OptionsIncludeFolderSpace->trigger();
     Window.Settings->BytesAllowed.Value = Allowance;
-    Window.ShowFolder(Window.DisplayedList);
+    Window.ShowFolder(Window.DisplayedList());
 }
 
 // A person's double-click: the chart tests the point of its first click.
@@ -348,7 +348,7 @@ void MainWindowTest::optionsBeforeAnyScanOnlyChangeSettings()
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&32768", "&Include folder space"}));
     QCOMPARE(LineCount(Window()), 0);
     QCOMPARE(Panel(Window(), 0), QString());
-    QVERIFY(!Window().DisplayedList);
+    QVERIFY(!Window().DisplayedList());
 }
 
 void MainWindowTest::allowedSpaceDialog()
@@ -438,7 +438,7 @@ void MainWindowTest::chartDoubleClick()
 
     // The free space slice has no folder behind it.
     Window().Settings->BytesAllowed.Value = 1 << 20;
-    Window().ShowFolder(Window().DisplayedList);
+    Window().ShowFolder(Window().DisplayedList());
     QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
     DoubleClickChart(Window(), kTwelveOClock);
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));

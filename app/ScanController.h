@@ -1,0 +1,86 @@
+// A scan on a worker thread, for the window: its stop flag, its progress read on a short timer
+// (the latest record wins, however many folders the scan starts in between), and its end as a
+// signal, with a key or certificate the user may be asked to trust reported apart.
+#pragma once
+
+#include "FolderTree.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class QThread;
+class QTimer;
+
+// A server key or certificate that nothing vouched for, as the scan's ETrustError gave it.
+struct TTrustRefusal {
+    std::string Fingerprint; // "SHA256:<base64>"
+    bool Changed = false;    // an SSH host key other than the one known_hosts holds
+};
+
+// How a scan ended that was not refused for trust.
+struct TScanResult {
+    std::optional<QString> Error; // the message of a failed scan, which may be empty
+    bool Stopped = false;         // Stop was asked for: the tree holds what was listed by then
+};
+
+// Lives on the window's thread and owns the worker thread of the scan under way; while Running,
+// only that thread touches the tree. The signals come on the controller's own thread.
+class TScanController : public QObject {
+    Q_OBJECT
+public:
+    // Runs on the worker after a scan that did not fail; returns a notice for the user, or
+    // nothing.
+    using TAfterScan = std::function<QString(const TFolderList& Root)>;
+
+    // How often the progress of a scan under way is reported.
+    static constexpr int kProgressIntervalMs = 100;
+
+    explicit TScanController(QObject* Parent = nullptr);
+    // Stops a scan under way and waits for its thread.
+    ~TScanController() override;
+
+    // The flag the listers of a scan watch, so that Stop cuts their exchanges short.
+    const std::atomic<bool>& StopFlag() const { return StopRequested; }
+    bool Running() const { return Worker != nullptr; }
+
+    // Scans Root with Options, whose progress and notice events are replaced by the
+    // controller's, and then runs AfterScan. Root must outlive the scan and stay untouched
+    // until it has ended. Not while Running.
+    void Start(TFolderList& Root, TScanOptions Options, TAfterScan AfterScan = {});
+    // Asks the scan under way to stop; it ends soon after, keeping what it has listed.
+    void Stop() { StopRequested = true; }
+
+signals:
+    // The latest record, at most once an interval, and once more as the scan ends; never the
+    // same record twice.
+    void Progress(const TScanProgress& Progress);
+    // A notice of the engine's (fewer connections, its entry limit) or of AfterScan.
+    void Notice(const QString& Text);
+    // The scan has ended, whole, stopped or failed; Running is false by then.
+    void Finished(const TScanResult& Result);
+    // In place of Finished: the scan ended on a server key or certificate that nothing vouched
+    // for. Message says so as an error box would.
+    void TrustRefused(const QString& Message, const TTrustRefusal& Refusal);
+
+private:
+    void PostNotice(const QString& Text);
+    void ReportLatest();
+    void WorkerEnded();
+
+    std::atomic<bool> StopRequested{false};
+    std::unique_ptr<QThread> Worker;
+    QTimer* Ticker;
+    std::mutex Lock; // guards Latest and Fresh, which the worker writes
+    TScanProgress Latest;
+    bool Fresh = false; // Latest is not reported yet
+    // The worker writes these; they are read once it has ended.
+    TScanResult Result;
+    std::optional<TTrustRefusal> Refusal;
+};
