@@ -3,7 +3,6 @@
 
 #include "AnonymousLogin.h"
 #include "FolderSummary.h"
-#include "FtpError.h"
 #include "NetrcFile.h"
 #include "OpenForm.h"
 #include "PieChart.h"
@@ -11,6 +10,7 @@
 #include "ScanArchive.h"
 #include "SftpError.h"
 #include "ShownText.h"
+#include "SiteError.h"
 #include "TextRules.h"
 #include "TrustedPeers.h"
 
@@ -137,16 +137,19 @@ void TFormMain::OpenSite(const QString& SiteUrl)
         SavedPassword->Forget();
 
     setWindowTitle(TitlePrefix + dialog.Site);
-    TSiteLogin site;
+    TLogin site;
     try {
         site = SiteLoginFrom(dialog);
-    } catch (const EFtpError& error) {
+    } catch (const EProxyNotForProtocol& refusal) {
+        ShowErrorBox(QString::fromStdString(ProxyRefusalText(refusal)));
+        return;
+    } catch (const ESiteError& error) {
         ShowErrorBox(QString::fromStdString(error.what()));
         return;
     }
     OpenedScanFile.clear();
-    UpdateSiteOptions(site.Login.Protocol);
-    OpenedSite = {std::move(site.Login), std::move(site.KeyFile), {}};
+    UpdateSiteOptions(site.Protocol);
+    OpenedSite = std::move(site);
     TrustAsked = false;
     LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
@@ -162,7 +165,7 @@ void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
     TSiteUrl url;
     try {
         url = ParseSiteUrl(SiteUrl.toStdString());
-    } catch (const EFtpError&) {
+    } catch (const ESiteError&) {
         // Shown as given, so that "Open site" names what is wrong with it.
         Dialog.Site = SiteUrl;
         Dialog.Password.clear();
@@ -241,9 +244,9 @@ void TFormMain::StartScan(bool FromOpenSite)
                               : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
-    TSiteLogin site = OpenedSite;
-    if (site.Login.Protocol != TSiteProtocol::Ftp)
-        site.Trusted = TrustedPeers->FingerprintFor(TrustedSiteName(site.Login));
+    TLogin site = OpenedSite;
+    if (site.Protocol != TSiteProtocol::Ftp)
+        site.TrustedFingerprint = TrustedPeers->FingerprintFor(TrustedSiteName(site));
     options.Lister = MakeListers(site, options, StopScan);
     // Runs on the worker; the record is posted to the window's thread.
     options.OnProgress = [this](const TScanProgress& Progress) {
@@ -287,7 +290,7 @@ void TFormMain::KeepScan(const std::function<void(const std::string&)>& OnNotice
         TScanArchive archive;
         archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
         KeptScanFile = archive
-                           .Save(KeptScanSite(OpenedSite.Login, *RootList), *RootList,
+                           .Save(KeptScanSite(OpenedSite, *RootList), *RootList,
                                  QDateTime::currentSecsSinceEpoch())
                            .File;
     } catch (const std::exception& error) {
