@@ -14,18 +14,17 @@
 
 // A plain FTP site keeps the name its scans have always had; the others name their protocol,
 // so that the scans of one host over two protocols are never compared with each other.
-std::string KeptScanSite(const TFtpLogin& login, const TFolderList& Root)
+std::string KeptScanSite(const TLogin& login, const TFolderList& Root)
 {
     const std::string scheme =
         login.Protocol == TSiteProtocol::Ftp ? "" : std::string(SchemeName(login.Protocol)) + "://";
-    return scheme + login.User + "@" + login.Host + Root.Path();
+    return scheme + login.User + "@" + SiteAddress(login) + Root.Path();
 }
 
 void TFormMain::MenuViewCompareClick()
 {
     if (!DisplayedList() || Scanning()) return;
-    std::vector<TArchivedScan> scans =
-        TScanArchive().List(KeptScanSite(OpenedSite.Login, *RootList));
+    std::vector<TArchivedScan> scans = TScanArchive().List(KeptScanSite(OpenedSite, *RootList));
     // The scan on screen would show no change at all.
     std::erase_if(scans, [&](const TArchivedScan& scan) { return scan.File == KeptScanFile; });
     const TMainSettings& settings = *Settings;

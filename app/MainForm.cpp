@@ -7,11 +7,11 @@
 #include "CredentialStore.h"
 #include "ElidedLabel.h"
 #include "FolderSummary.h"
-#include "FtpError.h"
 #include "NameOrder.h"
 #include "NameText.h"
 #include "PieChart.h"
 #include "ShownText.h"
+#include "SiteError.h"
 #include "TrustedPeers.h"
 #include "VersInfo.h"
 
@@ -335,7 +335,7 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     UpdateStatListingMenu();
     try {
         UpdateSiteOptions(ParseSiteUrl(Settings->Host.Value).Protocol);
-    } catch (const EFtpError&) {
+    } catch (const ESiteError&) {
         // A stored site that does not read is refused when it is opened.
     }
     TrustedPeers = std::make_unique<TTrustedPeers>(TTrustedPeers::DefaultFile());

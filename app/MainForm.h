@@ -6,6 +6,7 @@
 #include "FolderNavigation.h"
 #include "FolderSummary.h"
 #include "FolderTree.h"
+#include "ListerFor.h"
 #include "MainSettings.h"
 #include "OptionChoices.h"
 #include "SavedPassword.h"
@@ -100,12 +101,12 @@ public:
     std::unique_ptr<TMainSettings> Settings;
 
     std::unique_ptr<TFolderList> RootList;
-    TSiteLogin OpenedSite; // the site scanned: its login and key file; trust is asked anew
+    TLogin OpenedSite; // the site scanned; its trusted fingerprint is looked up for each scan
     const TFolderList* DisplayedList() const { return Navigation.Shown(); }
 
     // Makes the listers of each scan of the site opened (ListerFor); a test puts a site of its
     // own in their place.
-    std::function<TListerFactory(const TSiteLogin&, const TScanOptions&, const std::atomic<bool>&)>
+    std::function<TListerFactory(const TLogin&, const TScanOptions&, const std::atomic<bool>&)>
         MakeListers = ListerFor;
     // The keys and certificates the user took on trust, kept beside the settings.
     std::unique_ptr<TTrustedPeers> TrustedPeers;
@@ -227,7 +228,7 @@ private:
 
 // The name the scans of Root, a scan of Login's site, are kept under: the user, the host and
 // the start folder, after the scheme for a site of another protocol than plain FTP.
-std::string KeptScanSite(const TFtpLogin& Login, const TFolderList& Root);
+std::string KeptScanSite(const TLogin& Login, const TFolderList& Root);
 
 // A number as the status bar shows it: whole, grouped in threes by the user's locale.
 QString GroupedNumber(double Value);

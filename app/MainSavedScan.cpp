@@ -23,10 +23,10 @@ QString ScanFileFilter() { return TFormMain::tr("Saved scans (*.json);;All files
 
 // Where an export goes unless the user says otherwise: the scanned site and the day, in the
 // folder of the last saved scan opened, else the home folder.
-QString SuggestedExportName(const TFtpLogin& Login, const QString& OpenedFile)
+QString SuggestedExportName(const TLogin& Login, const QString& OpenedFile)
 {
     if (!OpenedFile.isEmpty()) return OpenedFile;
-    QString site = QString::fromStdString(Login.Host);
+    QString site = QString::fromStdString(SiteAddress(Login));
     site.replace(QRegularExpression("[^A-Za-z0-9._-]"), "_");
     if (site.isEmpty()) site = "orvanta";
     return QDir::home().filePath(site + "-" + QDate::currentDate().toString(Qt::ISODate) + ".json");
@@ -48,8 +48,7 @@ void TFormMain::MenuFileExportScanClick()
 {
     if (Scanning() || !MenuFileExportScan->isEnabled()) return;
     const QString file = QFileDialog::getSaveFileName(
-        this, tr("Export scan"), SuggestedExportName(OpenedSite.Login, OpenedScanFile),
-        ScanFileFilter());
+        this, tr("Export scan"), SuggestedExportName(OpenedSite, OpenedScanFile), ScanFileFilter());
     if (!file.isEmpty()) ExportScanFile(file);
 }
 

@@ -4,13 +4,13 @@
 
 #include "AnonymousLogin.h"
 #include "FolderSummary.h"
-#include "FtpError.h"
 #include "NetrcFile.h"
 #include "OpenForm.h"
 #include "PieChart.h"
 #include "ReadErrors.h"
 #include "ScanArchive.h"
 #include "ShownText.h"
+#include "SiteError.h"
 #include "TextRules.h"
 #include "TrustedPeers.h"
 
@@ -136,16 +136,19 @@ void TFormMain::OpenSite(const QString& SiteUrl)
         SavedPassword->Forget();
 
     setWindowTitle(TitlePrefix + dialog.Site);
-    TSiteLogin site;
+    TLogin site;
     try {
         site = SiteLoginFrom(dialog);
-    } catch (const EFtpError& error) {
+    } catch (const EProxyNotForProtocol& refusal) {
+        ShowErrorBox(QString::fromStdString(ProxyRefusalText(refusal)));
+        return;
+    } catch (const ESiteError& error) {
         ShowErrorBox(QString::fromStdString(error.what()));
         return;
     }
     OpenedScanFile.clear();
-    UpdateSiteOptions(site.Login.Protocol);
-    OpenedSite = {std::move(site.Login), std::move(site.KeyFile), {}};
+    UpdateSiteOptions(site.Protocol);
+    OpenedSite = std::move(site);
     TrustAsked = false;
     LetGoOfTree(); // SetRoot frees the old tree
     RootList->SetRoot(dialog.Directory.toStdString());
@@ -161,7 +164,7 @@ void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
     TSiteUrl url;
     try {
         url = ParseSiteUrl(SiteUrl.toStdString());
-    } catch (const EFtpError&) {
+    } catch (const ESiteError&) {
         // Shown as given, so that "Open site" names what is wrong with it.
         Dialog.Site = SiteUrl;
         Dialog.Password.clear();
@@ -244,9 +247,9 @@ void TFormMain::StartScan(bool FromOpenSite)
                               : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
-    TSiteLogin site = OpenedSite;
-    if (site.Login.Protocol != TSiteProtocol::Ftp)
-        site.Trusted = TrustedPeers->FingerprintFor(TrustedSiteName(site.Login));
+    TLogin site = OpenedSite;
+    if (site.Protocol != TSiteProtocol::Ftp)
+        site.TrustedFingerprint = TrustedPeers->FingerprintFor(TrustedSiteName(site));
     options.Lister = MakeListers(site, options, Scanner->StopFlag());
     Scanner->Start(*RootList, std::move(options),
                    [this](const TFolderList& Root) { return KeepScan(Root); });
@@ -262,10 +265,9 @@ QString TFormMain::KeepScan(const TFolderList& Root)
     try {
         TScanArchive archive;
         archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
-        KeptScanFile = archive
-                           .Save(KeptScanSite(OpenedSite.Login, Root), Root,
-                                 QDateTime::currentSecsSinceEpoch())
-                           .File;
+        KeptScanFile =
+            archive.Save(KeptScanSite(OpenedSite, Root), Root, QDateTime::currentSecsSinceEpoch())
+                .File;
     } catch (const std::exception& error) {
         return tr("This scan could not be kept: %1").arg(QString::fromUtf8(error.what()));
     }

@@ -25,7 +25,7 @@ bool TFormMain::AnswerPeerRefusal(const QString& Message, const TTrustRefusal& R
         return false;
     }
     TrustAsked = true;
-    const std::string site = TrustedSiteName(OpenedSite.Login);
+    const std::string site = TrustedSiteName(OpenedSite);
     // The fingerprint on a line of its own, never broken: it is read against the one the
     // server's owner gives.
     const QString text =

@@ -2,8 +2,7 @@
 // orvanta-scan's options and their checks; see ScanCommandLine.h.
 #include "ScanCommandLine.h"
 
-#include "FtpAddress.h"
-#include "FtpError.h"
+#include "SiteError.h"
 #include "TextRules.h"
 
 #include <QCommandLineParser>
@@ -41,10 +40,13 @@ const QString kHelpTail = QStringLiteral(
     "with --max-depth N, one line per folder down to depth N, each folder after the folders\n"
     "below it, as du does. -h means --human-readable, as in du; help is --help alone.\n"
     "\n"
+    "With -f FILE it reads a saved scan (a file written by --output, or ncdu's export; - for\n"
+    "standard input) in place of scanning a site, and prints it as it would print a scan.\n"
+    "\n"
     "With --compare OLD it prints the start folder's entries by growth since OLD (a file\n"
     "written by --output): the change, the size now and the name; --json prints the whole\n"
     "tree with each entry's \"size\" and \"previous\" size. In place of SITE a second saved\n"
-    "scan (an existing file) is compared with OLD without any server.\n"
+    "scan (an existing file, or -f FILE) is compared with OLD without any server.\n"
     "\n"
     "Exit status: 0 when the whole site was read; 1 when the scan failed, or stopped at its\n"
     "entry limit (the tree read until then is printed), or the saved scan could not be\n"
@@ -63,21 +65,20 @@ int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int6
     return value;
 }
 
-// Reads the SITE text, a URL or "host[:port]", into Command: its protocol and address, and the
-// user and folder a URL names. Returns what is wrong with it, or "".
+// Reads from the SITE text, a URL or "host[:port]", its protocol and the user and folder a URL
+// names; the text itself stays as given, for the login. Returns what is wrong with it, or "".
 std::string TakeSite(TScanCommand& command)
 {
     TSiteUrl site;
     try {
         site = ParseSiteUrl(command.Site);
-    } catch (const EFtpError& bad) {
+    } catch (const ESiteError& bad) {
         return "SITE: " + std::string(bad.what());
     }
     if (site.Password)
         return "a password in SITE would show in the list of processes; give it in "
                "ORVANTA_PASSWORD";
     command.Protocol = site.Protocol;
-    command.Site = HostAndPort(site);
     if (site.User) {
         command.User = *site.User;
         command.HaveUser = true;
@@ -135,6 +136,9 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"o", "output"},
            "Save the scan to FILE in ncdu's export format (- for standard output).", "FILE");
     option({"cluster-size"}, "Bytes per cluster for the saved disk sizes (default 4096).", "N");
+    option({"f", "file"},
+           "Read the saved scan in FILE (- for standard input) in place of scanning a SITE.",
+           "FILE");
     option({"compare"},
            "Print what changed since the saved scan OLD: against the site scanned now, or "
            "against a second saved scan given in place of SITE.",
@@ -168,13 +172,20 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
 
     TScanCommand& command = parsed.Command;
     const QStringList sites = parser.positionalArguments();
-    if (sites.isEmpty()) return error("no SITE given");
     if (sites.size() > 1)
         return error("one SITE only; '" + sites[1].toStdString() + "' is another");
-    command.Site = sites[0].toStdString();
+    if (parser.isSet("f")) {
+        if (!sites.isEmpty()) return error("-f reads a saved scan in place of SITE: give one");
+        command.Saved = parser.value("f").toStdString();
+        if (command.Saved.empty()) return error("-f: no FILE given");
+    } else if (sites.isEmpty()) {
+        return error("no SITE given");
+    } else {
+        command.Site = sites[0].toStdString();
+    }
     if (parser.isSet("compare")) {
         command.CompareWith = parser.value("compare").toStdString();
-        if (QFileInfo(sites[0]).isFile()) command.Saved = command.Site;
+        if (command.Saved.empty() && QFileInfo(sites[0]).isFile()) command.Saved = command.Site;
     }
     if (command.Saved.empty()) {
         const std::string bad = TakeSite(command);
@@ -227,8 +238,6 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--max-depth is for the text output, not --json");
     if (!command.CompareWith.empty() && command.MaxDepth)
         return error("--max-depth does not go with --compare");
-    if (command.Protocol != TSiteProtocol::Ftp && !command.Proxy.empty())
-        return error("--proxy is for plain FTP sites");
     if (command.Protocol != TSiteProtocol::Sftp && parser.isSet("key"))
         return error("--key is for SFTP sites");
     if (command.Protocol == TSiteProtocol::Ftp && parser.isSet("trust"))

@@ -17,7 +17,7 @@ enum class TProgressLines { WhenTerminal, Always, Never };
 
 struct TScanCommand {
     TSiteProtocol Protocol = TSiteProtocol::Ftp;
-    std::string Site; // "host:port" ("[v6]:port"), the URL's login and folder taken out
+    std::string Site; // as given: "host[:port]" or a URL (see ParseSiteUrl)
     std::string User;
     bool HaveUser = false;
     std::string Dir = "/";
@@ -34,9 +34,9 @@ struct TScanCommand {
     bool HumanReadable = false;
     std::optional<int> MaxDepth; // print folder totals down to this depth, as du does
     TProgressLines Progress = TProgressLines::WhenTerminal;
-    std::string Output;        // the saved scan's file, "-" for standard output
-    std::string CompareWith;   // a saved scan to compare the scan with
-    std::string Saved;         // with CompareWith: the newer scan's file, read instead of a site
+    std::string Output;      // the saved scan's file, "-" for standard output
+    std::string CompareWith; // a saved scan to compare the scan with
+    std::string Saved;       // a saved scan read in place of a site's (-f), "-" for standard input
     double ClusterSize = 4096; // for the saved scan's disk sizes
 };
 

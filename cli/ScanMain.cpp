@@ -1,17 +1,16 @@
-// orvanta-scan: scans an FTP site from the command line and prints what the window would show.
-#include "AnonymousLogin.h"
+// orvanta-scan: scans an FTP or SFTP site from the command line, or reads a saved scan, and
+// prints what the window would show.
 #include "CompareReport.h"
 #include "FolderTree.h"
-#include "FtpAddress.h"
-#include "FtpClient.h"
+#include "ListerFor.h"
+#include "Login.h"
 #include "NameOrder.h"
 #include "NameText.h"
-#include "NetrcFile.h"
+#include "ReadErrors.h"
 #include "SavedScan.h"
 #include "ScanCommandLine.h"
 #include "ScanReport.h"
-#include "SftpError.h"
-#include "SftpLister.h"
+#include "SiteError.h"
 
 #include <atomic>
 #include <cerrno>
@@ -80,17 +79,27 @@ bool Save(const TFolderList& root, const TScanCommand& command)
     return false;
 }
 
-// Makes Root the tree of the saved scan in File; false, after saying why, when it cannot.
+// The whole of In; nothing when it could not be read to its end.
+std::optional<std::string> ReadWhole(std::istream& in)
+{
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return std::nullopt;
+    return text;
+}
+
+// Makes Root the tree of the saved scan in File ("-": standard input); false, after saying why,
+// when it cannot.
 bool ReadSaved(const std::string& file, TFolderList& root)
 {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::ifstream named;
+    if (file != "-") named.open(file, std::ios::binary);
+    const std::optional<std::string> text = ReadWhole(file == "-" ? std::cin : named);
+    if (!text) {
         std::cerr << "orvanta-scan: cannot read " << file << ": " << std::strerror(errno) << "\n";
         return false;
     }
     try {
-        ReadSavedScan(QByteArray::fromStdString(text), root);
+        ReadSavedScan(QByteArray::fromStdString(*text), root);
         return true;
     } catch (const std::exception& error) {
         std::cerr << "orvanta-scan: " << file << ": " << ShownUtf8(error.what()) << "\n";
@@ -98,48 +107,81 @@ bool ReadSaved(const std::string& file, TFolderList& root)
     }
 }
 
-// Without a user on the command line, the login ~/.netrc keeps for the host, as curl and lftp
-// take it.
-std::optional<TNetrcLogin> NetrcLogin(const TScanCommand& command)
+// The login the command line asks for: anonymous FTP unless a user is named, on the command line
+// or in ~/.netrc. A password comes from ORVANTA_PASSWORD, for an FTP user named on the command
+// line also from the terminal; an SFTP login never asks for one, as keys come first.
+TLogin CommandLogin(const TScanCommand& command)
 {
-    if (command.HaveUser) return std::nullopt;
-    return NetrcLoginFor(ParseSiteAddress(command.Site).Host, DefaultNetrcPath());
-}
-
-// An SFTP login never asks for a password: keys come first, and a password only from the
-// environment or ~/.netrc.
-TSftpLogin SftpLogin(const TScanCommand& command)
-{
-    const TSiteAddress address = ParseSiteAddress(command.Site);
-    TSftpLogin login;
-    login.Host = address.Host;
-    login.Port = address.Port;
-    login.User = command.User;
-    if (const char* password = std::getenv("ORVANTA_PASSWORD")) login.Password = password;
-    if (const std::optional<TNetrcLogin> netrc = NetrcLogin(command)) {
-        login.User = netrc->User;
-        if (login.Password.empty()) login.Password = netrc->Password;
-    }
-    login.KeyFile = command.KeyFile;
-    login.TrustedKey = command.TrustedKey;
+    TLoginRequest request;
+    request.Site = command.Site;
+    if (command.HaveUser) request.User = command.User;
+    request.KeyFile = command.KeyFile;
+    request.TrustedFingerprint = command.TrustedKey;
+    request.ProxyHost = command.Proxy;
+    request.ProxyPort = command.ProxyPort;
+    request.AnonymousFtp = true;
+    const bool sftp = command.Protocol == TSiteProtocol::Sftp;
+    if (const char* password = std::getenv("ORVANTA_PASSWORD"); sftp && password)
+        request.Password = password;
+    request.PasswordForNetrcUser = true;
+    TLogin login = LoginFor(request);
+    // Asked only once the login is known to be one the scan can make.
+    if (command.HaveUser && !sftp) login.Password = ReadPassword();
     return login;
 }
 
-// Anonymous unless a user is named, on the command line or in ~/.netrc.
-TFtpLogin FtpLogin(const TScanCommand& command)
+int UsageError(const std::string& text)
 {
-    TFtpLogin login{command.Site, kAnonymousUser, kAnonymousPassword, command.Proxy,
-                    command.ProxyPort};
-    if (command.HaveUser) {
-        login.User = command.User;
-        login.Password = ReadPassword();
-    } else if (const std::optional<TNetrcLogin> netrc = NetrcLogin(command)) {
-        login.User = netrc->User;
-        login.Password = netrc->Password;
+    std::cerr << "orvanta-scan: " << text << "\nTry 'orvanta-scan --help' for more information.\n";
+    return kExitUsage;
+}
+
+// Scans the site the command names into Root. Nothing when the scan ran (to its end, its entry
+// limit or Ctrl-C); else the exit status, after saying why it failed.
+std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root)
+{
+    TScanOptions scanOptions;
+    scanOptions.Connections = command.Connections;
+    scanOptions.RecursiveListing = command.Recursive;
+    scanOptions.StatListing = command.Stat;
+    scanOptions.MaxEntries = command.MaxEntries;
+    try {
+        scanOptions.Lister = ListerFor(CommandLogin(command), scanOptions, stopRequested);
+    } catch (const EProxyNotForProtocol&) {
+        return UsageError("--proxy is for plain FTP sites");
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
+        return kExitScanFailed;
     }
-    login.Protocol = command.Protocol;
-    login.TrustedCertificate = command.TrustedKey;
-    return login;
+    root.SetRoot(command.Dir);
+    // A line per folder is for someone watching; in a pipe or a log it would bury the answer.
+    const bool progress =
+        command.Progress == TProgressLines::Always ||
+        (command.Progress == TProgressLines::WhenTerminal && isatty(STDERR_FILENO));
+    if (progress) {
+        // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
+        scanOptions.OnProgress = [](const TScanProgress& now) {
+            std::cerr << "Scanning " + ShownUtf8(now.Folder) + "...\n";
+        };
+    }
+    scanOptions.OnNotice = [](const std::string& text) { std::cerr << ShownUtf8(text) + "\n"; };
+
+    std::signal(SIGINT, OnInterrupt);
+    try {
+        root.Scan(stopRequested, scanOptions);
+    } catch (const ETrustError& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
+        // A new key is the user's to accept; a changed one is not.
+        if (!error.Changed)
+            std::cerr << "To accept this "
+                      << (error.Key == ETrustError::TKey::HostKey ? "key" : "certificate")
+                      << ", scan again with --trust " << error.Fingerprint << "\n";
+        return kExitScanFailed;
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
+        return kExitScanFailed;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -161,11 +203,7 @@ int main(int argc, char** argv)
         std::cout << parsed.Text;
         return 0;
     }
-    if (parsed.Outcome == TParsedCommand::Error) {
-        std::cerr << "orvanta-scan: " << parsed.Text
-                  << "\nTry 'orvanta-scan --help' for more information.\n";
-        return kExitUsage;
-    }
+    if (parsed.Outcome == TParsedCommand::Error) return UsageError(parsed.Text);
     const TScanCommand& command = parsed.Command;
 
     // A comparison's earlier scan, read before anything is asked of a server.
@@ -175,50 +213,8 @@ int main(int argc, char** argv)
     TFolderList root(nullptr, "");
     if (!command.Saved.empty()) {
         if (!ReadSaved(command.Saved, root)) return kExitScanFailed;
-        if (command.Json)
-            PrintComparisonJson(std::cout, root, older);
-        else
-            PrintComparison(std::cout, root, older, command.HumanReadable);
-        return 0;
-    }
-    TScanOptions scanOptions;
-    if (command.Protocol == TSiteProtocol::Sftp)
-        scanOptions.Lister =
-            SftpListerFactory(SftpLogin(command), scanOptions.Timeouts, stopRequested);
-    else
-        scanOptions.Lister =
-            FtpListerFactory(FtpLogin(command), scanOptions.Timeouts, command.Stat, stopRequested);
-    root.SetRoot(command.Dir);
-    // A line per folder is for someone watching; in a pipe or a log it would bury the answer.
-    const bool progress =
-        command.Progress == TProgressLines::Always ||
-        (command.Progress == TProgressLines::WhenTerminal && isatty(STDERR_FILENO));
-    if (progress) {
-        // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
-        scanOptions.OnProgress = [](const TScanProgress& now) {
-            std::cerr << "Scanning " + ShownUtf8(now.Folder) + "...\n";
-        };
-    }
-    scanOptions.Connections = command.Connections;
-    scanOptions.RecursiveListing = command.Recursive;
-    scanOptions.StatListing = command.Stat;
-    scanOptions.MaxEntries = command.MaxEntries;
-    scanOptions.OnNotice = [](const std::string& text) { std::cerr << ShownUtf8(text) + "\n"; };
-
-    std::signal(SIGINT, OnInterrupt);
-    try {
-        root.Scan(stopRequested, scanOptions);
-    } catch (const ETrustError& error) {
-        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
-        // A new key is the user's to accept; a changed one is not.
-        if (!error.Changed)
-            std::cerr << "To accept this "
-                      << (error.Key == ETrustError::TKey::HostKey ? "key" : "certificate")
-                      << ", scan again with --trust " << error.Fingerprint << "\n";
-        return kExitScanFailed;
-    } catch (const std::exception& error) {
-        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
-        return kExitScanFailed;
+    } else if (const std::optional<int> failed = ScanSite(command, root)) {
+        return *failed;
     }
     bool saved = true;
     if (!command.Output.empty()) saved = Save(root, command);
@@ -232,6 +228,8 @@ int main(int argc, char** argv)
         PrintFolderTotals(std::cout, root, *command.MaxDepth, command.HumanReadable);
     else if (command.Output != "-")
         PrintSummary(std::cout, root, command.HumanReadable);
+    // What a saved scan could not read was told when the scan was made.
+    if (!command.Saved.empty()) return saved ? 0 : kExitScanFailed;
     const TReadErrors errors = CollectReadErrors(root);
     PrintReadErrors(std::cerr, errors);
     if (stopRequested.load()) return kExitInterrupted;

@@ -2,7 +2,7 @@
 #include "OpenForm.h"
 
 #include "AnonymousLogin.h"
-#include "FtpError.h"
+#include "SiteError.h"
 #include "SiteUrl.h"
 #include "TextRules.h"
 
@@ -213,7 +213,7 @@ void TFormOpenFTP::SplitSiteUrl()
     TSiteUrl url;
     try {
         url = ParseSiteUrl(EditSite->text().toStdString());
-    } catch (const EFtpError&) {
+    } catch (const ESiteError&) {
         return;
     }
     EditSite->setText(QString::fromStdString(SiteText(url)));
@@ -229,7 +229,7 @@ void TFormOpenFTP::UpdateKeyFileRow()
     bool Sftp = false;
     try {
         Sftp = ParseSiteUrl(EditSite->text().toStdString()).Protocol == TSiteProtocol::Sftp;
-    } catch (const EFtpError&) {
+    } catch (const ESiteError&) {
     }
     EditKeyFile->setEnabled(Sftp);
     ButtonKeyFile->setEnabled(Sftp);

@@ -1,12 +1,12 @@
 // Reading a site text: the plain address the program always took, or a URL with a protocol.
 #include "SiteUrl.h"
 
-#include "FtpAddress.h"
-#include "FtpError.h"
+#include "SiteError.h"
 #include "TextRules.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -57,7 +57,7 @@ std::string PercentDecoded(std::string_view text, std::string_view url)
         }
         const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
         const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-        if (high < 0 || low < 0) throw EFtpError("Invalid % escape in " + std::string(url));
+        if (high < 0 || low < 0) throw ESiteError("Invalid % escape in " + std::string(url));
         decoded += static_cast<char>(high * 16 + low);
         i += 2;
     }
@@ -65,6 +65,39 @@ std::string PercentDecoded(std::string_view text, std::string_view url)
 }
 
 } // namespace
+
+TSiteAddress ParseSiteAddress(std::string_view site)
+{
+    const auto invalid = [&](const char* what) { return ESiteError(what + std::string(site)); };
+    TSiteAddress address;
+    std::optional<std::string_view> portText;
+    if (!site.empty() && site.front() == '[') {
+        const size_t close = site.find(']');
+        if (close == std::string_view::npos) throw invalid("Invalid host name: ");
+        address.Host = site.substr(1, close - 1);
+        const std::string_view rest = site.substr(close + 1);
+        if (!rest.empty() && rest.front() != ':') throw invalid("Invalid host name: ");
+        if (!rest.empty()) portText = rest.substr(1);
+    } else {
+        const size_t colon = site.find(':');
+        // With two colons or more and no brackets it is a bare IPv6 address.
+        const bool oneColon =
+            colon != std::string_view::npos && site.find(':', colon + 1) == std::string_view::npos;
+        address.Host = oneColon ? site.substr(0, colon) : site;
+        if (oneColon) portText = site.substr(colon + 1);
+    }
+    if (portText) {
+        int port = 0;
+        for (char c : *portText) {
+            if (c < '0' || c > '9' || port > 65535) throw invalid("Invalid port number in ");
+            port = port * 10 + (c - '0');
+        }
+        if (port < 1 || port > 65535) throw invalid("Invalid port number in ");
+        address.Port = port;
+        address.HasPort = true;
+    }
+    return address;
+}
 
 const char* SchemeName(TSiteProtocol protocol) { return SchemeOf(protocol).Name; }
 
@@ -79,14 +112,15 @@ TSiteUrl ParseSiteUrl(std::string_view text)
         const TSiteAddress address = ParseSiteAddress(text);
         site.Host = address.Host;
         site.Port = address.Port;
+        site.HasPort = address.HasPort;
         return site;
     }
     const std::string_view scheme = text.substr(0, schemeEnd);
     const auto known = std::find_if(kSchemes.begin(), kSchemes.end(),
                                     [&](const TScheme& s) { return SameLetters(s.Name, scheme); });
     if (known == kSchemes.end())
-        throw EFtpError("Unknown protocol \"" + std::string(scheme) +
-                        "\": use ftp://, ftpes://, ftps:// or sftp://");
+        throw ESiteError("Unknown protocol \"" + std::string(scheme) +
+                         "\": use ftp://, ftpes://, ftps:// or sftp://");
     site.Protocol = known->Protocol;
 
     std::string_view rest = text.substr(schemeEnd + 3);
@@ -105,9 +139,10 @@ TSiteUrl ParseSiteUrl(std::string_view text)
         authority = authority.substr(at + 1);
     }
     const TSiteAddress address = ParseSiteAddress(authority);
-    if (address.Host.empty()) throw EFtpError("No host name in " + std::string(text));
+    if (address.Host.empty()) throw ESiteError("No host name in " + std::string(text));
     site.Host = address.Host;
     site.Port = address.HasPort ? address.Port : known->Port;
+    site.HasPort = address.HasPort;
     return site;
 }
 

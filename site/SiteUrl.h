@@ -1,5 +1,6 @@
 // A site as the user writes it: "host[:port]" for plain FTP, or a URL naming the protocol, the
-// login and the start folder. Standard C++ only, so that the dialog and the command line share it.
+// login and the start folder. Standard C++ only, so that the dialog and the command line share it;
+// every protocol's login starts from what is read here.
 #pragma once
 
 #include <optional>
@@ -13,12 +14,23 @@ enum class TSiteProtocol {
     Sftp,  // SSH file transfer, port 22
 };
 
+// A "host[:port]" address as written.
+struct TSiteAddress {
+    std::string Host; // without brackets
+    int Port = 21;
+    bool HasPort = false; // the text named a port
+};
+
+// Splits "host", "host:port", "[v6]" or "[v6]:port"; throws ESiteError on a bad port.
+TSiteAddress ParseSiteAddress(std::string_view site);
+
 // What a site text names. User, Password and Folder are set only when the text gave them (an
 // empty one included: "ftp://user:@host" names an empty password).
 struct TSiteUrl {
     TSiteProtocol Protocol = TSiteProtocol::Ftp;
-    std::string Host; // without brackets
-    int Port = 21;    // the protocol's own port when the text gave none
+    std::string Host;     // without brackets
+    int Port = 21;        // the protocol's own port when the text gave none
+    bool HasPort = false; // the text named the port
     std::optional<std::string> User;
     std::optional<std::string> Password;
     std::optional<std::string> Folder; // from the "/" after the host, percent-decoded
@@ -26,7 +38,7 @@ struct TSiteUrl {
 
 // Reads "host", "host:port", "[v6]:port" (plain FTP) or "scheme://[user[:password]@]host[:port]
 // [/folder]" with the schemes ftp, ftpes, ftps and sftp (in any letter case). Blanks around the
-// text are dropped. Throws EFtpError on an unknown scheme, a URL without a host, a bad port or
+// text are dropped. Throws ESiteError on an unknown scheme, a URL without a host, a bad port or
 // a bad percent escape.
 TSiteUrl ParseSiteUrl(std::string_view text);
 

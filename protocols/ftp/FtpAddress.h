@@ -1,18 +1,8 @@
-// Site addresses as the user writes them, and the checks on texts that go into a URL or an FTP
-// command.
+// The checks on texts that go into a URL or an FTP command.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-struct TSiteAddress {
-    std::string Host; // without brackets
-    int Port = 21;
-    bool HasPort = false; // the text named a port
-};
-
-// Splits "host", "host:port", "[v6]" or "[v6]:port"; throws EFtpError on a bad port.
-TSiteAddress ParseSiteAddress(std::string_view site);
 
 // A host as it goes into the URL: a plain name, or an IPv6 address in brackets. Throws EFtpError
 // on an empty host or a character that no host name holds.

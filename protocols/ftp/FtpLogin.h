@@ -9,7 +9,7 @@
 
 // Where and how to log in. Host may be "name", "name:port" or "[v6addr]:port" (port 21 when
 // none is given). With a Proxy, the connection goes to Proxy:ProxyPort and the user name sent
-// is User + "@" + Host.
+// is User + "@" + Host: Host is then the site as the user wrote it, for the proxy to read.
 struct TFtpLogin {
     std::string Host;
     std::string User;

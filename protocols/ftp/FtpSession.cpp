@@ -5,6 +5,7 @@
 #include "FtpAddress.h"
 #include "FtpError.h"
 #include "FtpReplies.h"
+#include "SiteUrl.h"
 
 #include <mutex>
 

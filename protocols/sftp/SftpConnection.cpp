@@ -2,6 +2,7 @@
 // other wait, then libssh's key exchange, host key check, login and SFTP channel over it.
 #include "SftpConnection.h"
 
+#include "NetrcFile.h"
 #include "ScanError.h"
 #include "SftpError.h"
 #include "SftpHostTrust.h"
@@ -163,8 +164,13 @@ TSftpConnection::TSftpConnection(const TSftpLogin& Login, const TScanTimeouts& T
     ssh_options_set(session, SSH_OPTIONS_HOST, Login.Host.c_str());
     ssh_options_set(session, SSH_OPTIONS_PORT, &Login.Port);
     if (!Login.User.empty()) ssh_options_set(session, SSH_OPTIONS_USER, Login.User.c_str());
-    if (!Login.KnownHostsFile.empty())
-        ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, Login.KnownHostsFile.c_str());
+    // The ssh files of the home folder the environment names, where ~/.netrc is read: left to
+    // itself, libssh looks for known_hosts and the id_* keys in the password file's home.
+    const std::string sshFolder = FileInHome(".ssh");
+    if (!sshFolder.empty()) ssh_options_set(session, SSH_OPTIONS_SSH_DIR, sshFolder.c_str());
+    const std::string knownHosts =
+        Login.KnownHostsFile.empty() ? FileInHome(".ssh/known_hosts") : Login.KnownHostsFile;
+    if (!knownHosts.empty()) ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, knownHosts.c_str());
     // ~/.ssh/config is not read: the scan goes where its own settings say, and nowhere else.
     const bool readConfig = false;
     ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &readConfig);

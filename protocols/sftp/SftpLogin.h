@@ -4,7 +4,8 @@
 #include <string>
 
 // An empty KeyFile logs in with the keys of the ssh agent and ~/.ssh (id_ed25519, id_ecdsa,
-// id_rsa), then with the Password if the server refuses them. With a KeyFile, only that key
+// id_rsa), then with the Password if the server refuses them. ~ is $HOME, where ~/.netrc is
+// read too, not the password file's home folder. With a KeyFile, only that key
 // is offered and the Password unlocks it.
 struct TSftpLogin {
     std::string Host;
@@ -12,7 +13,7 @@ struct TSftpLogin {
     std::string User;
     std::string Password;
     std::string KeyFile;
-    std::string KnownHostsFile; // ~/.ssh/known_hosts when empty
+    std::string KnownHostsFile; // $HOME/.ssh/known_hosts when empty
     // "SHA256:<base64>" as ssh prints it: a host key that known_hosts does not name is taken
     // when it has exactly this fingerprint. A key known_hosts holds another key for never is.
     std::string TrustedKey;

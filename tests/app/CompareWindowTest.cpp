@@ -102,10 +102,10 @@ private slots:
         Window().Settings->ClusterSize.Value = 0;
         TFolderList& root = *Window().RootList;
         ScanMemorySite(kNewerSite, root);
-        TFtpLogin login;
+        TLogin login;
         login.Host = "ftp.example.com";
         login.User = "web";
-        Window().OpenedSite.Login = login;
+        Window().OpenedSite = login;
 
         TFolderList older(nullptr, "");
         ScanMemorySite(kOlderSite, older);

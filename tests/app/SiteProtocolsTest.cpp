@@ -73,11 +73,11 @@ std::string TrustedFor(const std::string& Site)
 TMakeListers CertificateCheck(const TMemorySite& Site, std::vector<std::string>& Offered,
                               const std::vector<std::string>& Shown)
 {
-    return [&Site, &Offered, Shown](const TSiteLogin& Login, const TScanOptions&,
+    return [&Site, &Offered, Shown](const TLogin& Login, const TScanOptions&,
                                     const std::atomic<bool>&) -> TListerFactory {
-        Offered.push_back(Login.Trusted);
+        Offered.push_back(Login.TrustedFingerprint);
         const std::string shown = Shown[std::min(Offered.size(), Shown.size()) - 1];
-        if (Login.Trusted == shown) return Site.Listers();
+        if (Login.TrustedFingerprint == shown) return Site.Listers();
         return [shown]() -> std::unique_ptr<TFolderLister> {
             throw ECertificateError("The server's certificate is self-signed", shown);
         };
@@ -138,6 +138,7 @@ private slots:
     void aTrustThatStillFailsIsNotAskedAgain();
     void statListingFollowsTheSite();
     void proxyServesPlainFtpOnly();
+    void proxyIsToldTheSiteAsWritten();
     void netrcGivesTheLoginWhenNoUserIsGiven();
 };
 
@@ -301,7 +302,7 @@ void SiteProtocolsTest::aTrustThatStillFailsIsNotAskedAgain()
 void SiteProtocolsTest::statListingFollowsTheSite()
 {
     const TMemorySite memory(kMemoryTree);
-    const auto listers = [&](const TSiteLogin&, const TScanOptions&, const std::atomic<bool>&) {
+    const auto listers = [&](const TLogin&, const TScanOptions&, const std::atomic<bool>&) {
         return memory.Listers();
     };
     const struct {
@@ -331,7 +332,7 @@ void SiteProtocolsTest::proxyServesPlainFtpOnly()
         TMessageBoxAnswerer ok(QMessageBox::Ok);
         StartWith(
             site, "u", "/", {},
-            [&](const TSiteLogin&, const TScanOptions&, const std::atomic<bool>&) {
+            [&](const TLogin&, const TScanOptions&, const std::atomic<bool>&) {
                 scanned = true;
                 return TListerFactory();
             },
@@ -340,6 +341,31 @@ void SiteProtocolsTest::proxyServesPlainFtpOnly()
         QVERIFY2(ok.Text.startsWith("The proxy is an FTP gateway for plain FTP sites only"),
                  qPrintable(ok.Text));
         QVERIFY(!scanned);
+    }
+}
+
+// Through the proxy, the site goes as the user typed it: with the port only where one was
+// typed. The proxy refuses every host but loopback, after logging the USER line.
+void SiteProtocolsTest::proxyIsToldTheSiteAsWritten()
+{
+    TempDir logs;
+    const std::string userLog = logs.Path() + "/users.log";
+    ServerProcess proxy({SystemPython(), SupportScript("ftp_proxy.py"), userLog});
+    for (const char* site : {"realhost.invalid", "realhost.invalid:21"}) {
+        fs::remove(userLog);
+        TMessageBoxAnswerer ok(QMessageBox::Ok);
+        Run = std::make_unique<TWindowRun>(Store);
+        const TFormOpenFTP& dialog = Run->SiteDialog();
+        Run->ShowAndAnswer([&] {
+            Child<QLineEdit>(dialog, "EditProxy")->setText("127.0.0.1");
+            Child<QLineEdit>(dialog, "EditProxyPort")->setText(QString::number(proxy.Port()));
+            EnterSite(dialog, site, "alice", "pw", "/");
+        });
+        QVERIFY(Run->WaitForScan());
+        std::ifstream in(userLog);
+        std::string firstUser;
+        std::getline(in, firstUser);
+        QCOMPARE(firstUser, "USER alice@" + std::string(site));
     }
 }
 

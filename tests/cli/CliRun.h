@@ -31,11 +31,13 @@ inline std::string ReadFile(const std::string& path)
 // Where orvanta-scan's standard error goes: a file, or the terminal of a pseudo-terminal.
 enum class ErrTo { File, Terminal };
 
-// Runs orvanta-scan with `args`, and `environment` ("NAME=value") beside the password.
+// Runs orvanta-scan with `args`, and `environment` ("NAME=value") beside the password; its
+// standard input is the file `input`.
 class Cli {
 public:
     explicit Cli(std::vector<std::string> args, const std::string& password = "",
-                 ErrTo errTo = ErrTo::File, const std::vector<std::string>& environment = {})
+                 ErrTo errTo = ErrTo::File, const std::vector<std::string>& environment = {},
+                 const std::string& input = "/dev/null")
     {
         args.insert(args.begin(), ORVANTA_SCAN_PATH);
         std::vector<char*> argv;
@@ -50,7 +52,7 @@ public:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT, 0600);
         if (errTo == ErrTo::Terminal) {
             terminal_ = posix_openpt(O_RDWR | O_NOCTTY);
@@ -95,7 +97,8 @@ private:
 };
 
 inline CliResult RunCli(std::vector<std::string> args, const std::string& password = "",
-                        ErrTo errTo = ErrTo::File, const std::vector<std::string>& environment = {})
+                        ErrTo errTo = ErrTo::File, const std::vector<std::string>& environment = {},
+                        const std::string& input = "/dev/null")
 {
-    return Cli(std::move(args), password, errTo, environment).Wait();
+    return Cli(std::move(args), password, errTo, environment, input).Wait();
 }

@@ -1,12 +1,16 @@
 // orvanta-scan on sftp://, ftpes:// and ftps:// sites: the URL's user, port and folder, --key
-// and --trust, and the same JSON as the same folder served over plain FTP.
+// and --trust, the ssh files of $HOME, and the same JSON as the same folder served over plain
+// FTP.
 #include "CliRun.h"
 #include "SshdFixture.h"
 #include "TlsFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <pwd.h>
 #include <regex>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +44,29 @@ TEST(SftpCli, UrlScansTheFolderOnceItsKeyIsTrusted)
     EXPECT_EQ(overFtp.status, 0) << overFtp.err;
     EXPECT_NE(overFtp.out.find("\"size\": 6442450944"), std::string::npos) << overFtp.out;
     EXPECT_EQ(WithoutPaths(trusted.out), WithoutPaths(overFtp.out));
+}
+
+// Without --key, the keys and known_hosts are those of $HOME/.ssh, where ~/.netrc is read too,
+// not of the password file's home folder.
+TEST(SftpCli, SshFilesComeFromHome)
+{
+    TempDir site;
+    AddExampleTree(site);
+    SshdServer sshd;
+    const TSftpLogin login = sshd.Login();
+    TempDir home;
+    const std::filesystem::path ssh = home.Path() + "/.ssh";
+    std::filesystem::create_directories(ssh);
+    std::filesystem::copy_file(login.KeyFile, ssh / "id_ed25519");
+    std::filesystem::permissions(ssh / "id_ed25519", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write);
+    std::filesystem::copy_file(login.KnownHostsFile, ssh / "known_hosts");
+    ASSERT_NE(home.Path(), getpwuid(getuid())->pw_dir);
+    const std::string url =
+        "sftp://" + login.User + "@127.0.0.1:" + std::to_string(login.Port) + site.Path() + "/";
+    const CliResult result = RunCli({url, "--json"}, "", ErrTo::File, {"HOME=" + home.Path()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(R"("name": "a.txt", "size": 10)"), std::string::npos) << result.out;
 }
 
 // What only one protocol has is refused for the other, and a password never stands in a URL.

@@ -61,6 +61,32 @@ TEST_F(CliExampleSite, JsonDirectAndThroughAProxy)
     EXPECT_EQ(viaProxy.out, kExampleJson);
 }
 
+// The proxy is told the site as it was written, a URL's login and scheme aside: a port only
+// where one was given. The proxy refuses every host but loopback, after logging the USER line.
+TEST(Cli, ProxyIsToldTheSiteAsWritten)
+{
+    TempDir logs;
+    const std::string userLog = logs.Path() + "/users.log";
+    ServerProcess proxy({SystemPython(), SupportScript("ftp_proxy.py"), userLog});
+    const struct {
+        std::string site;
+        std::string user; // the USER line the proxy receives
+    } cases[] = {
+        {"realhost.invalid", "USER alice@realhost.invalid"},
+        {"realhost.invalid:21", "USER alice@realhost.invalid:21"},
+        {"ftp://alice@realhost.invalid:2121/pub", "USER alice@realhost.invalid:2121"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(userLog);
+        const CliResult result = RunCli({"--user", "alice", "--proxy", proxy.Site(), c.site}, "pw");
+        EXPECT_EQ(result.status, 1) << c.site << "\n" << result.err;
+        std::ifstream in(userLog);
+        std::string firstUser;
+        std::getline(in, firstUser);
+        EXPECT_EQ(firstUser, c.user) << c.site;
+    }
+}
+
 TEST_F(CliExampleSite, SummaryListsLargestFirst)
 {
     CliResult result = RunCli({"--user", "joe", "--dir", "x", server->Site()}, "pw");
@@ -192,6 +218,9 @@ TEST_F(CliExampleSite, CommandLineForms)
         {{"--proxy", "h:99999", site}, 2, "", "--proxy: "},
         {{}, 2, "", "orvanta-scan: no SITE given\nTry 'orvanta-scan --help'"},
         {{site, "other"}, 2, "", "one SITE only; 'other' is another"},
+        {{"--help"}, 0, "-f, --file <FILE>", ""},
+        {{"-f", "saved.json", site}, 2, "", "-f reads a saved scan in place of SITE"},
+        {{"-f", "/nonexistent/saved.json"}, 1, "", "cannot read /nonexistent/saved.json: "},
         {{"--progress", "-q", site}, 2, "", "--progress and --quiet exclude each other"},
         {{"--json", "-o", "-", site}, 2, "", "would both write to standard output"},
         {{"--json", "--max-depth=1", site}, 2, "", "--max-depth is for the text output"},
@@ -373,6 +402,38 @@ TEST_F(CliExampleSite, SavesTheScanForNcdu)
     EXPECT_NE(unwritable.err.find("orvanta-scan: cannot write " + out.Path() + "/none/scan.json: "),
               std::string::npos)
         << unwritable.err;
+}
+
+// -f prints a saved scan as the scan itself was printed, in every output form, from a file or
+// from standard input; -o writes the same tree again.
+TEST_F(CliExampleSite, SavedScanPrintsAsTheScanDid)
+{
+    TempDir out;
+    const std::string file = out.Path() + "/scan.json";
+    ASSERT_EQ(RunCli({"--user", "joe", "-o", file, server->Site()}, "pw").status, 0);
+    const std::vector<std::vector<std::string>> outputs = {
+        {}, {"--json"}, {"-h"}, {"--max-depth=1"}, {"-h", "--max-depth", "2"}};
+    for (const std::vector<std::string>& output : outputs) {
+        std::vector<std::string> scan = output, saved = output, piped = output;
+        scan.insert(scan.end(), {"--user", "joe", server->Site()});
+        saved.insert(saved.end(), {"-f", file});
+        piped.insert(piped.end(), {"-f", "-"});
+        const CliResult fromSite = RunCli(scan, "pw");
+        const CliResult fromFile = RunCli(saved);
+        const CliResult fromInput = RunCli(piped, "", ErrTo::File, {}, file);
+        ASSERT_EQ(fromSite.status, 0) << fromSite.err;
+        EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+        EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+        EXPECT_EQ(fromFile.out, fromSite.out) << output.size();
+        EXPECT_EQ(fromInput.out, fromSite.out) << output.size();
+    }
+    const CliResult again = RunCli({"-f", file, "-o", "-"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(ParseExport(again.out)[3].toArray(), ParseExport(ReadFile(file))[3].toArray());
+
+    const CliResult notAScan = RunCli({"-f", "-"}, "", ErrTo::File, {}, "/dev/null");
+    EXPECT_EQ(notAScan.status, 1);
+    EXPECT_NE(notAScan.err.find("orvanta-scan: -: "), std::string::npos) << notAScan.err;
 }
 
 // ncdu loads what -o wrote, unreadable folder and all, and writes the same totals back.

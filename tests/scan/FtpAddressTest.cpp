@@ -1,29 +1,31 @@
-// How a site's address text is read: host, port, IPv6 in brackets, and what is refused.
+// What the FTP client lets reach a URL or a command: host names, line ends, control characters
+// and lengths.
 #include "FtpAddress.h"
 #include "FtpError.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-TEST(FtpClientRules, SiteAddresses)
+TEST(FtpClientRules, HostsAsTheUrlTakesThem)
 {
-    const struct {
-        const char* site;
-        const char* host;
-        int port;
-    } sites[] = {{"ftp.example.com", "ftp.example.com", 21},
-                 {"h:2121", "h", 2121},
-                 {"[::1]", "::1", 21},
-                 {"[::1]:990", "::1", 990},
-                 {"::1", "::1", 21}};
-    for (const auto& c : sites) {
-        const TSiteAddress address = ParseSiteAddress(c.site);
-        EXPECT_EQ(address.Host, c.host) << c.site;
-        EXPECT_EQ(address.Port, c.port) << c.site;
-    }
-    for (const char* bad : {"h:", "h:0", "h:65536", "h:2x", "[::1", "[::1]x"})
-        EXPECT_THROW(ParseSiteAddress(bad), EFtpError) << bad;
+    EXPECT_EQ(UrlHost("ftp.example-1.com"), "ftp.example-1.com");
+    EXPECT_EQ(UrlHost("::1"), "[::1]");
+    for (const char* bad : {"", "h/x", "h@x", "h x", "::g"})
+        EXPECT_THROW(UrlHost(bad), EFtpError) << bad;
+}
+
+TEST(FtpClientRules, TextsThatGoIntoACommand)
+{
+    using namespace std::string_literals;
+    for (const std::string& bad : {"a\rb"s, "a\nb"s, "a\0b"s, std::string(4097, 'x')})
+        EXPECT_THROW(CheckCommandText("The user name", bad), EFtpError) << bad.size();
+    EXPECT_NO_THROW(CheckCommandText("The user name", std::string(4096, 'x')));
+    EXPECT_TRUE(IsSendableName("caf\xC3\xA9 and blanks"));
+    EXPECT_FALSE(IsSendableName("a\tb"));
+    EXPECT_FALSE(IsSendableName("a\x7F"));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // How a site text is read: the plain address, the four URL schemes, the login and folder inside
-// a URL, and what is refused.
+// a URL, and what is refused; and the login built from it with what a front end has.
 #include "SiteUrl.h"
-#include "FtpError.h"
+#include "Login.h"
+#include "ScanFixture.h"
+#include "SiteError.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -75,13 +78,115 @@ TEST(SiteUrl, RefusesWhatNamesNoSite)
     for (const char* bad :
          {"http://h", "sftp://", "ftp://me@", "ftp:///pub", "ftp://h:0", "ftps://h:x",
           "ftp://h:65536/", "sftp://[::1", "ftp://h/%zz", "ftp://me%4@h", "ftp://h/50%"})
-        EXPECT_THROW(ParseSiteUrl(bad), EFtpError) << bad;
+        EXPECT_THROW(ParseSiteUrl(bad), ESiteError) << bad;
+}
+
+TEST(SiteUrl, SiteAddresses)
+{
+    const struct {
+        const char* site;
+        const char* host;
+        int port;
+        bool hasPort;
+    } sites[] = {{"ftp.example.com", "ftp.example.com", 21, false},
+                 {"h:2121", "h", 2121, true},
+                 {"h:21", "h", 21, true},
+                 {"[::1]", "::1", 21, false},
+                 {"[::1]:990", "::1", 990, true},
+                 {"::1", "::1", 21, false}};
+    for (const auto& c : sites) {
+        const TSiteAddress address = ParseSiteAddress(c.site);
+        EXPECT_EQ(address.Host, c.host) << c.site;
+        EXPECT_EQ(address.Port, c.port) << c.site;
+        EXPECT_EQ(address.HasPort, c.hasPort) << c.site;
+    }
+    for (const char* bad : {"h:", "h:0", "h:65536", "h:2x", "[::1", "[::1]x"})
+        EXPECT_THROW(ParseSiteAddress(bad), ESiteError) << bad;
 }
 
 TEST(SiteUrl, HostAndPortIsWhatTheFtpClientReads)
 {
     EXPECT_EQ(HostAndPort(ParseSiteUrl("ftps://h")), "h:990");
     EXPECT_EQ(HostAndPort(ParseSiteUrl("::1")), "[::1]:21");
+}
+
+// Who logs in, with which password: the front end's user, the URL's, ~/.netrc's, anonymous
+// FTP where the front end asks for it; a password the front end has goes to ~/.netrc's user
+// only where it says so.
+TEST(Login, TakesTheUserFromTheFrontEndTheUrlOrNetrc)
+{
+    TempDir home;
+    const std::string netrc = home.Path() + "/.netrc";
+    std::ofstream(netrc) << "machine kept login nu password np\n";
+    const std::optional<std::string> none;
+    const struct {
+        const char* name;
+        const char* site;
+        std::optional<std::string> user;
+        bool anonymousFtp;
+        bool passwordForNetrcUser;
+        const char* wantUser;
+        const char* wantPassword;
+    } cases[] = {
+        {"the front end's user", "ftp://u@kept", "me", false, false, "me", "given"},
+        {"the URL's user and password", "ftp://u:up@kept", none, false, false, "u", "up"},
+        {"the URL's user with the front end's password", "sftp://u@kept", none, false, false, "u",
+         "given"},
+        {"netrc's login", "kept", none, false, false, "nu", "np"},
+        {"netrc's user, the front end's password", "sftp://kept", none, true, true, "nu", "given"},
+        {"anonymous FTP", "other", none, true, true, "anonymous", "orvanta@example.com"},
+        {"anonymous FTPS", "ftps://other", none, true, true, "anonymous", "orvanta@example.com"},
+        {"no anonymous SFTP", "sftp://other", none, true, true, "", "given"},
+        {"no user where anonymous is not asked for", "other", none, false, false, "", "given"},
+    };
+    for (const auto& c : cases) {
+        TLoginRequest request;
+        request.Site = c.site;
+        request.User = c.user;
+        request.Password = "given";
+        request.AnonymousFtp = c.anonymousFtp;
+        request.PasswordForNetrcUser = c.passwordForNetrcUser;
+        const TLogin login = LoginFor(request, netrc);
+        EXPECT_EQ(login.User, c.wantUser) << c.name;
+        EXPECT_EQ(login.Password, c.wantPassword) << c.name;
+    }
+}
+
+// The site as written (for the proxy), the port the protocol assumes, the key file only for
+// SFTP, and a proxy refused for every protocol but plain FTP.
+TEST(Login, KeepsTheSiteAsWritten)
+{
+    const struct {
+        const char* site;
+        int port;
+        const char* written;
+        const char* hostAndPort;
+    } cases[] = {
+        {"realhost.invalid", 21, "realhost.invalid", "realhost.invalid:21"},
+        {"realhost.invalid:21", 21, "realhost.invalid:21", "realhost.invalid:21"},
+        {"ftp://u@h:2121/pub", 2121, "h:2121", "h:2121"},
+        {"ftps://h", 990, "h", "h:990"},
+        {"sftp://[::1]", 22, "[::1]", "[::1]:22"},
+    };
+    for (const auto& c : cases) {
+        TLoginRequest request;
+        request.Site = c.site;
+        request.User = "u";
+        request.KeyFile = "key";
+        const TLogin login = LoginFor(request, "/nonexistent");
+        EXPECT_EQ(login.Port, c.port) << c.site;
+        EXPECT_EQ(WrittenAddress(login), c.written) << c.site;
+        EXPECT_EQ(HostAndPort(login), c.hostAndPort) << c.site;
+        EXPECT_EQ(login.KeyFile, login.Protocol == TSiteProtocol::Sftp ? "key" : "") << c.site;
+    }
+    TLoginRequest proxied;
+    proxied.ProxyHost = "gateway";
+    proxied.Site = "h";
+    EXPECT_EQ(LoginFor(proxied, "/nonexistent").ProxyHost, "gateway");
+    for (const char* site : {"ftpes://h", "ftps://h", "sftp://h"}) {
+        proxied.Site = site;
+        EXPECT_THROW(LoginFor(proxied, "/nonexistent"), EProxyNotForProtocol) << site;
+    }
 }
 
 } // namespace
