@@ -436,6 +436,41 @@ TEST_F(CliExampleSite, SavedScanPrintsAsTheScanDid)
     EXPECT_NE(notAScan.err.find("orvanta-scan: -: "), std::string::npos) << notAScan.err;
 }
 
+// An ncdu export of a local folder, read with -f and written again with -o, keeps what each
+// entry is and the top folder's name: a link stays "notreg" with a link's mode, a regular file
+// named "a -> b" stays a regular file, and the root is named as ncdu named it.
+TEST(Cli, SavedScanRewrittenKeepsKindsAndTheRootName)
+{
+    TempDir dir;
+    dir.Add("site/a", 5);
+    dir.Add("site/a -> b", 2);
+    std::filesystem::create_symlink("a", dir.Path() + "/site/ln");
+    const std::string in = dir.Path() + "/in.json", out = dir.Path() + "/out.json";
+    const std::string ncdu = "ncdu -0 -e -o '" + in + "' '" + dir.Path() + "/site' </dev/null 2>&1";
+    ASSERT_EQ(OutputOf(ncdu), "");
+    const CliResult result = RunCli({"-f", in, "-o", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto entries = [](const std::string& file) {
+        std::map<QString, QJsonObject> byName;
+        const QJsonArray tree = ParseExport(ReadFile(file))[3].toArray();
+        for (const QJsonValue entry : tree)
+            if (entry.isObject()) byName[entry["name"].toString()] = entry.toObject();
+        return byName;
+    };
+    const auto before = entries(in), after = entries(out);
+    ASSERT_EQ(after.size(), before.size());
+    const auto rootName = [](const std::string& file) {
+        return ParseExport(ReadFile(file))[3][0]["name"].toString().toStdString();
+    };
+    EXPECT_EQ(rootName(out), rootName(in));
+    EXPECT_EQ(rootName(in).back(), 'e') << rootName(in); // ".../site", no "/" added
+    EXPECT_TRUE(after.at("ln")["notreg"].toBool());
+    EXPECT_EQ(after.at("ln")["mode"].toInteger() & 0170000, 0120000);
+    EXPECT_FALSE(after.at("a -> b")["notreg"].toBool());
+    EXPECT_FALSE(after.at("a")["notreg"].toBool());
+    EXPECT_EQ(after.at("a")["mtime"], before.at("a")["mtime"]);
+}
+
 // ncdu loads what -o wrote, unreadable folder and all, and writes the same totals back.
 TEST(Cli, NcduReadsTheSavedScan)
 {
