@@ -86,6 +86,12 @@ TSiteAddress ParseSiteAddress(std::string_view site)
         address.Host = oneColon ? site.substr(0, colon) : site;
         if (oneColon) portText = site.substr(colon + 1);
     }
+    // No host name or address holds these: a site typed with its folder or login in it, or a
+    // URL without its "//", is refused here rather than looked up as a name.
+    if (address.Host.find_first_of("/@[] \t") != std::string::npos ||
+        std::any_of(address.Host.begin(), address.Host.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        throw invalid("Invalid host name: ");
     if (portText) {
         int port = 0;
         for (char c : *portText) {

@@ -92,6 +92,10 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
     const size_t slash = path.rfind('/');
     const std::string_view parent = slash == std::string_view::npos ? "" : path.substr(0, slash);
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name.empty()) {
+        Broken = true; // find names no entry by a path that ends in "/"
+        return;
+    }
     const TEntryKind kind = type == 'd'   ? TEntryKind::Folder
                             : type == 'l' ? TEntryKind::Link
                             : type == 'f' ? TEntryKind::File

@@ -137,6 +137,7 @@ TEST(SftpFindListing, OutputNotOfTheCommandIsRefused)
         {"cut inside a record", Entry('f', 1, "a") + kMark + "f 1 0 a"},
         {"a record without its link field", kMark + "f 1 0 a" + '\0'},
         {"a size that is no number", kMark + Entry('f', 0, "a").replace(2, 1, "x")},
+        {"a path without a name", kMark + Entry('f', 1, "x/")},
         {"a time that is no number", kMark + Entry('f', 0, "a").replace(4, 1, "?")},
         {"an entry before its folder", kMark + Entry('f', 1, "x/a")},
         {"a start folder entry below it", Entry('f', 1, "x/a") + kMark},

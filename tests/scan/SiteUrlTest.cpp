@@ -100,7 +100,8 @@ TEST(SiteUrl, SiteAddresses)
         EXPECT_EQ(address.Port, c.port) << c.site;
         EXPECT_EQ(address.HasPort, c.hasPort) << c.site;
     }
-    for (const char* bad : {"h:", "h:0", "h:65536", "h:2x", "[::1", "[::1]x"})
+    for (const char* bad : {"h:", "h:0", "h:65536", "h:2x", "[::1", "[::1]x", "h/pub", "me@h",
+                            "sftp:me@[::1]:22/www", "[a[b]]", "two words"})
         EXPECT_THROW(ParseSiteAddress(bad), ESiteError) << bad;
 }
 
