@@ -4,6 +4,7 @@
 
 #include "PieChart.h"
 #include "SavedScan.h"
+#include "WholeFile.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -12,10 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
-
-#include <sstream>
 
 namespace {
 
@@ -95,14 +93,12 @@ bool TFormMain::ExportScanFile(const QString& File)
     const TSavedScanHeader header{"orvanta", QCoreApplication::applicationVersion().toStdString(),
                                   QDateTime::currentSecsSinceEpoch(),
                                   double(Settings->ClusterSize.Value)};
-    std::ostringstream text;
-    WriteSavedScan(text, *RootList, header);
-    // Written whole or not at all: a file that was there stays until the new one is complete.
-    QSaveFile out(File);
-    const std::string& json = text.str();
-    if (out.open(QIODevice::WriteOnly) &&
-        out.write(json.data(), qint64(json.size())) == qint64(json.size()) && out.commit())
+    try {
+        WriteFileWhole(QFile::encodeName(File).toStdString(),
+                       [&](std::ostream& out) { WriteSavedScan(out, *RootList, header); });
         return true;
-    ShowErrorBox(tr("Cannot write %1: %2").arg(File, out.errorString()));
-    return false;
+    } catch (const EFileWriteError& error) {
+        ShowErrorBox(tr("Cannot write %1: %2").arg(File, QString::fromLocal8Bit(error.what())));
+        return false;
+    }
 }

@@ -11,6 +11,7 @@
 #include "ScanCommandLine.h"
 #include "ScanReport.h"
 #include "SiteError.h"
+#include "WholeFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -61,8 +62,8 @@ std::string ReadPassword()
     return password;
 }
 
-// Writes the saved scan to the file the command line names; false, after saying why, when it
-// could not be written whole.
+// Writes the saved scan to the file the command line names, replacing an older one only once
+// the new one is whole; false, after saying why, when it could not be written.
 bool Save(const TFolderList& root, const TScanCommand& command)
 {
     const TSavedScanHeader header{"orvanta-scan", ORVANTA_VERSION,
@@ -71,12 +72,14 @@ bool Save(const TFolderList& root, const TScanCommand& command)
         WriteSavedScan(std::cout, root, header);
         return static_cast<bool>(std::cout.flush());
     }
-    std::ofstream file(command.Output, std::ios::binary | std::ios::trunc);
-    if (file) WriteSavedScan(file, root, header);
-    if (file.flush()) return true;
-    std::cerr << "orvanta-scan: cannot write " << command.Output << ": " << std::strerror(errno)
-              << "\n";
-    return false;
+    try {
+        WriteFileWhole(command.Output,
+                       [&](std::ostream& out) { WriteSavedScan(out, root, header); });
+        return true;
+    } catch (const EFileWriteError& error) {
+        std::cerr << "orvanta-scan: cannot save " << command.Output << ": " << error.what() << "\n";
+        return false;
+    }
 }
 
 // The whole of In; nothing when it could not be read to its end.

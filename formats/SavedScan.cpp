@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -59,6 +58,40 @@ TEntryKind KindOf(const QJsonObject& info)
                : TEntryKind::Other;
 }
 
+// The value as the file wrote it, for a refusal.
+std::string ValueText(const QJsonValue& Value)
+{
+    if (Value.isArray()) return "an array";
+    if (Value.isObject()) return "an object";
+    return QJsonDocument(QJsonArray{Value})
+        .toJson(QJsonDocument::Compact)
+        .mid(1)
+        .chopped(1)
+        .toStdString();
+}
+
+// A size the file gives ("asize", "dsize"): a whole number of bytes from 0 up to what 64 bits
+// hold. Anything else is a file damaged or made by hand, refused rather than read as 0; Where
+// is the entry's path in the file. Missing, it is 0, as ncdu leaves out a size of 0.
+qint64 SizeOf(const QJsonObject& Info, const char* Field, const std::string& Where)
+{
+    const QJsonValue value = Info.value(QLatin1String(Field));
+    if (value.isUndefined()) return 0;
+    // The JSON reader keeps a whole number within 64 bits exact; a fraction, or one beyond
+    // 2^63 (a double), converts to none and gives the -1 that no size is.
+    const qint64 size = value.isDouble() ? value.toInteger(-1) : -1;
+    if (size < 0)
+        throw ESavedScanError(Where + ": " + Field + " " + ValueText(value) + " is not a size");
+    return size;
+}
+
+// Every size of an entry checked, its "asize" returned.
+qint64 CheckedSize(const QJsonObject& Info, const std::string& Where)
+{
+    SizeOf(Info, "dsize", Where);
+    return SizeOf(Info, "asize", Where);
+}
+
 // The folders of a saved scan as a site that the walk lists, one entry per element: the tree
 // read back is built, sorted, summed and bounded exactly as a scanned one.
 class TSavedSite {
@@ -87,13 +120,19 @@ public:
                 ++result.Unreadable;
                 continue;
             }
+            const std::string where = Folder + name;
+            const qint64 size = CheckedSize(info, where);
             TEntry entry{name, element.isArray() ? TEntryKind::Folder : KindOf(info)};
             if (element.isArray()) {
+                // A folder that would stand for its own folder or the one above is no tree
+                // that was ever scanned: reading it would merge or drop what it holds.
+                if (name == "." || name == "..")
+                    throw ESavedScanError(where + ": a folder cannot be named " + name);
                 // The walk never enters a folder of such a name, so none waits for it.
                 if (!IsUnsafeFolderName(name))
                     Waiting.emplace(Folder + name + "/", element.toArray());
             } else {
-                entry.Size = std::max<qint64>(info.value("asize").toInteger(), 0);
+                entry.Size = size;
             }
             if (info.contains("mtime")) {
                 entry.HasTime = true;
@@ -167,6 +206,7 @@ void ReadSavedScan(const QByteArray& Json, TFolderList& Root)
     const QJsonArray tree = top.at(3).toArray();
     const QString rootName = tree.at(0).toObject().value("name").toString();
     if (rootName.isEmpty()) throw ESavedScanError("not a saved scan: its top folder has no name");
+    CheckedSize(tree.at(0).toObject(), rootName.toStdString());
 
     Root.SetRoot(rootName.toStdString());
     TSavedSite site(Root.Path(), tree);

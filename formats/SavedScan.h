@@ -46,5 +46,8 @@ void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScan
 // "mode" says so, else an entry of another kind; "mtime" is its time of last change. A folder
 // deeper than kMaxFolderDepth, or one whose name could change a path, is marked as a scan
 // marks it; an element that is neither a folder nor a named object counts as an unread line. Throws
-// ESavedScanError when Json is not an ncdu export, or is nested too deeply for the JSON reader.
+// ESavedScanError when Json is not an ncdu export, is nested too deeply for the JSON reader, or
+// holds what no scan makes: a size that is not a whole number from 0 to 2^63 - 1, or a folder
+// named "." or "..". Its text names the entry by its path in the file ("/srv/a: asize -5 is
+// not a size").
 void ReadSavedScan(const QByteArray& Json, TFolderList& Root);

@@ -2,6 +2,7 @@
 #include "ScanArchive.h"
 
 #include "SavedScan.h"
+#include "WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,10 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -71,11 +70,14 @@ void TScanArchive::WriteIndex(const std::string& Site,
                                  {"total", scan.Total},
                                  {"files", scan.Files},
                                  {"partial", scan.Partial}});
-    QSaveFile file(Q(SiteFolder(Site) + "/" + kIndexName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(index).toJson()) < 0 ||
-        !file.commit())
-        throw std::runtime_error("Could not write the index of kept scans: " +
-                                 file.errorString().toStdString());
+    const QByteArray text = QJsonDocument(index).toJson();
+    try {
+        WriteFileWhole(SiteFolder(Site) + "/" + kIndexName,
+                       [&](std::ostream& out) { out.write(text.data(), text.size()); });
+    } catch (const EFileWriteError& error) {
+        throw std::runtime_error(std::string("Could not write the index of kept scans: ") +
+                                 error.what());
+    }
 }
 
 TArchivedScan TScanArchive::Save(const std::string& Site, const TFolderList& Root,
@@ -88,14 +90,13 @@ TArchivedScan TScanArchive::Save(const std::string& Site, const TFolderList& Roo
         QDateTime::fromSecsSinceEpoch(Timestamp, Qt::UTC).toString("yyyy-MM-ddTHH-mm-ssZ");
     const TArchivedScan saved{folder + "/" + stamp.toStdString() + ".json", Timestamp, Root.Total,
                               Root.FileCount, Root.Partial};
-    std::ostringstream text;
-    WriteSavedScan(text, Root, {"orvanta", ProgramVersion, Timestamp});
-    QSaveFile file(Q(saved.File));
-    const std::string bytes = text.str();
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
-        throw std::runtime_error("Could not keep the scan in " + saved.File + ": " +
-                                 file.errorString().toStdString());
+    try {
+        WriteFileWhole(saved.File, [&](std::ostream& out) {
+            WriteSavedScan(out, Root, {"orvanta", ProgramVersion, Timestamp});
+        });
+    } catch (const EFileWriteError& error) {
+        throw std::runtime_error("Could not keep the scan in " + saved.File + ": " + error.what());
+    }
 
     std::vector<TArchivedScan> scans = List(Site);
     std::erase_if(scans, [&](const TArchivedScan& scan) { return scan.File == saved.File; });

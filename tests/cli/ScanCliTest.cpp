@@ -13,14 +13,21 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <spawn.h>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -399,7 +406,7 @@ TEST_F(CliExampleSite, SavesTheScanForNcdu)
     const CliResult unwritable =
         RunCli({"--user", "joe", "-o", out.Path() + "/none/scan.json", server->Site()}, "pw");
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.err.find("orvanta-scan: cannot write " + out.Path() + "/none/scan.json: "),
+    EXPECT_NE(unwritable.err.find("orvanta-scan: cannot save " + out.Path() + "/none/scan.json: "),
               std::string::npos)
         << unwritable.err;
 }
@@ -469,6 +476,210 @@ TEST(Cli, SavedScanRewrittenKeepsKindsAndTheRootName)
     EXPECT_FALSE(after.at("a -> b")["notreg"].toBool());
     EXPECT_FALSE(after.at("a")["notreg"].toBool());
     EXPECT_EQ(after.at("a")["mtime"], before.at("a")["mtime"]);
+}
+
+// A saved scan of Folders folders of Files files each, as -f reads it.
+std::string BigSavedScan(int folders, int files)
+{
+    std::string json = R"([1, 2, {}, [{"name": "/site"})";
+    for (int folder = 0; folder < folders; ++folder) {
+        json += R"(, [{"name": "d)" + std::to_string(folder) + R"("})";
+        for (int file = 0; file < files; ++file)
+            json += R"(, {"name": "f)" + std::to_string(file) + R"(", "asize": )" +
+                    std::to_string(file * 7) + "}";
+        json += "]";
+    }
+    return json + "]]\n";
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file system mounted for one test, unmounted at its end; only root can mount one.
+class Mount {
+public:
+    Mount(const std::string& source, const std::string& target, const char* type,
+          unsigned long flags, const char* options = nullptr)
+        : target_(target)
+    {
+        mounted_ = mount(source.c_str(), target.c_str(), type, flags, options) == 0;
+    }
+    ~Mount()
+    {
+        if (mounted_) umount2(target_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    // A bind mount takes its read-only flag only when mounted again.
+    bool RemountReadOnly()
+    {
+        return mounted_ && mount(nullptr, target_.c_str(), nullptr,
+                                 MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::string target_;
+    bool mounted_ = false;
+};
+
+// The limit on the size of a file that orvanta-scan may write, for as long as this lives. Its
+// signal is ignored here so that the child inherits that too: a write past the limit then fails
+// with EFBIG, as a write on a full disk fails, instead of killing the program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = SIG_DFL;
+};
+
+// A failure of the file system made for one case, and the errno it makes a save fail with;
+// no reason where this user cannot make it.
+struct MadeFailure {
+    std::shared_ptr<void> lasts; // while the save runs
+    int reason = 0;
+};
+
+// -o replaces an older saved scan only by a whole new one: each way the write can fail leaves
+// the old file byte for byte and no temporary file beside it, and says why.
+TEST(Cli, AFailedSaveLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string in = dir.Path() + "/in.json";
+    WriteText(in, BigSavedScan(20, 200)); // far more than the room below
+    const struct {
+        const char* name;
+        // Makes the save into Folder, which holds the old file Old, fail.
+        std::function<MadeFailure(const std::string& folder, const std::string& old)> make;
+    } cases[] = {
+        {"a folder that cannot be written",
+         [](const std::string& folder, const std::string&) -> MadeFailure {
+             chmod(folder.c_str(), 0555);
+             if (geteuid() != 0) return {nullptr, EACCES};
+             // The mode does not stop root; a read-only mount does.
+             auto readOnly = std::make_shared<Mount>(folder, folder, nullptr, MS_BIND);
+             if (!readOnly->RemountReadOnly()) return {};
+             return {readOnly, EROFS};
+         }},
+        {"a full disk",
+         [](const std::string& folder, const std::string& old) -> MadeFailure {
+             // Room for the old file, not for the new one.
+             auto small = std::make_shared<Mount>("tmpfs", folder, "tmpfs", 0, "size=64k");
+             if (!small->Mounted()) return {};
+             WriteText(folder + "/scan.json", old);
+             return {small, ENOSPC};
+         }},
+        {"a write that fails midway",
+         [](const std::string&, const std::string&) -> MadeFailure {
+             return {std::make_shared<FileSizeLimit>(16 * 1024), EFBIG};
+         }},
+    };
+    const std::string old = "the scan saved before\n";
+    std::vector<std::string> skipped;
+    for (const auto& c : cases) {
+        const TempDir out;
+        const std::string file = out.Path() + "/scan.json";
+        WriteText(file, old);
+        MadeFailure failure = c.make(out.Path(), old);
+        if (failure.reason == 0) {
+            skipped.push_back(c.name);
+        } else {
+            const CliResult result = RunCli({"-f", in, "-o", file});
+            EXPECT_EQ(result.status, 1) << c.name << ": " << result.err;
+            EXPECT_NE(result.err.find("orvanta-scan: cannot save " + file + ": " +
+                                      std::strerror(failure.reason) + "\n"),
+                      std::string::npos)
+                << c.name << ": " << result.err;
+            EXPECT_EQ(ReadFile(file), old) << c.name;
+            EXPECT_EQ(FolderNames(out.Path()), std::vector<std::string>{"scan.json"}) << c.name;
+        }
+        failure.lasts.reset();
+        chmod(out.Path().c_str(), 0755);
+    }
+    if (!skipped.empty()) GTEST_SKIP() << "cannot be made without root: " << skipped.front();
+}
+
+// A saved scan maps a site: only its owner may read it, a new file or one saved over.
+TEST(Cli, ASavedScanIsItsOwnersAlone)
+{
+    TempDir dir;
+    const std::string in = dir.Path() + "/in.json", open = dir.Path() + "/open.json";
+    WriteText(in, BigSavedScan(1, 1));
+    WriteText(open, "an older scan\n");
+    chmod(open.c_str(), 0644);
+    for (const std::string& file : {dir.Path() + "/new.json", open}) {
+        const CliResult result = RunCli({"-f", in, "-o", file});
+        ASSERT_EQ(result.status, 0) << result.err;
+        struct stat saved {};
+        ASSERT_EQ(stat(file.c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_mode & 0777, 0600u) << file;
+    }
+}
+
+// orvanta-scan killed at any moment leaves the file -o names either as it was or whole and new.
+// A big saved scan read with -f stands for the site: its lister runs in the program, and the
+// read and the write both take long enough to be cut at moments spread over the whole run, from
+// before the read to after the rename. Only what is left is checked, never when the kill came.
+TEST(Cli, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    TempDir dir;
+    const std::string in = dir.Path() + "/in.json", file = dir.Path() + "/scan.json";
+    WriteText(in, BigSavedScan(200, 300));
+    // The whole new file, and how long a run takes, to spread the kills over.
+    const auto start = std::chrono::steady_clock::now();
+    const CliResult whole = RunCli({"-f", in, "-o", dir.Path() + "/whole.json"});
+    const auto runTime = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const auto withoutTimestamp = [](const std::string& text) {
+        return QString::fromStdString(text)
+            .replace(QRegularExpression(R"("timestamp": \d+)"), "")
+            .toStdString();
+    };
+    const std::string fresh = withoutTimestamp(ReadFile(dir.Path() + "/whole.json"));
+    const std::string old = ReadFile(in);
+
+    constexpr int kRuns = 40;
+    std::map<std::string, int> outcomes;
+    for (int run = 0; run < kRuns; ++run) {
+        WriteText(file, old);
+        Cli cli({"-f", in, "-o", file});
+        std::this_thread::sleep_for(runTime * run / (kRuns - 1));
+        kill(cli.Pid(), SIGKILL);
+        cli.Wait();
+        const std::string left = ReadFile(file);
+        if (left == old) {
+            ++outcomes["old"];
+            continue;
+        }
+        ++outcomes["new"];
+        EXPECT_EQ(withoutTimestamp(left), fresh)
+            << "run " << run << " left " << left.size() << " bytes of " << fresh.size();
+    }
+    std::cout << "old file left " << outcomes["old"] << " times, new file " << outcomes["new"]
+              << " times\n";
 }
 
 // ncdu loads what -o wrote, unreadable folder and all, and writes the same totals back.

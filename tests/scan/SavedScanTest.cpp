@@ -191,6 +191,30 @@ TEST(SavedScan, OddFiles)
         {"two folders of one name",
          R"([1, 2, {}, [{"name": "/"}, [{"name": "d"}, {"name": "x", "asize": 1}], [{"name": "d"}]]])",
          nullptr, "/d=1/1[..=0/0 x=1/1] /d=0/0<could not be read when the scan was made>[..=0/0]"},
+        // Sizes no file has, refused where they stand rather than read as 0.
+        {"a negative size", R"([1, 2, {}, [{"name": "/srv"}, {"name": "a", "asize": -5}]])",
+         "/srv/a: asize -5 is not a size"},
+        {"a size above 2^63",
+         R"([1, 2, {}, [{"name": "/"}, [{"name": "d"}, {"name": "f", "asize": 9223372036854775808}]]])",
+         "/d/f: asize 92233720368547"}, // as near as a double holds it
+        {"a fraction of a byte", R"([1, 2, {}, [{"name": "/"}, {"name": "f", "dsize": 1.5}]])",
+         "/f: dsize 1.5 is not a size"},
+        {"a size as text", R"([1, 2, {}, [{"name": "/"}, {"name": "f", "asize": "12"}]])",
+         R"(/f: asize "12" is not a size)"},
+        {"a size that is null", R"([1, 2, {}, [{"name": "/"}, [{"name": "d", "asize": null}]]])",
+         "/d: asize null is not a size"},
+        {"the top folder's size", R"([1, 2, {}, [{"name": "/srv", "dsize": -4096}]])",
+         "/srv: dsize -4096 is not a size"},
+        // The largest size is taken, and bounded as the walk bounds a listed one (2^56 - 1).
+        {"the largest size there is",
+         R"([1, 2, {}, [{"name": "/"}, {"name": "f", "asize": 9223372036854775807, "dsize": 0}]])",
+         nullptr, "f=7.20576e+16/1"},
+        // A folder that names its own folder or the one above would fold into another.
+        {"a folder named ..",
+         R"([1, 2, {}, [{"name": "/srv"}, [{"name": "a"}, [{"name": ".."}, {"name": "x"}]]]])",
+         "/srv/a/..: a folder cannot be named .."},
+        {"a folder named .", R"([1, 2, {}, [{"name": "/"}, [{"name": "."}]]])",
+         "/.: a folder cannot be named ."},
     };
     for (const auto& c : cases) {
         TFolderList loaded(nullptr, "");

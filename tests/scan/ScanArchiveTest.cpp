@@ -55,4 +55,40 @@ TEST(ScanArchive, KeepsTheNewestWithinTheCountAndTheBudget)
     EXPECT_FALSE(std::filesystem::exists(files[4]));
 }
 
+// Kept scans map a site, so they and their index are their owner's alone; a scan that cannot
+// be kept (here a folder stands where its file would go) leaves the index as it was and no
+// temporary file behind.
+TEST(ScanArchive, KeepsScansWholeAndForTheirOwnerAlone)
+{
+    TMemorySite site(R"({"folders": {"/": {"lines": ["-rw-r--r-- 1 o g 42 Jan 1 2000 f"]}}})");
+    ScanRun run("");
+    run.options.Lister = site.Listers();
+    run.Scan();
+
+    TempDir dir;
+    TScanArchive archive(dir.Path());
+    const std::string first = archive.Save("ftp.example.com:21", run.root, 86400).File;
+    const std::string folder = std::filesystem::path(first).parent_path().string();
+    const std::string index = folder + "/index.json";
+    for (const std::string& file : {first, index})
+        EXPECT_EQ(std::filesystem::status(file).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+
+    const std::string indexBefore = ReadAll(index);
+    std::filesystem::create_directory(folder + "/1970-01-03T00-00-00Z.json");
+    try {
+        archive.Save("ftp.example.com:21", run.root, 2 * 86400);
+        ADD_FAILURE() << "kept a scan where a folder stands";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(": Is a directory"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(ReadAll(index), indexBefore);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 3u) << "the first scan, its index and the folder in the way";
+}
+
 } // namespace
