@@ -51,8 +51,8 @@ const QString kHelpTail = QStringLiteral(
     "Exit status: 0 when the whole site was read; 1 when the scan failed, or stopped at its\n"
     "entry limit (the tree read until then is printed), or the saved scan could not be\n"
     "written; 2 for bad arguments; 3 when the tree is complete but for folders or listing\n"
-    "lines that could not be read (listed on standard error); 130 on Ctrl-C (the tree read\n"
-    "until then is printed).\n");
+    "lines that could not be read (listed on standard error); 130 on Ctrl-C and 143 on\n"
+    "SIGTERM (the tree read until then is printed).\n");
 
 int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int64_t low,
                      int64_t high)

@@ -33,16 +33,22 @@ namespace {
 constexpr int kExitScanFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitUnreadable = 3;
-constexpr int kExitInterrupted = 130;
+// A scan stopped by a signal exits with 128 + its number, as a shell reports a program the
+// signal ended: 130 for Ctrl-C, 143 for SIGTERM.
+constexpr int kExitBySignal = 128;
 
 std::atomic<bool> stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-// The first Ctrl-C stops the scan as Cancel does; a second one ends the program at once.
-extern "C" void OnInterrupt(int)
+// The first Ctrl-C or SIGTERM stops the scan as Cancel does, so that what was read is still
+// printed, rather than lost to a program ended half-way; a second one ends it at once.
+extern "C" void OnStopSignal(int signal)
 {
+    stopSignal.store(signal);
     stopRequested.store(true);
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 std::string ReadPassword()
@@ -169,7 +175,8 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root)
     }
     scanOptions.OnNotice = [](const std::string& text) { std::cerr << ShownUtf8(text) + "\n"; };
 
-    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     try {
         root.Scan(stopRequested, scanOptions);
     } catch (const ETrustError& error) {
@@ -235,7 +242,7 @@ int main(int argc, char** argv)
     if (!command.Saved.empty()) return saved ? 0 : kExitScanFailed;
     const TReadErrors errors = CollectReadErrors(root);
     PrintReadErrors(std::cerr, errors);
-    if (stopRequested.load()) return kExitInterrupted;
+    if (stopRequested.load()) return kExitBySignal + stopSignal.load();
     if (root.Partial || !saved) return kExitScanFailed; // the scan or the file fell short
     if (!errors.Unreadable.empty() || !errors.WithUnreadLines.empty()) return kExitUnreadable;
     return 0;

@@ -44,7 +44,7 @@ void TListingPool::Start(const std::string& StartPath)
         listers.push_back(MakeLister());
     std::lock_guard<std::mutex> held(Lock);
     StartFolder = StartPath;
-    Request({}, StartPath, 1);
+    Request({}, StartPath);
     for (auto& made : listers)
         StartWorker(std::move(made));
 }
@@ -245,12 +245,14 @@ std::optional<TTreeListing::TSections> TListingPool::ListRecursive(TFolderLister
     }
     auto parsed = tree.Finish();
     if (!parsed) return std::nullopt;
+    for (auto& [path, section] : *parsed)
+        section.Entries.DropRepeats();
     const auto top = parsed->find(StartPath);
     if (top == parsed->end() || !SameEntries(top->second.Entries, Plain)) return std::nullopt;
 
-    // A folder named twice is walked twice, and so is everything below it. All names of a
-    // folder come from its parent's one section, so its count is complete when it is taken.
-    top->second.Walks = 1;
+    // Marks the sections the walk reaches. A listing names each folder once (its repeats left
+    // out as it was sorted), so the walk takes each of them once.
+    top->second.Reached = true;
     std::vector<TTreeListing::TSections::iterator> pending = {top};
     while (!pending.empty()) {
         const auto folder = pending.back();
@@ -261,8 +263,8 @@ std::optional<TTreeListing::TSections> TListingPool::ListRecursive(TFolderLister
             if (!IsEnteredFolder(entry, depth)) continue;
             const auto child = parsed->find(folder->first + std::string(entry.Name) + "/");
             if (child == parsed->end()) return std::nullopt; // a folder without its section
-            if (child->second.Walks == 0) pending.push_back(child);
-            child->second.Walks += folder->second.Walks;
+            child->second.Reached = true;
+            pending.push_back(child);
         }
     }
     return parsed;
@@ -274,11 +276,10 @@ void TListingPool::StoreTree(TTreeListing::TSections& Tree)
     while (!Tree.empty()) {
         auto node = Tree.extract(Tree.begin());
         TTreeListing::TSection& section = node.mapped();
-        if (section.Walks == 0) continue; // below no folder the walk reaches
+        if (!section.Reached) continue; // below no folder the walk reaches
         TResult& stored = Results.try_emplace(std::move(node.key())).first->second;
         stored.State = TState::Done;
         ++ListedAhead;
-        stored.Requests = section.Walks;
         stored.Entries = std::move(section.Entries);
     }
 }
@@ -291,25 +292,21 @@ void TListingPool::Store(const TKey& Key, const std::string& Folder, TOutcome Ou
     result.Entries = std::move(Outcome.Entries);
     result.Error = Outcome.Error;
     if (result.Error || Stop) return;
-    // A folder named twice is walked twice, and so is everything below it.
-    const int walks = result.Requests;
     uint32_t index = 0;
     for (const TEntry entry : result.Entries) {
         if (IsEnteredFolder(entry, Key.size())) {
             TKey child = Key;
             child.push_back(index);
-            Request(child, Folder + std::string(entry.Name) + "/", walks);
+            Request(child, Folder + std::string(entry.Name) + "/");
         }
         ++index;
     }
 }
 
-void TListingPool::Request(const TKey& Key, const std::string& Folder, int Walks)
+void TListingPool::Request(const TKey& Key, const std::string& Folder)
 {
-    TResult& result = Results[Folder];
-    const bool first = result.Requests == 0;
-    result.Requests += Walks;
-    if (first) Queue.emplace(Key, Folder);
+    Results.try_emplace(Folder);
+    Queue.emplace(Key, Folder);
 }
 
 bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEvents& Events)
@@ -328,14 +325,10 @@ bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEv
                 continue;
             }
             const std::exception_ptr error = result.Error;
-            if (--result.Requests <= 0) {
-                Into = std::move(result.Entries);
-                Results.erase(found);
-                --ListedAhead;
-                Changed.notify_all();
-            } else {
-                Into = result.Entries;
-            }
+            Into = std::move(result.Entries);
+            Results.erase(found);
+            --ListedAhead;
+            Changed.notify_all();
             if (error) std::rethrow_exception(error);
             return true;
         }

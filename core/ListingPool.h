@@ -50,12 +50,11 @@ public:
 private:
     using TKey = std::vector<uint32_t>; // child indexes from the start folder: depth-first order
     enum class TState { Queued, Running, Done };
-    // Kept for every folder from its request until the walk has taken it for the last time:
-    // after one recursive listing, for every folder of the site at once.
+    // Kept for every folder from its request until the walk has taken it, once: a listing
+    // names each folder once. After one recursive listing, for every folder of the site at once.
     struct TResult {
         TState State = TState::Queued;
         bool Announced = false; // its "Scanning" text has been sent
-        int Requests = 0;       // how many entries of the tree name this folder
         TPendingList Entries;
         std::exception_ptr Error;
     };
@@ -76,14 +75,13 @@ private:
                       const std::vector<std::string>& Folders); // under Lock
     void Requeue(const TKey& Key, const std::string& Folder);   // under Lock
     TOutcome ListFolder(TFolderLister& Lister, const std::string& Folder);
-    // The section of every folder below StartPath, each with how many times the walk will
-    // take it; nothing when the answer cannot stand in for listing folder by folder.
+    // The section of every folder below StartPath, those the walk reaches marked Reached;
+    // nothing when the answer cannot stand in for listing folder by folder.
     std::optional<TTreeListing::TSections>
     ListRecursive(TFolderLister& Lister, const std::string& StartPath, const TPendingList& Plain);
     void Store(const TKey& Key, const std::string& Folder, TOutcome Outcome); // under Lock
     void StoreTree(TTreeListing::TSections& Tree);                            // under Lock
-    // Walks: how many times the walk will take Folder.
-    void Request(const TKey& Key, const std::string& Folder, int Walks); // under Lock
+    void Request(const TKey& Key, const std::string& Folder);                 // under Lock
     void PassOn(std::unique_lock<std::mutex>& Held, const TEvents& Events);
     bool MayList() const; // under Lock
 

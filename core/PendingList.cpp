@@ -2,6 +2,7 @@
 #include "PendingList.h"
 
 #include "NameOrder.h"
+#include "WalkRule.h"
 
 #include <algorithm>
 #include <limits>
@@ -80,6 +81,37 @@ void TPendingList::Sort()
     Sorted = true;
 }
 
+void TPendingList::DropRepeats()
+{
+    Sort();
+    // Equal names lie in the reverse of their listing order: from the end, the first of a name
+    // as listed is met first, and kept.
+    std::vector<bool> repeat(Slots.size());
+    uint32_t repeats = 0;
+    TListingNames listed;
+    for (size_t i = Slots.size(); i-- > Next;)
+        if (listed.Repeats(At(i))) {
+            repeat[i] = true;
+            ++repeats;
+        }
+    if (repeats == 0) return;
+    std::string kept;
+    std::vector<TSlot> slots;
+    kept.reserve(Names.size());
+    slots.reserve(Slots.size() - Next - repeats);
+    for (size_t i = Next; i < Slots.size(); ++i) {
+        if (repeat[i]) continue;
+        TSlot slot = Slots[i];
+        slot.Start = static_cast<uint32_t>(kept.size());
+        kept.append(NameAt(i));
+        slots.push_back(slot);
+    }
+    Names = std::move(kept);
+    Slots = std::move(slots);
+    Next = 0;
+    UnreadLines += repeats;
+}
+
 TPendingList::TItem TPendingList::TakeFirst()
 {
     Sort();
@@ -113,5 +145,5 @@ void FinishListing(TListResult Result, TPendingList& Into)
         return;
     }
     Into.UnreadLines = Result.Unreadable;
-    Into.Sort();
+    Into.DropRepeats();
 }

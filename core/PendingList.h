@@ -32,6 +32,9 @@ public:
     TItem TakeFirst();
     // Puts the entries not yet taken in the order TakeFirst hands them back.
     void Sort();
+    // Sorts the list and leaves out each repeat of an entry listed before it (see TListingNames),
+    // counting it in UnreadLines. Each listing ends with it before the walk or the pool reads it.
+    void DropRepeats();
 
     // What kept the listing from being whole: the site's refusal of the folder (its reply
     // line), and how many entries could not be read. Neither is an entry.
@@ -82,5 +85,6 @@ bool SameEntries(const TPendingList& A, const TPendingList& B);
 
 // Lists Folder into Into, sorted; a refusal leaves it empty, with the site's answer.
 void ListInto(TFolderLister& Lister, const std::string& Folder, TPendingList& Into);
-// The end of a listing whose entries went into Into: a refused one holds none.
+// The end of a listing whose entries went into Into: a refused one holds none, and the rest
+// no repeats.
 void FinishListing(TListResult Result, TPendingList& Into);

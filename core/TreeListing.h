@@ -13,7 +13,7 @@ class TTreeListing {
 public:
     struct TSection {
         TPendingList Entries; // sorted once Finish has them
-        int Walks = 0;        // for the caller: how many times the walk will take the folder
+        bool Reached = false; // for the caller: the walk will take the folder
     };
     using TSections = std::map<std::string, TSection>;
 

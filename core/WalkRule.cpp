@@ -14,8 +14,19 @@ bool IsUnsafeFolderName(std::string_view Name)
 
 TFolderVisit FolderVisit(std::string_view Name, size_t Depth)
 {
-    if (Name == "." || Name == "..") return TFolderVisit::NotAnEntry;
+    // Some servers list the folder itself and its parent as "./" and "../".
+    if (Name == "." || Name == ".." || Name == "./" || Name == "../")
+        return TFolderVisit::NotAnEntry;
     if (IsUnsafeFolderName(Name)) return TFolderVisit::Unsafe;
     if (Depth >= kMaxFolderDepth) return TFolderVisit::TooDeep;
     return TFolderVisit::Entered;
+}
+
+bool TListingNames::Repeats(const TEntry& Entry)
+{
+    uint8_t& kinds = KindsSeen[Entry.Name];
+    const auto kind = static_cast<uint8_t>(1u << static_cast<unsigned>(Entry.Kind));
+    const bool seen = (kinds & kind) != 0;
+    kinds |= kind;
+    return seen;
 }

@@ -164,6 +164,29 @@ TEST(Cli, InterruptPrintsThePartialTree)
     }
 }
 
+// SIGTERM, as a service manager or a timeout sends it, stops the scan as Ctrl-C does: what was
+// read is printed, marked as partial, and the exit status names the signal.
+TEST(Cli, TerminateStopsAsInterruptDoes)
+{
+    TempDir dir;
+    ScriptedServer server(R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "-rw-r--r-- 1 o g 9 Jan 1 2000 b"]},
+        "/a/": {"hold_until": ")" +
+                          dir.Path() +
+                          R"(/release", "lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 f"]}}})");
+    Cli cli({"--json", "--progress", server.Site()});
+    while (ReadFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
+        ASSERT_EQ(waitpid(cli.Pid(), nullptr, WNOHANG), 0) << "orvanta-scan ended early";
+        usleep(10000);
+    }
+    kill(cli.Pid(), SIGTERM); // the listing of /a/ is never released
+    const CliResult result = cli.Wait();
+    EXPECT_EQ(result.status, 143);
+    EXPECT_EQ(result.out, R"({"path": "/", "total": 9, "files": 1, "folders": 0, "unreadable": 0, )"
+                          R"("partial": true, "entries": [{"name": "b", "size": 9, "files": 1}]})"
+                          "\n");
+}
+
 // A site whose /private/ the account cannot enter, beside /pub/ listing pubLines and a file z.
 std::string SiteWithAPrivateFolder(const std::string& pubLines)
 {
@@ -834,9 +857,9 @@ TEST(Cli, HostileServersCatalogue)
          30},
         {"many copies of one name",
          R"({"every_folder": {"depth": 4, "lines": [)" + copies + "]}}",
-         {"--max-entries", "5000"},
-         1,
-         "stopped at 5000 entries",
+         {},
+         3,
+         "39 listing lines could not be read in /x/x/x/",
          30},
         {"a user name too long",
          R"({"folders": {"/": {}}})",

@@ -199,6 +199,9 @@ struct FailureCase {
     std::string script;
     const char* error; // "" when the scan succeeds
     const char* tree;
+    // Also scanned over four connections, and listed with "LIST -R" where the script answers it.
+    bool everyListingMode = false;
+    int entries = -1; // the files and folders of the whole tree, where the row counts them
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -208,16 +211,79 @@ class ScriptedFailures : public testing::TestWithParam<FailureCase> {};
 TEST_P(ScriptedFailures, MapToTheRightOutcome)
 {
     const FailureCase& c = GetParam();
-    ScriptedServer server(c.script);
-    ScanRun run(server.Site());
-    std::string error = ScanError(run);
-    if (*c.error == '\0') {
-        EXPECT_EQ(error, "no error");
-    } else {
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    const struct {
+        const char* name;
+        int connections;
+        bool recursive;
+    } modes[] = {
+        {"one connection", 1, false}, {"four connections", 4, false}, {"LIST -R", 4, true}};
+    const bool answersRecursive = c.script.find(R"("recursive")") != std::string::npos;
+    for (const auto& mode : modes) {
+        if (mode.connections > 1 && !c.everyListingMode) break;
+        if (mode.recursive && !answersRecursive) continue;
+        ScriptedServer server(c.script);
+        ScanRun run(server.Site());
+        run.options.Connections = mode.connections;
+        run.options.RecursiveListing = mode.recursive;
+        std::string error = ScanError(run);
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "no error") << mode.name;
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error << ", " << mode.name;
+        }
+        EXPECT_EQ(TreeText(run.root), c.tree) << mode.name;
+        if (c.entries >= 0) {
+            EXPECT_EQ(run.root.FileCount + run.root.FolderCount, c.entries) << mode.name;
+        }
+        if (mode.recursive) {
+            // The start folder's plain listing and "LIST -R", and not one folder more.
+            const std::string log = server.CommandLog();
+            size_t lists = 0;
+            for (size_t at = log.find("\nLIST"); at != std::string::npos;
+                 at = log.find("\nLIST", at + 1))
+                ++lists;
+            EXPECT_EQ(lists, 2u) << log;
+        }
     }
-    EXPECT_EQ(TreeText(run.root), c.tree);
 }
+
+// A listing line of a folder, or of a file of Size bytes.
+std::string FolderLine(const std::string& name)
+{
+    return R"("drwxr-xr-x 2 o g 0 Jan 1 2000 )" + name + "\"";
+}
+std::string FileLine(const std::string& name, int size)
+{
+    return R"("-rw-r--r-- 1 o g )" + std::to_string(size) + " Jan 1 2000 " + name + "\"";
+}
+
+// Copies copies of one folder name at each level above Depth, each folder listed on its own and
+// with "LIST -R".
+std::string OneNameManyTimes(int copies, int depth)
+{
+    std::string lines;
+    for (int i = 0; i < copies; ++i)
+        lines += (i ? ", " : "") + FolderLine("x");
+    std::string recursive = lines;
+    std::string below = ".";
+    for (int level = 1; level <= depth; ++level) {
+        below += "/x";
+        recursive += R"(, "", ")" + below + R"(:")" + (level < depth ? ", " + lines : "");
+    }
+    return R"({"every_folder": {"depth": )" + std::to_string(depth) + R"(, "lines": [)" + lines +
+           R"(]}, "recursive": [)" + recursive + "]}";
+}
+
+// A folder, a file and a folder again, each named twice in a listing, and a file of the
+// folder's name: kept once each, the first of each name as listed, the file beside the folder.
+const std::string kNamesListedTwice =
+    R"({"folders": {"/": {"lines": [)" + FolderLine("sub") + ", " + FolderLine("sub") + ", " +
+    FileLine("a", 1) + R"(]}, "/sub/": {"lines": [)" + FileLine("f", 4) + ", " + FileLine("f", 8) +
+    ", " + FolderLine("d") + ", " + FolderLine("d") + ", " + FileLine("d", 3) +
+    R"(]}, "/sub/d/": {"lines": [)" + FileLine("g", 2) + R"(]}}, "recursive": [)" +
+    FolderLine("sub") + ", " + FolderLine("sub") + ", " + FileLine("a", 1) + R"(, "", "./sub:", )" +
+    FileLine("f", 4) + ", " + FileLine("f", 8) + ", " + FolderLine("d") + ", " + FolderLine("d") +
+    ", " + FileLine("d", 3) + R"(, "", "./sub/d:", )" + FileLine("g", 2) + "]}";
 
 constexpr const char* kRootWithSub = R"("/": {"lines": [
     "-rw-r--r-- 1 o g 1 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 sub",
@@ -305,7 +371,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "DosLineEndsAndBareLineFeeds",
             R"({"folders": {"/": {"raw": "total 2\r\n-rw-r--r-- 1 o g 3 Jan 1 2000 f\n\r\n-rw-r--r-- 1 o g 4 Jan 1 2000 g"}}})",
-            "", "f=3/1 g=4/1"}),
+            "", "f=3/1 g=4/1"},
+        // A repeat is left out and counted as a line not read.
+        FailureCase{"NamesListedTwiceAreKeptOnce", kNamesListedTwice, "",
+                    "a=1/1 /sub=9/3<2 unread>[..=0/0 d=3/1 /d=2/1[..=0/0 g=2/1] f=4/1]", true},
+        // Forty copies of one name at four levels are four folders, not 40^4.
+        FailureCase{"FortyCopiesOfOneNameAtFourLevels", OneNameManyTimes(40, 4), "",
+                    "/x=0/0<39 unread>[..=0/0 /x=0/0<39 unread>[..=0/0 /x=0/0<39 unread>[..=0/0 "
+                    "/x=0/0[..=0/0]]]]",
+                    true, 4},
+        // Some servers list the folder itself and its parent as "./" and "../".
+        FailureCase{"DotFoldersWithASlashAreNoEntries",
+                    R"({"folders": {"/": {"lines": [)" + FolderLine("./") + ", " +
+                        FolderLine("../") + ", " + FileLine("f", 3) + R"(]}}, "recursive": [)" +
+                        FolderLine("./") + ", " + FolderLine("../") + ", " + FileLine("f", 3) +
+                        "]}",
+                    "", "f=3/1", true, 1}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptedServer, ConnectionRefused)
@@ -471,13 +552,13 @@ TEST(ScriptedServer, ALoopOfFoldersEndsAtTheDepthBound)
     }
 }
 
-// Forty copies of one folder name at every level would make millions of entries out of five
-// tiny listings: the scan stops at its bound, keeps what it has and says so.
-TEST(ScriptedServer, ManyCopiesOfOneNameStopAtTheEntryBound)
+// Forty folders in every folder, four levels down, are millions of entries: the scan stops at
+// its bound, keeps what it has and says so.
+TEST(ScriptedServer, ManyFoldersStopAtTheEntryBound)
 {
     std::string lines;
     for (int i = 0; i < 40; ++i)
-        lines += std::string(i ? ", " : "") + R"("drwxr-xr-x 2 o g 0 Jan 1 2000 x")";
+        lines += (i ? ", " : "") + FolderLine("x" + std::to_string(i));
     ScriptedServer server(R"({"every_folder": {"depth": 4, "lines": [)" + lines + "]}}");
     ScanRun run(server.Site());
     run.options.Connections = 4;

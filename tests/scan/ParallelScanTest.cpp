@@ -378,8 +378,9 @@ TEST(ParallelScan, StopDuringAParallelScanLeavesAConsistentTree)
 
 namespace {
 
-// A folder named twice is walked twice, with everything below it, however it was listed.
-TEST(ParallelScan, AFolderNamedTwiceKeepsItsSubfoldersBothTimes)
+// A folder named twice in one listing is walked once, however it was listed: the repeat is a
+// line not read.
+TEST(ParallelScan, AFolderNamedTwiceIsWalkedOnce)
 {
     const std::string script = R"("folders": {
         "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 a"]},
@@ -389,10 +390,11 @@ TEST(ParallelScan, AFolderNamedTwiceKeepsItsSubfoldersBothTimes)
         "drwxr-xr-x 2 o g 0 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 a", "",
         "./a:", "drwxr-xr-x 2 o g 0 Jan 1 2000 b", "", "./a/b:", "-rw-r--r-- 1 o g 5 Jan 1 2000 f"])";
     ScriptedServer server("{" + script + ", " + recursive + "}");
-    const Outcome reference = ScanIn(kFolderAtATime, server.Site());
-    EXPECT_EQ(reference.total, 10);
-    for (const Mode& mode : kModes)
-        EXPECT_EQ(ScanIn(mode, server.Site()).tree, reference.tree);
+    for (const Mode& mode : kModes) {
+        const Outcome outcome = ScanIn(mode, server.Site());
+        EXPECT_EQ(outcome.tree, "/a=5/1[..=0/0 /b=5/1[..=0/0 f=5/1]]") << mode.name;
+        EXPECT_EQ(outcome.total, 5) << mode.name;
+    }
 }
 
 } // namespace

@@ -188,9 +188,10 @@ TEST(SavedScan, OddFiles)
          R"([1, 2, {}, [{"name": "/srv"}, [{"name": "part", "read_error": true},
              {"name": "f", "asize": 3}]]])",
          nullptr, "/part=3/1<1 unread>[..=0/0 f=3/1]"},
+        // As in a listing, a name given twice is read once and the repeat counted.
         {"two folders of one name",
          R"([1, 2, {}, [{"name": "/"}, [{"name": "d"}, {"name": "x", "asize": 1}], [{"name": "d"}]]])",
-         nullptr, "/d=1/1[..=0/0 x=1/1] /d=0/0<could not be read when the scan was made>[..=0/0]"},
+         nullptr, "/d=1/1[..=0/0 x=1/1]", 1},
         // Sizes no file has, refused where they stand rather than read as 0.
         {"a negative size", R"([1, 2, {}, [{"name": "/srv"}, {"name": "a", "asize": -5}]])",
          "/srv/a: asize -5 is not a size"},
