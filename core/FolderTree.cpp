@@ -120,7 +120,8 @@ public:
             TFolderList& list = *frame.List;
             const bool folder = item.Kind == TEntryKind::Folder;
             const TFolderVisit visit = FolderVisit(item.Name, Path.size() - 1);
-            if (folder && visit == TFolderVisit::NotAnEntry) continue;
+            // "." and ".." name the folder and its parent, whatever kind a listing gives them.
+            if (visit == TFolderVisit::NotAnEntry) continue;
             AtLimit = ++Added >= MaxEntries;
             if (!folder)
                 list.AddFile(item.Entry());

@@ -123,11 +123,12 @@ public:
             const std::string where = Folder + name;
             const qint64 size = CheckedSize(info, where);
             TEntry entry{name, element.isArray() ? TEntryKind::Folder : KindOf(info)};
+            // An entry that would stand for its own folder or the one above is nothing that
+            // was ever scanned: reading it would merge or drop what it holds.
+            if (name == "." || name == "..")
+                throw ESavedScanError(where + ": " + (element.isArray() ? "a folder" : "a file") +
+                                      " cannot be named " + name);
             if (element.isArray()) {
-                // A folder that would stand for its own folder or the one above is no tree
-                // that was ever scanned: reading it would merge or drop what it holds.
-                if (name == "." || name == "..")
-                    throw ESavedScanError(where + ": a folder cannot be named " + name);
                 // The walk never enters a folder of such a name, so none waits for it.
                 if (!IsUnsafeFolderName(name))
                     Waiting.emplace(Folder + name + "/", element.toArray());

@@ -386,7 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
                         FolderLine("../") + ", " + FileLine("f", 3) + R"(]}}, "recursive": [)" +
                         FolderLine("./") + ", " + FolderLine("../") + ", " + FileLine("f", 3) +
                         "]}",
-                    "", "f=3/1", true, 1}),
+                    "", "f=3/1", true, 1},
+        // "." and ".." name the folder and its parent even where a listing gives them as files.
+        FailureCase{"DotEntriesOfAnyKindAreNoEntries",
+                    R"({"folders": {"/": {"lines": [)" + FileLine(".", 1) + ", " +
+                        FileLine("..", 2) + ", " + FileLine("f", 3) + "]}}}",
+                    "", "f=3/1", false, 1}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptedServer, ConnectionRefused)

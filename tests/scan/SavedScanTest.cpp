@@ -216,6 +216,8 @@ TEST(SavedScan, OddFiles)
          "/srv/a/..: a folder cannot be named .."},
         {"a folder named .", R"([1, 2, {}, [{"name": "/"}, [{"name": "."}]]])",
          "/.: a folder cannot be named ."},
+        {"a file named ..", R"([1, 2, {}, [{"name": "/"}, {"name": "..", "asize": 1}]])",
+         "/..: a file cannot be named .."},
     };
     for (const auto& c : cases) {
         TFolderList loaded(nullptr, "");
