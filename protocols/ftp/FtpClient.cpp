@@ -13,16 +13,24 @@ constexpr auto kGoodbyeWait = std::chrono::seconds(2);
 // How many folders a connection that lists over data connections takes at a time, so that each
 // one's commands can go out while the one before's closing reply is on its way.
 constexpr size_t kListBatch = 8;
+// How many fresh logins one folder's listing may take after losing its connection: enough for
+// a server that drops now and then, few enough that one that always drops ends the scan.
+constexpr int kMaxListingReconnects = 3;
+// How long a server that was busy (a 421 greeting, a 425 for the data connection) is given
+// before it is asked once more.
+constexpr auto kBusyRetryWait = std::chrono::seconds(1);
 
 } // namespace
 
 struct TFtpClient::Impl {
     TFtpSession Session;
     TFtpListings Listings;
+    std::shared_ptr<TServerTraits> Traits; // shared with the listings
 
     Impl(TFtpLogin login, TScanTimeouts timeouts, const std::atomic<bool>* abort,
          std::shared_ptr<TServerTraits> traits)
-        : Session(std::move(login), timeouts, abort), Listings(Session, std::move(traits))
+        : Session(std::move(login), timeouts, abort), Listings(Session, traits),
+          Traits(std::move(traits))
     {
     }
 };
@@ -71,9 +79,25 @@ bool TFtpClient::HasLoggedIn() const { return Inner->Session.HasLoggedIn(); }
 
 void TFtpClient::LogIn()
 {
-    if (Inner->Session.IsConnected()) return;
-    Inner->Session.Connect();
+    TFtpSession& Session = Inner->Session;
+    if (Session.IsConnected()) return;
+    try {
+        Session.Connect();
+    } catch (const EServerBusy&) {
+        // Once another connection of the scan is in, a busy greeting is the server's limit on
+        // connections, which the pool keeps to; this connection's own return is let wait.
+        if (Inner->Traits->LetIn && !Session.HasLoggedIn()) throw;
+        WaitBeforeRetry();
+        Session.Connect();
+    }
+    Inner->Traits->LetIn = true;
     Inner->Listings.OnLogin();
+}
+
+void TFtpClient::WaitBeforeRetry()
+{
+    TFtpControl& control = Inner->Session.Control();
+    WaitReady(nullptr, 0, TClock::now() + kBusyRetryWait, control.Abort());
 }
 
 TListerFactory FtpListerFactory(TFtpLogin Login, TScanTimeouts Timeouts, bool StatListing,
@@ -146,7 +170,11 @@ auto TFtpClient::LoggedIn(const TExchange& Exchange) -> decltype(Exchange())
 void TFtpClient::ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
                                const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
 {
-    LoggedIn([&] { Inner->Listings.ListPipelined(folders, done, onLine, onDone); });
+    try {
+        LoggedIn([&] { Inner->Listings.ListPipelined(folders, done, onLine, onDone); });
+    } catch (const EConnectionLost&) {
+        // Only whole answers were handed on: the folders left go one at a time.
+    }
 }
 
 void TFtpClient::CheckFolder(const std::string& folder) const
@@ -168,6 +196,8 @@ TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
         Listings.PreparedForOther(folder))
         Session.Disconnect();
     bool repeated = false;
+    bool dataRefused = false;
+    int reconnects = 0;
     bool handedOn = false; // a line of this listing went out: it cannot be listed again
     const TLineEvent countedLine = [&](std::string_view line) {
         handedOn = true;
@@ -183,6 +213,14 @@ TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
                 throw EFtpError("The server's replies do not answer the commands sent: " +
                                 step.Line);
             repeated = true;
+        } catch (const EConnectionLost&) {
+            // Lost while the listing arrived: listed again on a fresh login. Entries already
+            // handed on cannot be taken back, so then the scan ends as the connection did.
+            if (handedOn || ++reconnects > kMaxListingReconnects) throw;
+        } catch (const TDataRefused& refused) {
+            if (dataRefused) return {refused.Line}; // not readable
+            dataRefused = true;
+            WaitBeforeRetry();
         }
     }
 }

@@ -30,13 +30,17 @@ public:
     // Logs in if not yet connected, changes to Folder exactly as given (relative paths from
     // the login folder) and lists it, handing on each entry its lines list. A refused change
     // of folder, data connection or listing is the result's refusal (450, and 550 "no files",
-    // say the folder is empty). Throws EFtpError for every other failure, 421 included, and
-    // passes on what onEntry throws.
+    // say the folder is empty; a 425 is tried once more first). A connection lost before any
+    // entry was handed on is logged in again and the folder listed again, a few times at
+    // most. Throws EFtpError for every other failure, 421 included, and passes on what
+    // onEntry throws.
     TListResult List(const std::string& folder, const TEntryEvent& onEntry) override;
     // As List, but asks for the whole tree below the folder in one answer ("LIST -R").
     TListResult ListRecursive(const std::string& folder, const TTreeEvents& events) override;
     // True once a login on this client has succeeded.
     bool HasLoggedIn() const override;
+    // A 421 greeting (the server busy) is tried once more after a moment, unless another
+    // connection of the scan is in: then it says how many connections the server takes.
     void LogIn() override;
     // Where the server has shown that it answers STAT with a listing and answers commands sent
     // together in order, every folder's commands go out at once; else each LIST's successor
@@ -52,6 +56,8 @@ private:
     void ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
                        const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
     void CheckFolder(const std::string& folder) const;
+    // Gives a busy server a moment before the next try; Stop cuts it short.
+    void WaitBeforeRetry();
     // Runs an exchange on a logged-in connection, logging in again once when the connection
     // turns out to have been dropped while it sat idle; after any other failure the connection
     // is closed, its state unknown.

@@ -169,12 +169,12 @@ bool TFtpControl::AnswerArrives(TClock::time_point Deadline)
     return true;
 }
 
-// The connection is gone: dropped while idle if nothing of this batch has been answered yet
-// (the client then logs in again), else an error.
+// The connection is gone: dropped while idle if nothing of this batch has been answered yet,
+// else lost in the middle of an exchange; the client logs in again after either.
 void TFtpControl::ConnectionLost() const
 {
     if (!AnyReplyThisBatch) throw TDropped{};
-    throw EFtpError(kConnectionClosedText);
+    throw EConnectionLost(kConnectionClosedText);
 }
 
 bool TFtpControl::ReceiveMore(TClock::time_point deadline)

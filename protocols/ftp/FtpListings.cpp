@@ -236,7 +236,8 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
                 CheckFits(*reply);
                 final = reply;
                 if (reply->Code == 421) throw EFtpError(reply->Line); // the server is closing
-                // Refused before it started (450, 550, 425 ...): empty, or not readable.
+                if (!started && reply->Code == 425) throw TDataRefused{reply->Line};
+                // Refused before it started (450, 550 ...): empty, or not readable.
                 if (!started && IsRefusal(reply->Code))
                     return SaysEmpty(*reply) ? TListResult{} : TListResult{reply->Line};
                 if (IsRefusal(reply->Code)) throw EFtpError(reply->Line);

@@ -14,6 +14,12 @@
 #include <string_view>
 #include <vector>
 
+// A listing refused with 425, the server having failed to open its data connection: a passing
+// failure, worth one more try on a fresh connection before the folder is taken as unreadable.
+struct TDataRefused {
+    std::string Line;
+};
+
 // Uses the session's connection; keeps what it has set on the connection since its login, and
 // what it learns about the server in Traits.
 class TFtpListings {
@@ -33,10 +39,11 @@ public:
     bool LeftLoginFolder() const { return ChangedFolder; }
 
     // Changes to Folder exactly as given and lists it with Command ("LIST" or "LIST -R"), or
-    // with STAT where the server has earned it. A refusal of the folder, its data connection
-    // or its listing is the result's; throws EFtpError, or TDropped for a connection lost
-    // while idle. With Next, a plain LIST sends Next's commands as soon as its data has all
-    // arrived, before its closing reply is read: the next listing must then be of Next.
+    // with STAT where the server has earned it. A refusal of the folder, its data port or its
+    // listing is the result's, but a listing refused with 425 throws TDataRefused. Throws
+    // EFtpError (EConnectionLost for a connection lost during the exchange), or TDropped for
+    // one lost while idle. With Next, a plain LIST sends Next's commands as soon as its data
+    // has all arrived, before its closing reply is read: the next listing must then be of Next.
     TListResult List(const char* command, const std::string& folder, const TLineEvent& onLine,
                      const std::string* next = nullptr);
     // Whether the commands of a listing are out for a folder other than Folder.

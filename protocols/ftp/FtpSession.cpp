@@ -58,12 +58,14 @@ size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
         line.pop_back();
     if (!line.empty()) {
         bool continues = false;
+        const std::optional<int> code = ReplyCode(line, continues);
         // A first line without a reply code is no FTP greeting (an SSH or web server's banner):
         // ending the transfer here says so at once instead of waiting for the login bound.
-        if (session->LastReply.empty() && !ReplyCode(line, continues)) {
+        if (session->LastReply.empty() && !code) {
             session->NotFtpGreeting = line;
             return 0;
         }
+        if (!session->GreetingCode && code && !continues) session->GreetingCode = *code;
         session->LastReply = line;
         // Only while curl is at work does it name its TLS connection.
         if (session->UsesTls()) session->ControlTls = CurlTls(session->Curl.get());
@@ -114,6 +116,7 @@ void TFtpSession::Connect()
     ControlTls = nullptr;
     LastReply.clear();
     NotFtpGreeting.clear();
+    GreetingCode = 0;
     const CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {
         long response = 0;
@@ -144,6 +147,7 @@ void TFtpSession::Fail(CURLcode code, long response) const
 {
     if (!NotFtpGreeting.empty())
         throw EFtpError("The server did not answer as an FTP server: " + NotFtpGreeting);
+    if (GreetingCode == 421) throw EServerBusy(LastReply);
     if (!Certificate.Refusal().empty())
         throw ECertificateError("The server's TLS certificate is not trusted (" +
                                     Certificate.Refusal() + "); its fingerprint is " +

@@ -23,7 +23,8 @@ public:
     TFtpSession(const TFtpSession&) = delete;
     TFtpSession& operator=(const TFtpSession&) = delete;
 
-    // Lets curl connect and log in, then takes over its connection.
+    // Lets curl connect and log in, then takes over its connection. A 421 greeting throws
+    // EServerBusy.
     void Connect();
     // Closes the control connection without the goodbye, for a connection in an unknown state.
     void Disconnect();
@@ -55,6 +56,7 @@ private:
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     std::string LastReply;
     std::string NotFtpGreeting; // the first line, when it was no FTP reply
+    int GreetingCode = 0;       // once the greeting's last line has come
     bool LoggedIn = false;
     // Last, so that it is freed while the buffers its callbacks write to are still there.
     TCurlHandle Curl{nullptr, curl_easy_cleanup};

@@ -99,8 +99,10 @@ void TDataConnection::Advance()
     }
     int error = 0;
     socklen_t length = sizeof error;
-    if (getsockopt(Fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
-        DataConnectionFailed();
+    if (getsockopt(Fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) DataConnectionFailed();
+    // Let in and then reset by the server: lost, as a reset later in the listing would be.
+    if (error == ECONNRESET) throw EConnectionLost(DataConnectionLostText(strerror(error)));
+    if (error != 0) DataConnectionFailed();
     Connected();
 }
 
@@ -120,7 +122,7 @@ ssize_t TDataConnection::Read(char* Buffer, size_t Size)
         if (got >= 0) return got;
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return -1;
-        throw EFtpError(std::string("The listing's data connection failed: ") + strerror(errno));
+        throw EConnectionLost(DataConnectionLostText(strerror(errno)));
     }
 }
 

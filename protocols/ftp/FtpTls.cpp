@@ -179,7 +179,7 @@ ssize_t TTlsData::Read(char* Buffer, size_t Size)
         SSL_shutdown(Tls); // our close_notify, for servers that wait for it
         return 0;
     default:
-        throw EFtpError("The listing's data connection failed: " + TlsErrorText("TLS read error"));
+        throw EConnectionLost(DataConnectionLostText(TlsErrorText("TLS read error")));
     }
 }
 

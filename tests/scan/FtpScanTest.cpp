@@ -199,7 +199,8 @@ struct FailureCase {
     std::string script;
     const char* error; // "" when the scan succeeds
     const char* tree;
-    // Also scanned over four connections, and listed with "LIST -R" where the script answers it.
+    // Also scanned over four connections, and listed with "LIST -R" where the script answers
+    // it. Folders are listed with "STAT ." where the script answers it.
     bool everyListingMode = false;
     int entries = -1; // the files and folders of the whole tree, where the row counts them
 };
@@ -218,6 +219,7 @@ TEST_P(ScriptedFailures, MapToTheRightOutcome)
     } modes[] = {
         {"one connection", 1, false}, {"four connections", 4, false}, {"LIST -R", 4, true}};
     const bool answersRecursive = c.script.find(R"("recursive")") != std::string::npos;
+    const bool answersStat = c.script.find(R"("stat")") != std::string::npos;
     for (const auto& mode : modes) {
         if (mode.connections > 1 && !c.everyListingMode) break;
         if (mode.recursive && !answersRecursive) continue;
@@ -225,6 +227,7 @@ TEST_P(ScriptedFailures, MapToTheRightOutcome)
         ScanRun run(server.Site());
         run.options.Connections = mode.connections;
         run.options.RecursiveListing = mode.recursive;
+        run.options.StatListing = answersStat;
         std::string error = ScanError(run);
         if (*c.error == '\0') {
             EXPECT_EQ(error, "no error") << mode.name;
@@ -368,6 +371,52 @@ INSTANTIATE_TEST_SUITE_P(
                     (std::string(R"({"drop_after_lists": 1, "folders": {)") + kRootWithSub +
                      R"(, "/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})"),
                     "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1"},
+        // A connection lost while a listing arrives is logged in again and the folder listed
+        // again, a few times at most: a server that always drops still ends the scan.
+        FailureCase{"ResetDuringTheStartFoldersDataIsListedAgain",
+                    R"({"folders": {"/": {"reset": "data", "times": 1, "lines": [
+                        "-rw-r--r-- 1 o g 1 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 sub",
+                        "-rw-r--r-- 1 o g 2 Jan 1 2000 z"]},
+                        "/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})",
+                    "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1", true},
+        FailureCase{"ControlResetDuringListTwiceIsListedAgain",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"reset": "control", "times": 2,
+                                    "lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})"),
+                    "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1", true},
+        FailureCase{"ResetDuringStatIsListedAgain",
+                    (std::string(R"({"stat": "same", "folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"reset": "control", "times": 1,
+                                    "lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})"),
+                    "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1", true},
+        // Entries handed on cannot be taken back: the folder is not listed a second time.
+        FailureCase{"ResetAfterLinesWereHandedOnEndsTheScan",
+                    (std::string(R"({"stat": "same", "folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"reset": "control", "reset_after": 1, "times": 1,
+                                    "lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f",
+                                              "-rw-r--r-- 1 o g 8 Jan 1 2000 g"]}}})"),
+                    kConnectionClosedText, "a=1/1", true},
+        FailureCase{"StartFolderAlwaysResetEndsTheScan",
+                    R"({"folders": {"/": {"reset": "control", "lines": [
+                        "-rw-r--r-- 1 o g 1 Jan 1 2000 a"]}}})",
+                    kConnectionClosedText, "", true},
+        FailureCase{
+            "DataAlwaysResetEndsTheScan",
+            (std::string(R"({"folders": {)") + kRootWithSub +
+             R"(, "/sub/": {"reset": "data", "lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})"),
+            "The listing's data connection failed: ", "a=1/1", true},
+        // A busy server is asked once more after a moment.
+        FailureCase{"BusyGreetingOnceThenLetIn",
+                    (std::string(R"({"greeting": "421 Too many connections", "greeting_times": 1,
+                                     "folders": {)") +
+                     kRootWithSub +
+                     R"(, "/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})"),
+                    "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1", true},
+        FailureCase{"DataConnectionRefusedOnceIsListedAgain",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"data": "425 Cannot open data connection", "times": 1,
+                                    "lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})"),
+                    "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1", true},
         FailureCase{
             "DosLineEndsAndBareLineFeeds",
             R"({"folders": {"/": {"raw": "total 2\r\n-rw-r--r-- 1 o g 3 Jan 1 2000 f\n\r\n-rw-r--r-- 1 o g 4 Jan 1 2000 g"}}})",

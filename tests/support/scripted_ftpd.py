@@ -8,6 +8,8 @@ COMMAND_LOG, one per line, as the client sent it.
 The script (all keys optional):
   greeting      first reply, default "220 Scripted server ready"; null for a server that
                 accepts connections and never says a word
+  greeting_times  the scripted greeting goes to this many connections, the later ones get
+                the default greeting
   user, password  the login accepted (default: any user, any password)
   login_folder  the folder a login starts in, default "/"
   pwd           a reply refusing PWD (the client then does not know the login folder)
@@ -41,6 +43,13 @@ The script (all keys optional):
       "drip":   seconds          send the listing one byte at a time, this long apart
       "stat":   "status"         answer "STAT ." in this folder with the server's status
       "hold_until": path         send the listing only once this file exists
+      "reset":  "data"           reset the listing's data connection (close it at once, with
+                                 a TCP reset) once it is open, or with "control" the control
+                                 connection once LIST's data connection is open or STAT's
+                                 first reply line is out
+      "reset_after": n           the listing's first n lines go out before the reset
+      "times":  n                the folder misbehaves as above in its first n listings (LIST
+                                 or STAT, over all connections), and is listed plainly after
   } }
 The folders above a scripted one and the login folder exist, empty; any other folder is
 refused with "550 No such folder".
@@ -49,6 +58,7 @@ import json
 import os
 import socket
 import socketserver
+import struct
 import sys
 import threading
 import time
@@ -58,6 +68,27 @@ log_path = None
 log_lock = threading.Lock()
 connections = 0
 connections_lock = threading.Lock()
+served = {}  # how many times each greeting or folder listing went out, for "times"
+served_lock = threading.Lock()
+
+
+def count_served(key):
+    with served_lock:
+        served[key] = served.get(key, 0) + 1
+        return served[key]
+
+
+def as_served(key, folder_script):
+    """The folder's script for this listing: plain lines once its "times" are used up."""
+    if "times" in folder_script and count_served(key) > folder_script["times"]:
+        return {k: v for k, v in folder_script.items() if k in ("lines", "raw", "eol")}
+    return folder_script
+
+
+def reset(connection):
+    """Closes Connection at once with a TCP reset, as a crashed server or a broken link does."""
+    connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    connection.close()
 
 
 def folder_key(path):
@@ -118,7 +149,10 @@ class Session(socketserver.StreamRequestHandler):
         if script.get("greeting", "") is None:
             self.rfile.read()  # silent until the client goes
             return
-        self.reply(script.get("greeting", "220 Scripted server ready"))
+        greeting = script.get("greeting", "220 Scripted server ready")
+        if "greeting_times" in script and count_served("greeting") > script["greeting_times"]:
+            greeting = "220 Scripted server ready"
+        self.reply(greeting)
         cwd = folder_key(script.get("login_folder", "/"))
         # The folders above a scripted one, and the login folder, exist too (empty).
         implied = set()
@@ -202,7 +236,7 @@ class Session(socketserver.StreamRequestHandler):
                 else:
                     self.reply("501 Options not supported")
             elif verb == "LIST":
-                self.list_folder(lookup(cwd) or {}, passive)
+                self.list_folder(as_served(cwd, lookup(cwd) or {}), passive)
                 passive = None
                 listings += 1
                 if listings == 1:
@@ -211,7 +245,7 @@ class Session(socketserver.StreamRequestHandler):
                     return
             elif (verb == "STAT" and script.get("stat") in ("same", "dots") and arg == "."
                   and (lookup(cwd) or {}).get("stat") != "status"):
-                self.stat_folder(lookup(cwd) or {}, cwd)
+                self.stat_folder(as_served(cwd, lookup(cwd) or {}), cwd)
             elif verb == "STAT" and "stat" in script:
                 self.wfile.write(b"211-Scripted server status\r\n Logged in\r\n")
                 self.reply("211 End of status")
@@ -249,9 +283,19 @@ class Session(socketserver.StreamRequestHandler):
         if script.get("stat") == "dots":
             code, indent = "212", " "
             lines = ["drwxr-xr-x 2 o g 0 Jan 1 2000 .", "drwxr-xr-x 9 o g 0 Jan 1 2000 .."] + lines
+        resets = folder_script.get("reset") == "control"
+        if resets:
+            lines = lines[:folder_script.get("reset_after", 0)]
         listing = b"".join(encode(indent + l) + b"\r\n" for l in lines)
         self.wfile.write(encode('%s-Status of "%s":' % (code, cwd)) + b"\r\n" + listing)
+        if resets:
+            self.reset_control()
         self.reply("%s End of status." % code)
+
+    def reset_control(self):
+        self.wfile.flush()
+        reset(self.request)
+        raise ConnectionResetError("reset as scripted")
 
     def list_folder(self, folder_script, passive):
         for refusal in ("list", "data"):
@@ -277,6 +321,14 @@ class Session(socketserver.StreamRequestHandler):
             hold = folder_script.get("hold_until")
             while hold and not os.path.exists(hold):
                 time.sleep(0.02)
+            if "reset" in folder_script:
+                eol = folder_script.get("eol", "\r\n")
+                lines = folder_script.get("lines", [])[:folder_script.get("reset_after", 0)]
+                data.sendall(b"".join(encode(l + eol) for l in lines))
+                if folder_script["reset"] == "data":
+                    reset(data)
+                    return
+                self.reset_control()
             if "raw" in folder_script:
                 listing = folder_script["raw"].encode("latin-1")
             else:
