@@ -41,6 +41,8 @@ The script (all keys optional):
       "drip":   seconds          send the listing one byte at a time, this long apart
       "stat":   "status"         answer "STAT ." in this folder with the server's status
       "hold_until": path         send the listing only once this file exists
+      "endless": text            after the listing, send text again and again until the client
+                                 hangs up: an endless line, or with a line end an endless listing
   } }
 The folders above a scripted one and the login folder exist, empty; any other folder is
 refused with "550 No such folder".
@@ -288,6 +290,11 @@ class Session(socketserver.StreamRequestHandler):
                     time.sleep(folder_script["drip"])
             else:
                 data.sendall(listing)
+            if "endless" in folder_script:
+                chunk = encode(folder_script["endless"])
+                chunk *= max(1, (1 << 20) // len(chunk))
+                while True:
+                    data.sendall(chunk)
         self.reply("226 Listing sent")
 
 
