@@ -95,13 +95,16 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
     const std::string handleField = SftpString(*handle);
     std::vector<TSftpEntry> links;
     std::string refusal;
-    // A server that never says the folder has ended is held to what any listing may cost.
+    // A server that never says the folder has ended is held to what any listing may cost:
+    // each entry counts as it is kept, a link's as soon as it waits for its target.
     size_t cost = 0;
-    const auto handOn = [&](const TSftpEntry& entry, std::string_view name) {
-        cost += name.size() + sizeof(TSftpEntry);
+    const auto charge = [&](size_t bytes) {
+        cost += bytes;
         if (cost > kMaxListingBytes)
             throw ESftpError("The folder listing is larger than " +
                              std::to_string(kMaxListingBytes >> 20) + " MiB");
+    };
+    const auto handOn = [&](const TSftpEntry& entry, std::string_view name) {
         OnEntry({name, entry.Kind, entry.Kind == TEntryKind::Folder ? 0 : int64_t(entry.Size),
                  entry.HasTime, entry.Time});
     };
@@ -123,6 +126,7 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
             if (!entries) link.NotSftp();
             for (const TSftpEntry& entry : *entries) {
                 if (entry.Name.empty() || entry.Name == "." || entry.Name == "..") continue;
+                charge(entry.Name.size() + sizeof(TSftpEntry));
                 if (entry.Kind == TEntryKind::Link)
                     links.push_back(entry);
                 else
@@ -141,7 +145,9 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
         // A target the server will not read leaves the link named alone.
         const auto names = reply.Type == kSftpName ? ReadNames(reply.Body) : std::nullopt;
         const std::string target = names && !names->empty() ? names->front().Name : "";
-        handOn(links[i], LinkName(links[i].Name, target));
+        const std::string name = LinkName(links[i].Name, target);
+        charge(name.size() - links[i].Name.size());
+        handOn(links[i], name);
     }
     return {};
 }
