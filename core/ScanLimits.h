@@ -14,6 +14,10 @@ inline constexpr const char* kUnsafeNameError =
 // The most one folder's listing may cost: its lines, or its entries' attributes as a protocol
 // receives them.
 inline constexpr size_t kMaxListingBytes = size_t(256) << 20;
+// The longest listing line, or field of find's answer, that a listing holds. A real one is a
+// name (255 bytes on common file systems) or a path, and some forty bytes of columns: one
+// longer than this is skipped and counted as unread, so that no line costs what a listing may.
+inline constexpr size_t kMaxListingLineBytes = size_t(64) << 10;
 
 // How many listed folders the listing pool may hold that the walk has not taken yet: enough
 // to keep every connection busy, few enough that memory follows the tree being built.

@@ -15,33 +15,56 @@ namespace {
 
 void TListingLines::Feed(std::string_view bytes)
 {
-    for (size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n')) {
-        PartialLine.append(bytes.substr(0, lf));
-        HandOnEndedLine(PartialLine);
-        PartialLine.clear();
+    for (;;) {
+        const size_t lf = bytes.find('\n');
+        Take(bytes.substr(0, lf));
+        if (lf == std::string_view::npos) return;
+        EndLine();
         bytes.remove_prefix(lf + 1);
     }
-    PartialLine.append(bytes);
-    // A line that never ends is held to the bound as well.
-    if (ListedBytes + PartialLine.size() > kMaxListingBytes) ListingTooLarge();
 }
 
 void TListingLines::Finish()
 {
-    if (!PartialLine.empty()) HandOnEndedLine(PartialLine);
+    if (SkippingLine || !PartialLine.empty()) EndLine();
 }
 
 void TListingLines::Add(std::string_view line)
 {
+    if (line.size() > kMaxListingLineBytes) line = kSkippedLine;
     ListedBytes += LineCost(line);
     if (ListedBytes > kMaxListingBytes) ListingTooLarge();
     OnLine(line);
 }
 
-void TListingLines::HandOnEndedLine(std::string_view line)
+// Holds Piece as part of the line under way, or passes over it once the line is too long;
+// either way it counts against the bound before anything grows.
+void TListingLines::Take(std::string_view piece)
 {
+    if (ListedBytes + PartialLine.size() + piece.size() > kMaxListingBytes) ListingTooLarge();
+    // Room for the line and its CR.
+    if (!SkippingLine && PartialLine.size() + piece.size() > kMaxListingLineBytes + 1) {
+        SkippingLine = true;
+        ListedBytes += PartialLine.size();
+        PartialLine = std::string(); // lets go of its memory too
+    }
+    if (SkippingLine)
+        ListedBytes += piece.size();
+    else
+        PartialLine.append(piece);
+}
+
+void TListingLines::EndLine()
+{
+    if (SkippingLine) {
+        SkippingLine = false;
+        Add(kSkippedLine);
+        return;
+    }
+    std::string_view line = PartialLine;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     Add(line);
+    PartialLine.clear();
 }
 
 void TListingPace::Count(size_t bytes)

@@ -19,8 +19,11 @@ inline size_t LineCost(std::string_view line) { return line.size() + sizeof(std:
 using TLineEvent = std::function<void(std::string_view Line)>;
 using TBatchLineEvent = std::function<void(size_t Index, std::string_view Line)>;
 
-// Hands a listing's lines on one at a time; throws EFtpError once they cost more than
-// kMaxListingBytes. OnLine is borrowed: it must outlive this object.
+// Hands a listing's lines on one at a time, and holds no more than the line being assembled.
+// A line longer than kMaxListingLineBytes is skipped: kSkippedLine goes on in its place. Throws
+// EFtpError before the listing would cost more than kMaxListingBytes: the lines handed on,
+// every byte of the lines skipped, and the line under way. OnLine is borrowed: it must outlive
+// this object.
 class TListingLines {
 public:
     explicit TListingLines(const TLineEvent& OnLine) : OnLine(OnLine) {}
@@ -34,12 +37,18 @@ public:
     void Add(std::string_view line);
 
 private:
-    void HandOnEndedLine(std::string_view line);
+    void Take(std::string_view piece);
+    void EndLine();
 
     const TLineEvent& OnLine;
-    std::string PartialLine; // the start of a line whose end has not arrived yet
-    size_t ListedBytes = 0;
+    std::string PartialLine;   // the start of a line whose end has not arrived yet
+    bool SkippingLine = false; // the line under way has grown past the line bound
+    size_t ListedBytes = 0;    // what the lines handed on and the bytes skipped cost
 };
+
+// What goes on in place of a line too long to hold: a Unix listing line whose size is not a
+// number, which every reader of listings counts as an entry it could not read.
+inline constexpr std::string_view kSkippedLine = "-????????? 1 ? ? ? Jan 1 1970 ?";
 
 // A listing must keep coming: at least kMinBytes in every period of the stall bound. A bound
 // on silence alone never ends a listing that a server drips out a byte at a time.

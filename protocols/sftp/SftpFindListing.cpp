@@ -36,32 +36,63 @@ std::optional<std::string> FindCommand(const std::string& Folder)
            " -maxdepth 0 -printf '.\\0\\0' && " + find + "-printf " + kEntryFormat;
 }
 
-TFindListingReader::TFindListingReader(TFolderLister::TTreeEvents Events)
-    : Events(std::move(Events))
+TFindListingReader::TFindListingReader(TFolderLister::TTreeEvents Events, size_t MaxBytes)
+    : Events(std::move(Events)), MaxBytes(MaxBytes)
 {
     this->Events.OnFolder("");
 }
 
-void TFindListingReader::Feed(std::string_view Bytes)
+bool TFindListingReader::Feed(std::string_view Bytes)
 {
-    Pending.append(Bytes);
-    size_t start = 0;
-    for (size_t end; !Broken && (end = Pending.find('\0', start)) != std::string::npos;
-         start = end + 1) {
-        Fields.emplace_back(Pending, start, end - start);
-        if (Fields.size() == 2) {
-            Record(Fields[0], Fields[1]);
-            Fields.clear();
+    while (!Broken && !OverBound && !Bytes.empty()) {
+        const size_t nul = Bytes.find('\0');
+        const std::string_view piece = Bytes.substr(0, nul);
+        if (!Charge(nul == std::string_view::npos ? piece.size() : nul + 1)) break;
+        // find prints no path nor link target this long: the output is not its.
+        if (Field.size() + piece.size() > kMaxListingLineBytes) {
+            Broken = true;
+            break;
         }
+        Field.append(piece);
+        if (nul == std::string_view::npos) break;
+        Bytes.remove_prefix(nul + 1);
+        EndField();
     }
-    Pending.erase(0, start);
+    return !Broken && !OverBound;
 }
 
 bool TFindListingReader::Finish()
 {
-    if (Broken || !SecondPass || !Pending.empty() || !Fields.empty()) return false;
+    if (Broken || OverBound || !SecondPass || !Field.empty() || EntryField) return false;
     EndSectionsBelow("");
     return true;
+}
+
+size_t TFindListingReader::HeldBytes() const
+{
+    return Field.size() + (EntryField ? EntryField->size() : 0) + SectionBytes;
+}
+
+// Counts Bytes more against the bound; false, and the reader takes no more, once past it.
+bool TFindListingReader::Charge(size_t Bytes)
+{
+    if (Cost + Bytes > MaxBytes) {
+        OverBound = true;
+        return false;
+    }
+    Cost += Bytes;
+    return true;
+}
+
+void TFindListingReader::EndField()
+{
+    if (!EntryField) {
+        EntryField = std::move(Field);
+    } else {
+        Record(*EntryField, Field);
+        EntryField.reset();
+    }
+    Field.clear();
 }
 
 void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTarget)
@@ -104,6 +135,8 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
                                 : TEntryKind::File;
     TFound found{kind == TEntryKind::Link ? LinkName(name, LinkTarget) : std::string(name), kind,
                  kind == TEntryKind::Folder ? 0 : size, time};
+    // Every entry is held, here or by whoever it is handed on to.
+    if (!Charge(sizeof(TFound))) return;
     if (!SecondPass) {
         if (!parent.empty())
             Broken = true;
@@ -119,9 +152,16 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
             Broken = true; // find names a folder's entries right after the folder
             return;
         }
+        const size_t bytes = sizeof(TFound) + found.Name.size();
         Open.back().Entries.push_back(std::move(found));
+        Open.back().Bytes += bytes;
+        SectionBytes += bytes;
     }
-    if (kind == TEntryKind::Folder) Open.push_back({std::string(path), {}});
+    if (kind == TEntryKind::Folder) {
+        if (!Charge(sizeof(TSection) + path.size())) return;
+        Open.push_back({std::string(path), {}, sizeof(TSection) + path.size()});
+        SectionBytes += Open.back().Bytes;
+    }
 }
 
 // Ends the sections of the folders find has left: those that Parent is not in.
@@ -139,6 +179,7 @@ void TFindListingReader::EndSection()
 {
     TSection section = std::move(Open.back());
     Open.pop_back();
+    SectionBytes -= section.Bytes;
     Events.OnFolder(section.Path + "/");
     for (const TFound& found : section.Entries)
         Events.OnEntry(found.Entry());

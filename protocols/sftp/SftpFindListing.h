@@ -3,7 +3,9 @@
 #pragma once
 
 #include "FolderLister.h"
+#include "ScanLimits.h"
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,13 +19,21 @@ std::optional<std::string> FindCommand(const std::string& Folder);
 
 // Takes the command's output in pieces of any size and hands on the folders and their entries:
 // the start folder first, then each folder as soon as find has gone past it, so that only the
-// entries of the folders on the way down are held.
+// entries of the folders on the way down are held. What the answer costs is counted as it
+// grows, before anything is held: its bytes as they arrive, and the fixed size of each entry
+// and open folder it makes. Past MaxBytes the reader refuses the rest.
 class TFindListingReader {
 public:
-    explicit TFindListingReader(TFolderLister::TTreeEvents Events);
-    void Feed(std::string_view Bytes);
-    // False when the output was not whole or not what the command prints.
+    explicit TFindListingReader(TFolderLister::TTreeEvents Events,
+                                size_t MaxBytes = kMaxListingBytes);
+    // False once the reader takes no more: the output is not what the command prints, or it
+    // costs more than MaxBytes (TooLarge).
+    bool Feed(std::string_view Bytes);
+    // False when the output was not whole, not what the command prints, or too large.
     bool Finish();
+    bool TooLarge() const { return OverBound; }
+    // What the reader holds now: the record under way and the open folders' entries.
+    size_t HeldBytes() const;
 
 private:
     struct TFound {
@@ -35,16 +45,24 @@ private:
     };
     struct TSection {
         std::string Path; // below the start folder, without a "/" at either end
-        std::vector<TFound> Entries;
+        // A deque grows in small blocks: what it holds stays close to what is counted.
+        std::deque<TFound> Entries;
+        size_t Bytes = 0; // held for the path and the entries
     };
+    bool Charge(size_t Bytes);
+    void EndField();
     void Record(std::string_view Entry, std::string_view LinkTarget);
     void EndSectionsBelow(std::string_view Parent);
     void EndSection();
 
     TFolderLister::TTreeEvents Events;
-    std::string Pending; // output not yet split at a NUL
-    std::vector<std::string> Fields;
-    bool SecondPass = false; // past the mark: every entry, by folder
+    const size_t MaxBytes;
+    size_t Cost = 0;
+    std::string Field;                     // output not yet ended by a NUL
+    std::optional<std::string> EntryField; // a record's first field, while its second comes
+    bool SecondPass = false;               // past the mark: every entry, by folder
     bool Broken = false;
+    bool OverBound = false;
     std::vector<TSection> Open; // the folders from the start folder's child down
+    size_t SectionBytes = 0;    // what Open holds
 };

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kReadStepMs = 50;             // a wait for find's output, between looks at the clock
 constexpr size_t kMaxComplaintBytes = 1024; // of find's standard error, kept for the refusal
+constexpr const char* kFindAnswerTooLarge = "find's answer is larger than a listing may be";
+constexpr const char* kFindAnswerUnread = "find's answer could not be read";
 
 // Reads of a folder sent together: a folder of up to 4 batches (OpenSSH's server sends 100
 // entries a batch) is read in one round trip; each further wave is twice as large, up to 64.
@@ -93,13 +95,16 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
     const std::string handleField = SftpString(*handle);
     std::vector<TSftpEntry> links;
     std::string refusal;
-    // A server that never says the folder has ended is held to what any listing may cost.
+    // A server that never says the folder has ended is held to what any listing may cost:
+    // each entry counts as it is kept, a link's as soon as it waits for its target.
     size_t cost = 0;
-    const auto handOn = [&](const TSftpEntry& entry, std::string_view name) {
-        cost += name.size() + sizeof(TSftpEntry);
+    const auto charge = [&](size_t bytes) {
+        cost += bytes;
         if (cost > kMaxListingBytes)
             throw ESftpError("The folder listing is larger than " +
                              std::to_string(kMaxListingBytes >> 20) + " MiB");
+    };
+    const auto handOn = [&](const TSftpEntry& entry, std::string_view name) {
         OnEntry({name, entry.Kind, entry.Kind == TEntryKind::Folder ? 0 : int64_t(entry.Size),
                  entry.HasTime, entry.Time});
     };
@@ -121,6 +126,7 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
             if (!entries) link.NotSftp();
             for (const TSftpEntry& entry : *entries) {
                 if (entry.Name.empty() || entry.Name == "." || entry.Name == "..") continue;
+                charge(entry.Name.size() + sizeof(TSftpEntry));
                 if (entry.Kind == TEntryKind::Link)
                     links.push_back(entry);
                 else
@@ -139,7 +145,9 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
         // A target the server will not read leaves the link named alone.
         const auto names = reply.Type == kSftpName ? ReadNames(reply.Body) : std::nullopt;
         const std::string target = names && !names->empty() ? names->front().Name : "";
-        handOn(links[i], LinkName(links[i].Name, target));
+        const std::string name = LinkName(links[i].Name, target);
+        charge(name.size() - links[i].Name.size());
+        handOn(links[i], name);
     }
     return {};
 }
@@ -164,7 +172,6 @@ TListResult TSftpLister::ListRecursive(const std::string& Folder, const TTreeEve
 
     TFindListingReader reader(Events);
     std::string complaint;
-    size_t answered = 0;
     char buffer[64 * 1024];
     auto lastData = std::chrono::steady_clock::now();
     for (;;) {
@@ -172,9 +179,8 @@ TListResult TSftpLister::ListRecursive(const std::string& Folder, const TTreeEve
         const int got =
             ssh_channel_read_timeout(channel.get(), buffer, sizeof buffer, 0, kReadStepMs);
         if (got == SSH_ERROR) link.Fail("Reading find's answer");
-        answered += static_cast<size_t>(std::max(got, 0));
-        if (answered > kMaxListingBytes) return {"find's answer is larger than a listing may be"};
-        if (got > 0) reader.Feed(std::string_view(buffer, static_cast<size_t>(got)));
+        if (got > 0 && !reader.Feed(std::string_view(buffer, static_cast<size_t>(got))))
+            return {reader.TooLarge() ? kFindAnswerTooLarge : kFindAnswerUnread};
         const int said = ssh_channel_read_nonblocking(channel.get(), buffer, sizeof buffer, 1);
         if (said == SSH_ERROR) link.Fail("Reading find's answer");
         if (said > 0 && complaint.size() < kMaxComplaintBytes)
@@ -191,7 +197,7 @@ TListResult TSftpLister::ListRecursive(const std::string& Folder, const TTreeEve
     }
     const int status = ssh_channel_get_exit_status(channel.get());
     if (status != 0 || !complaint.empty()) return {FindComplaint(complaint, status)};
-    if (!reader.Finish()) return {"find's answer could not be read"};
+    if (!reader.Finish()) return {reader.TooLarge() ? kFindAnswerTooLarge : kFindAnswerUnread};
     return {};
 }
 

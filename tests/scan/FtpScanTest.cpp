@@ -292,6 +292,23 @@ constexpr const char* kRootWithSub = R"("/": {"lines": [
     "-rw-r--r-- 1 o g 1 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 sub",
     "-rw-r--r-- 1 o g 2 Jan 1 2000 z"]})";
 
+// A file line Length bytes long, its owner's name making up the length.
+std::string FileLineOfLength(size_t length, const std::string& name, int size)
+{
+    const std::string rest = " g " + std::to_string(size) + " Jan 1 2000 " + name;
+    const std::string start = "-rw-r--r-- 1 ";
+    return '"' + start + std::string(length - start.size() - rest.size(), 'o') + rest + '"';
+}
+
+// A folder holding a file line of exactly the line bound, which is read, and one a byte longer,
+// which is skipped and counted as unread; listed alone and with "LIST -R".
+const std::string kLinesAtTheLineBound = FileLineOfLength(kMaxListingLineBytes, "kept", 5) + ", " +
+                                         FileLineOfLength(kMaxListingLineBytes + 1, "skipped", 7);
+const std::string kLineBoundSite =
+    std::string(R"({"folders": {)") + kRootWithSub + R"(, "/sub/": {"lines": [)" +
+    kLinesAtTheLineBound + R"(]}}, "recursive": [)" + FileLine("a", 1) + ", " + FolderLine("sub") +
+    ", " + FileLine("z", 2) + R"(, "", "./sub:", )" + kLinesAtTheLineBound + "]}";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptedFailures,
     testing::Values(
@@ -354,6 +371,18 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(, "/sub/": {"drip": 0.3, "lines": [")" + std::string(2000, 'x') +
                      R"("]}}})"),
                     "The folder listing stalled (no data for 2 s)", "a=1/1"},
+        FailureCase{"LinesAtTheLineBound", kLineBoundSite, "",
+                    "a=1/1 /sub=5/1<1 unread>[..=0/0 kept=5/1] z=2/1", true},
+        // What a listing holds stays within its bound however the server sends it: as one
+        // line that never ends (skipped, and counted all the same), or as lines without end.
+        FailureCase{
+            "EndlessLineEndsAtTheListingBound",
+            (std::string(R"({"folders": {)") + kRootWithSub + R"(, "/sub/": {"endless": "x"}}})"),
+            "The folder listing is larger than 256 MiB", "a=1/1"},
+        FailureCase{"EndlessListingEndsAtTheListingBound",
+                    (std::string(R"({"folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"endless": "-rw-r--r-- 1 o g 1 Jan 1 2000 f\r\n"}}})"),
+                    "The folder listing is larger than 256 MiB", "a=1/1"},
         // An unasked reply puts the replies out of step with the commands: a fresh login puts
         // them back, and the folder is listed again.
         FailureCase{"UnaskedReplyAfterAListing",

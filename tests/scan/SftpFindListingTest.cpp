@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -145,4 +146,50 @@ TEST(SftpFindListing, OutputNotOfTheCommandIsRefused)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Events(c.output).back(), "<not read>") << c.name;
+}
+
+// An answer without end is refused once it would cost more than the bound, in whatever shape
+// it comes, and the reader never holds more than the bound meanwhile; neither does whoever
+// keeps the entries handed on.
+TEST(SftpFindListing, AnEndlessAnswerIsRefusedWithinTheBound)
+{
+    constexpr size_t kBound = size_t(4) << 20;
+    std::string deepest; // of the nested folders
+    const struct {
+        const char* name;
+        std::string start;                       // fed once
+        std::function<std::string()> nextRecord; // then fed again and again
+        bool tooLarge;                           // refused as too large, else as not find's answer
+    } cases[] = {
+        {"one record that never ends", "", [] { return std::string(1000, 'x'); }, false},
+        {"the start folder's entries", "", [] { return Entry('f', 1, "name"); }, true},
+        {"one folder's entries", kMark + Entry('d', 0, "x"), [] { return Entry('f', 1, "x/n"); },
+         true},
+        {"folders nested without end", kMark + Entry('d', 0, "a"),
+         [&] { return Entry('d', 0, deepest += "/a"); }, true},
+    };
+    for (const auto& c : cases) {
+        deepest = "a";
+        size_t handedOn = 0;
+        TFindListingReader reader(
+            {[](const std::string&) {},
+             [&](const TEntry& entry) { handedOn += sizeof(TEntry) + entry.Name.size(); },
+             {}},
+            kBound);
+        bool taken = reader.Feed(c.start);
+        size_t fed = c.start.size();
+        size_t mostHeld = 0;
+        while (taken && fed < 64 * kBound) {
+            std::string chunk;
+            while (chunk.size() < 64 * 1024)
+                chunk += c.nextRecord();
+            taken = reader.Feed(chunk);
+            fed += chunk.size();
+            mostHeld = std::max(mostHeld, reader.HeldBytes());
+        }
+        EXPECT_FALSE(taken) << c.name;
+        EXPECT_EQ(reader.TooLarge(), c.tooLarge) << c.name;
+        EXPECT_FALSE(reader.Finish()) << c.name;
+        EXPECT_LE(mostHeld + handedOn, kBound) << c.name;
+    }
 }

@@ -50,6 +50,8 @@ The script (all keys optional):
       "reset_after": n           the listing's first n lines go out before the reset
       "times":  n                the folder misbehaves as above in its first n listings (LIST
                                  or STAT, over all connections), and is listed plainly after
+      "endless": text            after the listing, send text again and again until the client
+                                 hangs up: an endless line, or with a line end an endless listing
   } }
 The folders above a scripted one and the login folder exist, empty; any other folder is
 refused with "550 No such folder".
@@ -340,6 +342,11 @@ class Session(socketserver.StreamRequestHandler):
                     time.sleep(folder_script["drip"])
             else:
                 data.sendall(listing)
+            if "endless" in folder_script:
+                chunk = encode(folder_script["endless"])
+                chunk *= max(1, (1 << 20) // len(chunk))
+                while True:
+                    data.sendall(chunk)
         self.reply("226 Listing sent")
 
 
