@@ -2,6 +2,7 @@
 #include "KeychainCredentialStore.h"
 #include "ProgramForms.h"
 #include "ProgramTranslations.h"
+#include "SecretGuard.h"
 #include "VersInfo.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ QStringList ArgumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    KeepSecretsOutOfDumps(); // the site's password is kept for Refresh
     if (ReadCommandLine(ArgumentsOf(argc, argv)).Answered) return 0;
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(":/orvanta.png"));

@@ -10,6 +10,7 @@
 #include "SavedScan.h"
 #include "ScanCommandLine.h"
 #include "ScanReport.h"
+#include "SecretGuard.h"
 #include "SiteError.h"
 #include "WholeFile.h"
 
@@ -198,6 +199,7 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root)
 
 int main(int argc, char** argv)
 {
+    KeepSecretsOutOfDumps(); // before the password is read
     // One heap for every thread: the listing workers allocate each folder's entries and the
     // walk on this thread frees them as it builds the tree. With glibc's arena per thread, what
     // the walk frees could never serve the tree, and the listings of a whole site (one

@@ -45,10 +45,10 @@ QString TJsonFileStore::FileForKey(const std::string& KeyPath) const
 std::optional<TStoredValue> TJsonFileStore::ReadValue(const std::string& KeyPath,
                                                       const std::string& ValueName)
 {
-    // A key exists only where it could also be written, as with a key that must open with
-    // full access.
+    // A file that cannot be written still holds the user's choices: a read-only settings
+    // folder loads them, and only the save at exit fails.
     const QString file = FileForKey(KeyPath);
-    if (file.isEmpty() || !IsUsableFile(file)) return std::nullopt;
+    if (file.isEmpty()) return std::nullopt;
     const std::optional<QJsonObject> values = ReadJsonObject(file);
     if (!values) return std::nullopt;
     const auto found = values->constFind(QString::fromStdString(ValueName));
@@ -64,4 +64,10 @@ bool TJsonFileStore::WriteValue(const std::string& KeyPath, const std::string& V
                             [&](QJsonObject& values) {
                                 values.insert(QString::fromStdString(ValueName), ToJson(Value));
                             });
+}
+
+std::string TJsonFileStore::Where(const std::string& KeyPath) const
+{
+    const QString file = FileForKey(KeyPath);
+    return file.isEmpty() ? "no configuration folder" : file.toStdString();
 }

@@ -20,6 +20,7 @@ public:
                                           const std::string& ValueName) override;
     bool WriteValue(const std::string& KeyPath, const std::string& ValueName,
                     const TSettingValue& Value) override;
+    std::string Where(const std::string& KeyPath) const override;
 
     // The file that holds KeyPath; empty when the path names no file.
     QString FileForKey(const std::string& KeyPath) const;

@@ -5,15 +5,35 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLockFile>
 #include <QSaveFile>
 
 namespace {
 
 // Long enough for another copy of the program to save all its values.
-constexpr int kLockWaitMs = 10000;
+constexpr std::chrono::milliseconds kLockWait{10000};
+// A copy of the program holds the lock for one change of one file, a matter of milliseconds: a
+// lock this old was left behind, whoever's process id it names.
+constexpr std::chrono::milliseconds kLockHeldAtMost{5000};
 
 } // namespace
+
+std::unique_ptr<QLockFile> LockForChange(const QString& File, std::chrono::milliseconds Wait)
+{
+    auto lock = std::make_unique<QLockFile>(File + QLatin1String(".lock"));
+    // Qt takes over at once a lock whose process no longer runs on this host, and one older
+    // than this.
+    lock->setStaleLockTime(kLockHeldAtMost);
+    if (lock->tryLock(std::chrono::milliseconds(0))) return lock;
+    // Qt writes a lock file in the same call that creates it, so one that names no process is
+    // left by a copy that died in between (or ran out of disk); Qt would wait for it to age.
+    // A live copy's lock is empty only for that instant: a copy taking it over then could save
+    // beside it, and each writes whole files, so the worst is one value of the other lost.
+    qint64 holder = 0;
+    QString host, program;
+    if (!lock->getLockInfo(&holder, &host, &program)) lock->removeStaleLockFile();
+    if (lock->tryLock(Wait)) return lock;
+    return nullptr;
+}
 
 std::optional<QJsonObject> ReadJsonObject(const QString& File)
 {
@@ -35,8 +55,8 @@ bool ChangeJsonObject(const QString& File, TUnreadableObject Unreadable,
 {
     if (File.isEmpty() || !QDir().mkpath(QFileInfo(File).path())) return false;
 
-    QLockFile lock(File + QLatin1String(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) return false;
+    const std::unique_ptr<QLockFile> lock = LockForChange(File, kLockWait);
+    if (!lock) return false;
 
     const bool exists = QFileInfo::exists(File);
     if (exists && !IsUsableFile(File)) return false;

@@ -3,6 +3,9 @@
 
 #include "SettingsKeyPath.h"
 
+#include <atomic>
+#include <cstdio>
+
 TRegistryVariable::TRegistryVariable(std::string ValueName)
     : KeyPath(SettingsKeyPath()), ValueName(std::move(ValueName))
 {
@@ -36,9 +39,21 @@ std::optional<std::string> TRegistryVariable::LoadText() const noexcept
 void TRegistryVariable::Save(const TSettingValue& Value) const noexcept
 {
     try {
-        OpenCurrentUserStore()->WriteValue(KeyPath, ValueName, Value);
+        const std::unique_ptr<TSettingsStore> store = OpenCurrentUserStore();
+        if (!store->WriteValue(KeyPath, ValueName, Value)) ReportFailedSave(store->Where(KeyPath));
     } catch (...) {
+        ReportFailedSave(KeyPath);
     }
+}
+
+void TRegistryVariable::ReportFailedSave(const std::string& Where) const noexcept
+{
+    // The values are saved one by one as the program exits; one line tells the user that
+    // their choices are lost, one for each value would bury it.
+    static std::atomic_flag reported;
+    if (reported.test_and_set()) return;
+    const std::string program = KeyPath.substr(KeyPath.rfind('/') + 1);
+    std::fputs((program + ": the settings could not be saved (" + Where + ")\n").c_str(), stderr);
 }
 
 TRegistryBoolean::TRegistryBoolean(std::string ValueName, bool Default)

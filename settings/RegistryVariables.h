@@ -10,7 +10,8 @@
 #include <string>
 
 // The base of the three kinds. Every load and every save opens the current user's store on its
-// own, and every failure of either is dropped in silence: Value then keeps what it had.
+// own. A value that cannot be loaded keeps its default; the first save of a run that fails
+// says so on standard error, and the others fail in silence.
 class TRegistryVariable {
 public:
     virtual ~TRegistryVariable() = default;
@@ -29,6 +30,9 @@ protected:
     // else nothing.
     std::optional<std::string> LoadText() const noexcept;
     void Save(const TSettingValue& Value) const noexcept;
+
+private:
+    void ReportFailedSave(const std::string& Where) const noexcept;
 };
 
 // Stored as the integer 0 or 1; any integer other than 0 loads as true.

@@ -24,8 +24,8 @@ class TSettingsStore {
 public:
     virtual ~TSettingsStore() = default;
 
-    // Nothing when the key is missing, cannot be opened for reading and writing, or lacks the
-    // value. Never creates anything.
+    // Nothing when the key is missing, cannot be read, or lacks the value. Never creates
+    // anything.
     virtual std::optional<TStoredValue> ReadValue(const std::string& KeyPath,
                                                   const std::string& ValueName) = 0;
 
@@ -33,6 +33,9 @@ public:
     // false when nothing could be written.
     virtual bool WriteValue(const std::string& KeyPath, const std::string& ValueName,
                             const TSettingValue& Value) = 0;
+
+    // Where the key is kept, as the user would look for it (a file, a registry key).
+    virtual std::string Where(const std::string& KeyPath) const = 0;
 };
 
 // The current user's store on this platform, rooted where the platform keeps per-user settings.

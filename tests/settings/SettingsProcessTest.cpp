@@ -1,12 +1,14 @@
 // Whole runs of a program that uses the settings: a renamed copy, a save cut short by a kill
-// or a full disk, and two copies exiting at the same time.
+// or a full disk, two copies exiting at the same time, and settings that cannot be saved.
 #include "TempSettingsHome.h"
 
 #include <QProcess>
 #include <QStringList>
 
+#include <filesystem>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +104,82 @@ TEST_F(ProgramRuns, TwoCopiesExitingTogetherKeepEachOthersValues)
     ASSERT_TRUE(two.waitForFinished(60000));
 
     EXPECT_EQ(ReadValues(SettingsFile(kProbeName)), expected);
+}
+
+// Settings the user cannot save: their values load, the file is left as it was, and standard
+// error says once, for all the values, that they were not saved.
+class UnsavableSettings : public ProgramRuns {
+protected:
+    // Root may write any file, so as root the program runs as nobody, who owns the home.
+    static constexpr uid_t kNobody = 65534;
+    const bool AsRoot = geteuid() == 0;
+
+    void MakeReadOnly()
+    {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::recursive_directory_iterator(Home.path().toStdString())) {
+            if (AsRoot) {
+                ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+            }
+            fs::permissions(entry.path(),
+                            fs::perms::owner_write | fs::perms::group_write |
+                                fs::perms::others_write,
+                            fs::perm_options::remove);
+        }
+        if (AsRoot) {
+            ASSERT_EQ(chown(Home.path().toUtf8().constData(), kNobody, kNobody), 0);
+        }
+    }
+
+    void TearDown() override
+    {
+        // Writable again, so that the temporary home can be removed.
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::recursive_directory_iterator(Home.path().toStdString()))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+
+    // Runs the probe, as nobody when this is root; its standard output and standard error.
+    std::pair<std::string, std::string> RunProbe(const QStringList& Arguments)
+    {
+        QProcess process;
+        if (AsRoot)
+            process.setChildProcessModifier([] {
+                if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+            });
+        Start(process, kProbe, Arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0);
+        return {process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    }
+};
+
+TEST_F(UnsavableSettings, AReadOnlyFolderLoadsTheValuesAndTellsOnceThatNoneWasSaved)
+{
+    const QString file = SettingsFile(kProbeName);
+    const QByteArray content = R"({"Host": "kept.example", "Units": 3})";
+    WriteFile(file, content);
+    MakeReadOnly();
+
+    const auto [out, err] = RunProbe({"I", "Units", "4", "S", "Host", "new.example"});
+    EXPECT_EQ(out, "Units=3\nHost=kept.example\n");
+    EXPECT_EQ(err,
+              (kProbeName + ": the settings could not be saved (" + file + ")\n").toStdString());
+    EXPECT_EQ(ReadFile(file), content);
+}
+
+TEST_F(UnsavableSettings, AFileInPlaceOfTheFolderTellsOnceThatNoneWasSaved)
+{
+    const QString folder = QFileInfo(SettingsFile(kProbeName)).path();
+    WriteFile(folder, "not a folder");
+
+    const auto [out, err] = RunProbe({"I", "Units", "4", "S", "Host", "new.example"});
+    EXPECT_EQ(out, "Units=0\nHost=\n");
+    EXPECT_EQ(
+        err, (kProbeName + ": the settings could not be saved (" + SettingsFile(kProbeName) + ")\n")
+                 .toStdString());
+    EXPECT_EQ(ReadFile(folder), "not a folder");
 }
 
 } // namespace

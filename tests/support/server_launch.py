@@ -1,17 +1,38 @@
 """What the scripts that run a packaged FTP server for the tests share: a free loopback port,
 and running the server until SIGTERM, with "PORT <n>" printed once it accepts connections."""
 import os
+import random
 import signal
 import socket
 import subprocess
 import sys
 import time
 
+# Ports below the kernel's range for the local ends of connections: a port taken from that
+# range is free only until a client connection (the tests make thousands at once) is given
+# it, which can happen before the server binds it.
+LOWEST_PORT = 20000
+
+
+def ephemeral_start():
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as ports:
+            return int(ports.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return 32768
+
 
 def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+    highest = max(ephemeral_start() - 1, LOWEST_PORT)
+    for _ in range(1000):
+        port = random.randint(LOWEST_PORT, highest)
+        with socket.socket() as probe:
+            try:
+                probe.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return port
+    sys.exit("no free port below the ephemeral range")
 
 
 def serve_until_stopped(command, port, work):
@@ -30,12 +51,21 @@ def serve_until_stopped(command, port, work):
         sys.exit(0)
 
     signal.signal(signal.SIGTERM, stop)
-    for _ in range(100):
+    # A server that ended, or never answers, is said to have failed: a test that went on to a
+    # port nobody listens on would fail later, for a reason it cannot name.
+    for _ in range(400):
+        if server.poll() is not None:
+            subprocess.run(["rm", "-rf", work])
+            sys.exit("the server ended before it accepted connections: %s" % command[0])
         try:
             socket.create_connection(("127.0.0.1", port), timeout=1).close()
             break
         except OSError:
             time.sleep(0.05)
+    else:
+        os.killpg(server.pid, signal.SIGTERM)
+        subprocess.run(["rm", "-rf", work])
+        sys.exit("the server did not accept connections in 20 s: %s" % command[0])
     print("PORT", port, flush=True)
     sys.stdout.close()
     while True:
