@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <filesystem>
 #include <signal.h>
@@ -113,6 +114,7 @@ protected:
     // Root may write any file, so as root the program runs as nobody, who owns the home.
     static constexpr uid_t kNobody = 65534;
     const bool AsRoot = geteuid() == 0;
+    QTemporaryDir ProbeCopies;
 
     void MakeReadOnly()
     {
@@ -140,14 +142,24 @@ protected:
     }
 
     // Runs the probe, as nobody when this is root; its standard output and standard error.
+    // As nobody it runs from a copy in a folder everyone may enter: the build folder may lie
+    // below one that only root may (a root's home).
     std::pair<std::string, std::string> RunProbe(const QStringList& Arguments)
     {
         QProcess process;
-        if (AsRoot)
+        QString probe = kProbe;
+        if (AsRoot) {
+            namespace fs = std::filesystem;
+            probe = ProbeCopies.path() + '/' + kProbeName;
+            fs::copy_file(kProbe.toStdString(), probe.toStdString());
+            fs::permissions(ProbeCopies.path().toStdString(),
+                            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
             process.setChildProcessModifier([] {
                 if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
             });
-        Start(process, kProbe, Arguments);
+        }
+        Start(process, probe, Arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 0);
         return {process.readAllStandardOutput().toStdString(),
