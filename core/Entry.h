@@ -20,6 +20,34 @@ struct TEntry {
     int64_t Time = 0;
 };
 
+// The kind "ls -l" and find's "%y" write as a letter: d, l, then c, b, p and s for devices,
+// pipes and sockets; any other letter is a file.
+inline TEntryKind KindOfTypeLetter(char Letter)
+{
+    switch (Letter) {
+    case 'd':
+        return TEntryKind::Folder;
+    case 'l':
+        return TEntryKind::Link;
+    case 'c':
+    case 'b':
+    case 'p':
+    case 's':
+        return TEntryKind::Other;
+    default:
+        return TEntryKind::File;
+    }
+}
+
+// A time as the tree keeps it: 32-bit seconds since 1970, until 2106, and none before 1970.
+inline uint32_t StoredTime(int64_t SecondsSince1970)
+{
+    constexpr int64_t kLatest = UINT32_MAX;
+    return static_cast<uint32_t>(SecondsSince1970 < 0         ? 0
+                                 : SecondsSince1970 > kLatest ? kLatest
+                                                              : SecondsSince1970);
+}
+
 // A link's name as every lister gives it: "name -> target", or the name alone where the
 // target could not be read.
 inline std::string LinkName(std::string_view Name, std::string_view Target)

@@ -6,7 +6,6 @@
 #include "WalkRule.h"
 
 #include <algorithm>
-#include <limits>
 
 TFolderData::TFolderData(double Size, int32_t FileCount, TEntryKind Kind,
                          std::unique_ptr<TFolderList> ChildList)
@@ -16,8 +15,7 @@ TFolderData::TFolderData(double Size, int32_t FileCount, TEntryKind Kind,
 
 void TFolderData::SetTime(int64_t SecondsSince1970)
 {
-    ChangeTime = static_cast<uint32_t>(
-        std::clamp<int64_t>(SecondsSince1970, 0, std::numeric_limits<uint32_t>::max()));
+    ChangeTime = StoredTime(SecondsSince1970);
     Flags |= kHasTime;
 }
 

@@ -5,7 +5,6 @@
 #include "WalkRule.h"
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 namespace {
@@ -14,13 +13,6 @@ namespace {
 constexpr int kKindShift = 56;
 constexpr uint64_t kSizeMask = (uint64_t(1) << kKindShift) - 1;
 constexpr uint64_t kHasTimeBit = uint64_t(1) << 63;
-
-// Times are kept as 32-bit seconds since 1970: until 2106, and none before 1970.
-uint32_t StoredTime(int64_t time)
-{
-    return static_cast<uint32_t>(
-        std::clamp<int64_t>(time, 0, std::numeric_limits<uint32_t>::max()));
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -17,15 +18,20 @@ int64_t NowSeconds()
         .count();
 }
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-int64_t DaysSince1970(int64_t year, int month, int day)
+// Seconds from 1970 to the start of a day; nothing for a day the calendar has not (Feb 30).
+std::optional<int64_t> DayStart(int year, int month, int day)
 {
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
+                              std::chrono::day(unsigned(day))};
+    if (!date.ok()) return std::nullopt;
+    return sys_seconds(sys_days(date)).time_since_epoch().count();
+}
+
+int YearOf(int64_t seconds)
+{
+    using namespace std::chrono;
+    return int(year_month_day(floor<days>(sys_seconds(std::chrono::seconds(seconds)))).year());
 }
 
 bool IsDosStyle(std::string_view first)
@@ -73,23 +79,20 @@ void ReadUnixDate(std::string_view month, std::string_view day, std::string_view
     int32_t dayNumber = 0;
     if (!monthNumber || !TryStrToInt(day, dayNumber) || dayNumber < 1 || dayNumber > 31) return;
     int64_t clock = 0;
-    int64_t time = 0;
+    std::optional<int64_t> start;
     if (ReadClock(yearOrTime, clock)) {
-        const int64_t daysNow = now / kDay;
-        // The civil year of Now, found from its day count.
-        int64_t year = 1970 + daysNow / 366;
-        while (DaysSince1970(year + 1, 1, 1) <= daysNow)
-            ++year;
-        time = DaysSince1970(year, monthNumber, dayNumber) * kDay + clock;
-        if (time > now + kDay)
-            time = DaysSince1970(year - 1, monthNumber, dayNumber) * kDay + clock;
+        const int year = YearOf(now);
+        start = DayStart(year, monthNumber, dayNumber);
+        if (!start || *start + clock > now + kDay)
+            start = DayStart(year - 1, monthNumber, dayNumber);
     } else {
         int32_t year = 0;
         if (!TryStrToInt(yearOrTime, year) || year < 1900 || year > 9999) return;
-        time = DaysSince1970(year, monthNumber, dayNumber) * kDay;
+        start = DayStart(year, monthNumber, dayNumber);
     }
+    if (!start) return;
     entry.HasTime = true;
-    entry.Time = time;
+    entry.Time = *start + clock;
 }
 
 // "01-31-24  10:30AM" or "01-31-2024  22:30".
@@ -107,8 +110,10 @@ void ReadDosDate(std::string_view date, std::string_view clock, TEntry& entry)
     const bool am = clock.ends_with("AM") || clock.ends_with("am");
     if ((am || pm) && seconds >= 12 * 3600) seconds -= 12 * 3600; // 12:xx AM is after midnight
     if (pm) seconds += 12 * 3600;
+    const std::optional<int64_t> start = DayStart(year, month, day);
+    if (!start) return;
     entry.HasTime = true;
-    entry.Time = DaysSince1970(year, month, day) * kDay + seconds;
+    entry.Time = *start + seconds;
 }
 
 // A name is entered on the server exactly as listed: it keeps its blanks. The padding of a
@@ -129,23 +134,6 @@ TLineRead ReadSize(std::string_view token, TEntry& entry)
     if (!TryStrToInt64(TrimText(token), size)) return TLineRead::Unreadable;
     entry.Size = std::max<int64_t>(size, 0);
     return TLineRead::Entry;
-}
-
-TEntryKind UnixKind(char type)
-{
-    switch (type) {
-    case 'd':
-        return TEntryKind::Folder;
-    case 'l':
-        return TEntryKind::Link;
-    case 'c':
-    case 'b':
-    case 'p':
-    case 's':
-        return TEntryKind::Other;
-    default:
-        return TEntryKind::File;
-    }
 }
 
 } // namespace
@@ -173,7 +161,7 @@ TLineRead ReadListingLine(std::string_view Line, int64_t Now, TEntry& Entry)
     const std::string_view name = DropFieldsKeepingBlanks(Line, noGroup ? 7 : 8);
     if (name.empty()) return TLineRead::NoEntry;
     Entry.Name = name;
-    Entry.Kind = UnixKind(tokens[0][0]);
+    Entry.Kind = KindOfTypeLetter(tokens[0][0]);
     if (const size_t month = noGroup ? 4 : 5; tokens.size() > month + 2)
         ReadUnixDate(tokens[month], tokens[month + 1], tokens[month + 2], Now, Entry);
     if (Entry.Kind == TEntryKind::Folder) return TLineRead::Entry;

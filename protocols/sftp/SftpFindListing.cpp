@@ -127,12 +127,7 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
         Broken = true; // find names no entry by a path that ends in "/"
         return;
     }
-    const TEntryKind kind = type == 'd'   ? TEntryKind::Folder
-                            : type == 'l' ? TEntryKind::Link
-                            : type == 'f' ? TEntryKind::File
-                            : std::string_view("cbps").find(type) != std::string_view::npos
-                                ? TEntryKind::Other
-                                : TEntryKind::File;
+    const TEntryKind kind = KindOfTypeLetter(type);
     TFound found{kind == TEntryKind::Link ? LinkName(name, LinkTarget) : std::string(name), kind,
                  kind == TEntryKind::Folder ? 0 : size, time};
     // Every entry is held, here or by whoever it is handed on to.

@@ -85,16 +85,15 @@ bool ReadAttributes(TBodyReader& reader, std::string_view longName, TSftpEntry& 
         for (uint32_t i = 0; i < count; ++i)
             if (!reader.String(ignored) || !reader.String(ignored)) return false;
     }
-    const char typeLetter = longName.empty() ? '-' : longName[0];
+    if (!(flags & kHasPermissions)) {
+        entry.Kind = KindOfTypeLetter(longName.empty() ? '-' : longName[0]);
+        return true;
+    }
     const uint32_t type = permissions & kTypeBits;
-    if ((flags & kHasPermissions) ? type == kFolderType : typeLetter == 'd')
-        entry.Kind = TEntryKind::Folder;
-    else if ((flags & kHasPermissions) ? type == kLinkType : typeLetter == 'l')
-        entry.Kind = TEntryKind::Link;
-    else if ((flags & kHasPermissions)
-                 ? type != kFileType && type != 0
-                 : std::string_view("cbps").find(typeLetter) != std::string_view::npos)
-        entry.Kind = TEntryKind::Other; // a device, a pipe or a socket
+    entry.Kind = type == kFolderType              ? TEntryKind::Folder
+                 : type == kLinkType              ? TEntryKind::Link
+                 : type == kFileType || type == 0 ? TEntryKind::File
+                                                  : TEntryKind::Other; // a device, pipe or socket
     return true;
 }
 

@@ -151,6 +151,7 @@ TEST(ParseListing, KindsAndTimes)
         {"srwxrwxrwx 1 o g 0 Jan 1 2000 socket", TEntryKind::Other, true, 946684800},
         {"prw-r--r-- 1 o g 0 Jan 1 2000 pipe", TEntryKind::Other, true, 946684800},
         {"-rw-r--r-- 1 o g 5 Foo 1 2000 nodate", TEntryKind::File, false, 0},
+        {"-rw-r--r-- 1 o g 5 Feb 30 2000 nosuchday", TEntryKind::File, false, 0},
         {"-rw-r--r-- 1 owner 1234 Jan 15 10:30 no group", TEntryKind::File, true, 1736937000},
         {"01-15-99  10:30AM       <DIR>          My Folder", TEntryKind::Folder, true, 916396200},
         {"06-01-24  09:15PM                 1024 index.html", TEntryKind::File, true, 1717276500},
