@@ -40,12 +40,10 @@ TLogin LoginFor(const TLoginRequest& Request, const std::string& NetrcPath)
 
 std::string WrittenAddress(const TLogin& Login)
 {
-    if (Login.PortWritten) return HostAndPort(Login);
-    return Login.Host.find(':') != std::string::npos ? "[" + Login.Host + "]" : Login.Host;
+    return Login.PortWritten ? HostAndPort(Login) : BracketedHost(Login.Host);
 }
 
 std::string HostAndPort(const TLogin& Login)
 {
-    const bool v6 = Login.Host.find(':') != std::string::npos;
-    return (v6 ? "[" + Login.Host + "]" : Login.Host) + ":" + std::to_string(Login.Port);
+    return BracketedHost(Login.Host) + ":" + std::to_string(Login.Port);
 }

@@ -152,17 +152,20 @@ TSiteUrl ParseSiteUrl(std::string_view text)
     return site;
 }
 
+std::string BracketedHost(const std::string& Host)
+{
+    return Host.find(':') != std::string::npos ? "[" + Host + "]" : Host;
+}
+
 std::string HostAndPort(const TSiteUrl& site)
 {
-    const bool v6 = site.Host.find(':') != std::string::npos;
-    return (v6 ? "[" + site.Host + "]" : site.Host) + ":" + std::to_string(site.Port);
+    return BracketedHost(site.Host) + ":" + std::to_string(site.Port);
 }
 
 std::string SiteText(const TSiteUrl& site)
 {
     const bool ownPort = site.Port == DefaultPort(site.Protocol);
-    const bool v6 = site.Host.find(':') != std::string::npos;
-    const std::string host = ownPort ? (v6 ? "[" + site.Host + "]" : site.Host) : HostAndPort(site);
+    const std::string host = ownPort ? BracketedHost(site.Host) : HostAndPort(site);
     if (site.Protocol == TSiteProtocol::Ftp) return host;
     return std::string(SchemeName(site.Protocol)) + "://" + host;
 }

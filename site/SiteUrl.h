@@ -48,6 +48,9 @@ std::string SiteText(const TSiteUrl& site);
 
 // "host:port" (an IPv6 host in brackets), the address form the FTP client reads.
 std::string HostAndPort(const TSiteUrl& site);
+// A host as a site text names it: an IPv6 address in brackets, so that its colons are not
+// taken for the port's.
+std::string BracketedHost(const std::string& Host);
 
 // "ftp", "ftpes", "ftps" or "sftp".
 const char* SchemeName(TSiteProtocol protocol);
