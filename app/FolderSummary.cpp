@@ -79,7 +79,8 @@ std::string UnreadSuffix(const TFolderData& Data)
 {
     const TReadError* error = Data.ChildList ? Data.ChildList->ReadError() : nullptr;
     if (!error) return {};
-    return SummaryWord(error->Error.empty() ? kPartlyReadSuffix : kUnreadableSuffix);
+    const bool partly = error->Error.empty() || error->CutShort;
+    return SummaryWord(partly ? kPartlyReadSuffix : kUnreadableSuffix);
 }
 
 std::string ReadErrorText(const TFolderList& List)
@@ -87,6 +88,10 @@ std::string ReadErrorText(const TFolderList& List)
     const TReadError* error = List.ReadError();
     if (!error) return {};
     std::string text = ShownUtf8(error->Error);
+    if (error->CutShort)
+        text = QCoreApplication::translate("FolderSummary", "The server cut the listing short: %1")
+                   .arg(QString::fromStdString(text))
+                   .toStdString();
     if (error->UnreadLines > 0) {
         if (!text.empty()) text += "; ";
         const QString lines =

@@ -246,6 +246,7 @@ int main(int argc, char** argv)
     PrintReadErrors(std::cerr, errors);
     if (stopRequested.load()) return kExitBySignal + stopSignal.load();
     if (root.Partial || !saved) return kExitScanFailed; // the scan or the file fell short
-    if (!errors.Unreadable.empty() || !errors.WithUnreadLines.empty()) return kExitUnreadable;
+    if (!errors.Unreadable.empty() || !errors.WithUnreadLines.empty() || !errors.CutShort.empty())
+        return kExitUnreadable;
     return 0;
 }

@@ -20,6 +20,9 @@ struct TListResult {
     // Entries the site listed in a form that could not be read: neither handed on nor lost
     // without a word.
     uint32_t Unreadable = 0;
+    // The site's words when it ended the listing before its end (a cap on the lines it sends):
+    // the entries read are kept, and the folder is marked as not read whole.
+    std::string CutShort = {};
     bool Listed() const { return Refusal.empty(); }
 };
 

@@ -151,7 +151,7 @@ private:
         }
         List.Reserve(pending);
         if (!pending.Refusal.empty() || pending.UnreadLines)
-            List.SetReadError(std::move(pending.Refusal), pending.UnreadLines);
+            List.SetReadError({std::move(pending.Refusal), pending.UnreadLines, pending.CutShort});
         Path.push_back({&List, std::move(pending)});
         return true;
     }
@@ -162,11 +162,11 @@ private:
         TFolderList& child = List.AddSubfolder(Entry);
         if (AtLimit) return false; // counted, never entered
         if (Visit == TFolderVisit::Unsafe) {
-            child.SetReadError(kUnsafeNameError, 0);
+            child.SetReadError({kUnsafeNameError});
             return false;
         }
         if (Visit == TFolderVisit::TooDeep) {
-            child.SetReadError(kTooDeepError, 0);
+            child.SetReadError({kTooDeepError});
             return false;
         }
         try {
@@ -282,7 +282,7 @@ void TFolderList::AddTotalsOf(const TFolderList& Child)
     FileCount += Child.FileCount;
 }
 
-void TFolderList::SetReadError(std::string Error, uint32_t UnreadLines)
+void TFolderList::SetReadError(TReadError Error)
 {
-    Trouble = std::make_unique<TReadError>(TReadError{std::move(Error), UnreadLines});
+    Trouble = std::make_unique<TReadError>(std::move(Error));
 }

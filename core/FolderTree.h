@@ -39,6 +39,9 @@ struct TScanOptions {
 struct TReadError {
     std::string Error;        // the server's refusal of the folder, or "too deep"; else empty
     uint32_t UnreadLines = 0; // listing lines that could not be read
+    // The server ended the listing before its end: Error holds its words, and the entries it
+    // sent are in the tree.
+    bool CutShort = false;
 };
 
 class TFolderList {
@@ -104,7 +107,7 @@ private:
     void DropLastSubfolder();
     // Adds a subfolder's totals, once it is complete.
     void AddTotalsOf(const TFolderList& Child);
-    void SetReadError(std::string Error, uint32_t UnreadLines);
+    void SetReadError(TReadError Error);
 
     TRootSetting<std::string> RootPath;
     std::unique_ptr<TReadError> Trouble;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 
 namespace {
 
@@ -134,7 +135,7 @@ bool TListingPool::ListOne(TFolderLister& Lister, const TKey& Key, const std::st
                            std::unique_lock<std::mutex>& Held)
 {
     TOutcome outcome = ListFolder(Lister, Folder);
-    std::optional<TTreeListing::TSections> tree;
+    std::optional<TTreeAnswer> tree;
     if (!outcome.Error && Recursive && Key.empty() && !Stop)
         tree = ListRecursive(Lister, Folder, outcome.Entries);
 
@@ -230,15 +231,41 @@ TListingPool::TOutcome TListingPool::ListFolder(TFolderLister& Lister, const std
     return outcome;
 }
 
-// The whole tree from one "LIST -R", if the answer holds exactly what listing folder by folder
-// would: a first section equal to the plain listing, and a section for every folder in it.
-std::optional<TTreeListing::TSections> TListingPool::ListRecursive(TFolderLister& Lister,
-                                                                   const std::string& StartPath,
-                                                                   const TPendingList& Plain)
+namespace {
+
+bool NamesItself(const TTreeListing::TSection& Section)
+{
+    return std::any_of(Section.Entries.begin(), Section.Entries.end(),
+                       [](const TEntry& entry) { return entry.Name == "."; });
+}
+
+// A server that caps the depth of a recursive answer names the folders at the cap with empty
+// sections, as if they held nothing. Where its sections name each folder itself ("."), as "ls
+// -a" does, a section that does not was never listed.
+std::set<std::string> SectionsNeverListed(const TTreeListing::TSections& Sections)
+{
+    std::set<std::string> unlisted;
+    if (std::none_of(Sections.begin(), Sections.end(),
+                     [](const auto& section) { return NamesItself(section.second); }))
+        return unlisted;
+    for (const auto& [path, section] : Sections)
+        if (!NamesItself(section)) unlisted.insert(path);
+    return unlisted;
+}
+
+} // namespace
+
+// The tree from one "LIST -R", where its first section equals the plain listing. A folder whose
+// section is missing or in doubt (the last one of an answer the server cut short, or one below
+// the depth where it stopped) is listed on its own instead, with everything below it.
+std::optional<TListingPool::TTreeAnswer> TListingPool::ListRecursive(TFolderLister& Lister,
+                                                                     const std::string& StartPath,
+                                                                     const TPendingList& Plain)
 {
     TTreeListing tree(StartPath);
+    TListResult result;
     try {
-        const TListResult result = Lister.ListRecursive(StartPath, tree.Events());
+        result = Lister.ListRecursive(StartPath, tree.Events());
         if (!result.Listed()) return std::nullopt;
     } catch (...) {
         return std::nullopt; // listed folder by folder instead
@@ -249,30 +276,42 @@ std::optional<TTreeListing::TSections> TListingPool::ListRecursive(TFolderLister
         section.Entries.DropRepeats();
     const auto top = parsed->find(StartPath);
     if (top == parsed->end() || !SameEntries(top->second.Entries, Plain)) return std::nullopt;
+    std::set<std::string> doubtful = SectionsNeverListed(*parsed);
+    if (!result.CutShort.empty()) doubtful.insert(tree.LastFolder());
+    if (doubtful.count(StartPath)) return std::nullopt;
 
     // Marks the sections the walk reaches. A listing names each folder once (its repeats left
-    // out as it was sorted), so the walk takes each of them once.
+    // out as it was sorted), so the walk takes each of them once. Keys are made as Store makes
+    // them, so that the folders listed again take their place in depth-first order.
+    TTreeAnswer answer;
     top->second.Reached = true;
-    std::vector<TTreeListing::TSections::iterator> pending = {top};
+    std::vector<std::pair<TTreeListing::TSections::iterator, TKey>> pending = {{top, {}}};
     while (!pending.empty()) {
-        const auto folder = pending.back();
+        const auto [folder, key] = pending.back();
         pending.pop_back();
-        const std::string_view below = std::string_view(folder->first).substr(StartPath.size());
-        const size_t depth = size_t(std::count(below.begin(), below.end(), '/'));
+        uint32_t index = 0;
         for (const TEntry entry : folder->second.Entries) {
-            if (!IsEnteredFolder(entry, depth)) continue;
-            const auto child = parsed->find(folder->first + std::string(entry.Name) + "/");
-            if (child == parsed->end()) return std::nullopt; // a folder without its section
+            TKey childKey = key;
+            childKey.push_back(index++);
+            if (!IsEnteredFolder(entry, key.size())) continue;
+            std::string path = folder->first + std::string(entry.Name) + "/";
+            const auto child = parsed->find(path);
+            if (child == parsed->end() || doubtful.count(path)) {
+                answer.Relist.emplace_back(std::move(childKey), std::move(path));
+                continue;
+            }
             child->second.Reached = true;
-            pending.push_back(child);
+            pending.emplace_back(child, std::move(childKey));
         }
     }
-    return parsed;
+    answer.Sections = std::move(*parsed);
+    return answer;
 }
 
 // Hands each section over as it goes, so that no folder's entries are held twice.
-void TListingPool::StoreTree(TTreeListing::TSections& Tree)
+void TListingPool::StoreTree(TTreeAnswer& Answer)
 {
+    TTreeListing::TSections& Tree = Answer.Sections;
     while (!Tree.empty()) {
         auto node = Tree.extract(Tree.begin());
         TTreeListing::TSection& section = node.mapped();
@@ -282,6 +321,9 @@ void TListingPool::StoreTree(TTreeListing::TSections& Tree)
         ++ListedAhead;
         stored.Entries = std::move(section.Entries);
     }
+    if (Stop) return;
+    for (const auto& [key, folder] : Answer.Relist)
+        Request(key, folder);
 }
 
 void TListingPool::Store(const TKey& Key, const std::string& Folder, TOutcome Outcome)

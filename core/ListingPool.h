@@ -62,6 +62,12 @@ private:
         TPendingList Entries;
         std::exception_ptr Error;
     };
+    // What one recursive listing gives: the sections the walk reaches, and the folders whose
+    // sections are missing or in doubt, to be listed on their own.
+    struct TTreeAnswer {
+        TTreeListing::TSections Sections;
+        std::vector<std::pair<TKey, std::string>> Relist;
+    };
 
     void StartWorker(std::unique_ptr<TFolderLister> Made); // under Lock
     void GrowIfWaiting();                                  // under Lock
@@ -76,11 +82,11 @@ private:
     void Requeue(const TKey& Key, const std::string& Folder);   // under Lock
     TOutcome ListFolder(TFolderLister& Lister, const std::string& Folder);
     // The section of every folder below StartPath, those the walk reaches marked Reached;
-    // nothing when the answer cannot stand in for listing folder by folder.
-    std::optional<TTreeListing::TSections>
-    ListRecursive(TFolderLister& Lister, const std::string& StartPath, const TPendingList& Plain);
+    // nothing when the answer cannot stand in for the start folder's listing.
+    std::optional<TTreeAnswer> ListRecursive(TFolderLister& Lister, const std::string& StartPath,
+                                             const TPendingList& Plain);
     void Store(const TKey& Key, const std::string& Folder, TOutcome Outcome); // under Lock
-    void StoreTree(TTreeListing::TSections& Tree);                            // under Lock
+    void StoreTree(TTreeAnswer& Tree);                                        // under Lock
     void Request(const TKey& Key, const std::string& Folder);                 // under Lock
     void PassOn(std::unique_lock<std::mutex>& Held, const TEvents& Events);
     bool MayList() const; // under Lock

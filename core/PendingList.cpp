@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -119,9 +120,14 @@ TPendingList::TItem TPendingList::TakeFirst()
 
 bool SameEntries(const TPendingList& A, const TPendingList& B)
 {
-    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](const TEntry& a, const TEntry& b) {
-        return a.Name == b.Name && a.Kind == b.Kind && a.Size == b.Size;
-    });
+    const auto entries = [](const TPendingList& list) {
+        std::vector<std::tuple<std::string_view, TEntryKind, int64_t>> kept;
+        for (const TEntry entry : list)
+            if (FolderVisit(entry.Name, 0) != TFolderVisit::NotAnEntry)
+                kept.emplace_back(entry.Name, entry.Kind, entry.Size);
+        return kept;
+    };
+    return entries(A) == entries(B);
 }
 
 void ListInto(TFolderLister& Lister, const std::string& Folder, TPendingList& Into)
@@ -138,4 +144,8 @@ void FinishListing(TListResult Result, TPendingList& Into)
     }
     Into.UnreadLines = Result.Unreadable;
     Into.DropRepeats();
+    if (!Result.CutShort.empty()) {
+        Into.Refusal = std::move(Result.CutShort);
+        Into.CutShort = true;
+    }
 }

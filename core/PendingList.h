@@ -40,6 +40,8 @@ public:
     // line), and how many entries could not be read. Neither is an entry.
     std::string Refusal;
     uint32_t UnreadLines = 0;
+    // The site ended the listing before its end: Refusal holds its words, the entries read stay.
+    bool CutShort = false;
 
     // The entries not yet taken; in order once sorted. A name lives as long as the list.
     class const_iterator {
@@ -80,11 +82,11 @@ private:
     bool Sorted = true;
 };
 
-// Two listings of the same entries, in the same order.
+// Two listings of the same entries, in the same order, whether or not they name "." and "..".
 bool SameEntries(const TPendingList& A, const TPendingList& B);
 
 // Lists Folder into Into, sorted; a refusal leaves it empty, with the site's answer.
 void ListInto(TFolderLister& Lister, const std::string& Folder, TPendingList& Into);
 // The end of a listing whose entries went into Into: a refused one holds none, and the rest
-// no repeats.
+// no repeats; a cut one keeps what was read.
 void FinishListing(TListResult Result, TPendingList& Into);

@@ -8,7 +8,8 @@ TReadErrors CollectReadErrors(const TFolderList& Root)
     TReadErrors errors;
     const auto note = [&errors](const TFolderList& list) {
         if (const TReadError* error = list.ReadError()) {
-            if (!error->Error.empty()) errors.Unreadable.push_back(&list);
+            if (!error->Error.empty())
+                (error->CutShort ? errors.CutShort : errors.Unreadable).push_back(&list);
             if (error->UnreadLines) errors.WithUnreadLines.push_back(&list);
         }
     };

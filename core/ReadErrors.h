@@ -8,6 +8,7 @@
 struct TReadErrors {
     std::vector<const TFolderList*> Unreadable;      // refused by the server, or too deep
     std::vector<const TFolderList*> WithUnreadLines; // read, less some listing lines
+    std::vector<const TFolderList*> CutShort;        // read up to where the server stopped
 };
 
 // In depth-first order, without recursion.

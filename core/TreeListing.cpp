@@ -12,7 +12,8 @@ TFolderLister::TTreeEvents TTreeListing::Events()
                     Broken = true;
                     return;
                 }
-                Current = &Sections[StartPath + below].Entries;
+                Last = StartPath + below;
+                Current = &Sections[Last].Entries;
             },
             [this](const TEntry& entry) {
                 if (!Current)

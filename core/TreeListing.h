@@ -24,10 +24,13 @@ public:
     // below it); nothing when the answer does not have that layout: entries before the
     // first folder, the start folder not first, or a folder named twice.
     std::optional<TSections> Finish();
+    // The full path of the folder whose section came last: the one a cut answer ended in.
+    const std::string& LastFolder() const { return Last; }
 
 private:
     const std::string StartPath;
     TSections Sections;
+    std::string Last;
     TPendingList* Current = nullptr;
     bool Broken = false;
 };

@@ -25,7 +25,8 @@ void WriteJsonReadError(std::ostream& out, const TFolderList& folder)
 {
     const TReadError* error = folder.ReadError();
     if (!error) return;
-    if (!error->Error.empty()) out << ", \"error\": " << JsonName(error->Error);
+    if (!error->Error.empty())
+        out << (error->CutShort ? ", \"cut_short\": " : ", \"error\": ") << JsonName(error->Error);
     if (error->UnreadLines) out << ", \"unread_lines\": " << error->UnreadLines;
 }
 
@@ -129,6 +130,9 @@ void PrintReadErrors(std::ostream& out, const TReadErrors& errors)
             out << "  " << ShownUtf8(list->Path()) << ": " << ShownUtf8(list->ReadError()->Error)
                 << "\n";
     }
+    for (const TFolderList* list : errors.CutShort)
+        out << "The server cut the listing of " << ShownUtf8(list->Path())
+            << " short: " << ShownUtf8(list->ReadError()->Error) << "\n";
     for (const TFolderList* list : errors.WithUnreadLines)
         out << count(list->ReadError()->UnreadLines, "listing line", "listing lines")
             << " could not be read in " << ShownUtf8(list->Path()) << "\n";

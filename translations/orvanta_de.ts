@@ -12,6 +12,10 @@
         <translation>%1 Zeilen der Auflistung konnten nicht gelesen werden</translation>
     </message>
     <message>
+        <source>The server cut the listing short: %1</source>
+        <translation>Der Server hat die Auflistung vorzeitig beendet: %1</translation>
+    </message>
+    <message>
         <source>(free space)</source>
         <translation>(freier Platz)</translation>
     </message>

@@ -60,7 +60,7 @@ TListResult TFtpClient::List(const std::string& folder, const TEntryEvent& onEnt
 {
     TListingEntries entries(onEntry);
     TListResult result =
-        ListWith("LIST", folder, [&](std::string_view line) { entries.Line(line); });
+        ListWith(TListingKind::Folder, folder, [&](std::string_view line) { entries.Line(line); });
     result.Unreadable += entries.Unreadable;
     return result;
 }
@@ -69,7 +69,7 @@ TListResult TFtpClient::ListRecursive(const std::string& folder, const TTreeEven
 {
     TRecursiveListingReader reader(folder, events);
     TListResult result =
-        ListWith("LIST -R", folder, [&](std::string_view line) { reader.Line(line); });
+        ListWith(TListingKind::Tree, folder, [&](std::string_view line) { reader.Line(line); });
     if (result.Listed() && !reader.Finish())
         result.Refusal = "The answer to LIST -R is not laid out as a recursive listing";
     return result;
@@ -141,7 +141,8 @@ void TFtpClient::ListBatch(const std::vector<std::string>& Folders, const TBatch
         for (size_t j = i + 1; j < Folders.size() && !next; ++j)
             if (!done[j]) next = &Folders[j];
         onDone(i, ListWith(
-                      "LIST", Folders[i], [&](std::string_view line) { onLine(i, line); }, next));
+                      TListingKind::Folder, Folders[i],
+                      [&](std::string_view line) { onLine(i, line); }, next));
     }
 }
 
@@ -184,7 +185,7 @@ void TFtpClient::CheckFolder(const std::string& folder) const
     if (folder.empty()) throw EFtpError("A folder path must not be empty");
 }
 
-TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
+TListResult TFtpClient::ListWith(TListingKind kind, const std::string& folder,
                                  const TLineEvent& onLine, const std::string* next)
 {
     CheckFolder(folder);
@@ -205,7 +206,7 @@ TListResult TFtpClient::ListWith(const char* command, const std::string& folder,
     };
     while (true) {
         try {
-            return LoggedIn([&] { return Listings.List(command, folder, countedLine, next); });
+            return LoggedIn([&] { return Listings.List(kind, folder, countedLine, next); });
         } catch (const TOutOfStep& step) {
             // Replies and commands came apart: a fresh login puts them in step again, and the
             // folder is listed once more.

@@ -1,12 +1,13 @@
 // A small read-only FTP client over libcurl: logs in once, then lists folders on the same
 // control connection, in plain text or over TLS. It only ever sends AUTH, USER, PASS, PBSZ,
-// PROT, PWD, CWD, TYPE, EPSV/PASV, LIST, STAT and QUIT.
+// PROT, PWD, CWD, TYPE, EPSV/PASV, LIST (with -a and -R), STAT and QUIT.
 #pragma once
 
 #include "FolderLister.h"
 #include "FtpAddress.h"
 #include "FtpError.h"
 #include "FtpListingLines.h"
+#include "FtpListings.h"
 #include "FtpLogin.h"
 #include "ServerTraits.h"
 
@@ -51,7 +52,7 @@ public:
     bool ListsBatchAtOnce() const override;
 
 private:
-    TListResult ListWith(const char* command, const std::string& folder, const TLineEvent& onLine,
+    TListResult ListWith(TListingKind kind, const std::string& folder, const TLineEvent& onLine,
                          const std::string* next = nullptr);
     void ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
                        const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);

@@ -6,8 +6,11 @@
 #include "FtpListingLines.h"
 #include "FtpListingParser.h"
 #include "PendingList.h"
+#include "WalkRule.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -29,6 +32,14 @@ constexpr size_t kMaxPipelinedBytes = 16 * 1024;
 // the same packet, some read the commands waiting while they send a long STAT answer (to look
 // for an abort) and lose them.
 constexpr long kPipelineLagSeconds = 3;
+// The most bytes of a listing kept to compare it with another way of listing the same folder.
+constexpr size_t kComparedBytes = size_t(1) << 20;
+// Servers cap a listing at a number of lines (ten thousand is a common default) and say so in
+// the closing reply of LIST, but not in a STAT answer: one that long is checked against LIST.
+constexpr size_t kDoubtedStatLines = 1000;
+// How many folders that are empty both with LIST and with "LIST -a" are listed both ways before
+// the server is taken not to tell: they prove nothing, yet a tree of them must not pay twice.
+constexpr int kMaxListAllTrials = 16;
 
 int ReplyClass(const TFtpReply& reply) { return reply.Code / 100; }
 
@@ -49,6 +60,53 @@ bool SameEntries(const std::vector<std::string>& a, const std::vector<std::strin
         return std::make_pair(std::move(taken), parsed.Unreadable);
     };
     return entries(a) == entries(b);
+}
+
+// The entries of a listing by name and kind, "." and ".." left out: each one's size and line.
+using TListedEntries = std::map<std::pair<std::string, TEntryKind>, std::pair<int64_t, size_t>>;
+
+TListedEntries ListedEntries(const std::vector<std::string>& lines)
+{
+    TListedEntries entries;
+    size_t index = 0;
+    TListingEntries parsed([&](const TEntry& entry) {
+        if (FolderVisit(entry.Name, 0) != TFolderVisit::NotAnEntry)
+            entries.try_emplace({std::string(entry.Name), entry.Kind}, entry.Size, index);
+    });
+    for (; index < lines.size(); ++index)
+        parsed.Line(lines[index]);
+    return entries;
+}
+
+// The lines of All that list what Plain leaves out, where that is only dot-files: All lists
+// each entry of Plain as Plain does, and more only by names that begin with ".". Nothing when
+// All is another listing (a server that took "-a" for a name, say).
+std::optional<std::vector<std::string>> HiddenLines(const std::vector<std::string>& plain,
+                                                    const std::vector<std::string>& all)
+{
+    const TListedEntries shown = ListedEntries(plain);
+    TListedEntries every = ListedEntries(all);
+    for (const auto& [key, entry] : shown) {
+        const auto found = every.find(key);
+        if (found == every.end() || found->second.first != entry.first) return std::nullopt;
+        every.erase(found);
+    }
+    std::vector<std::string> hidden;
+    for (const auto& [key, entry] : every) {
+        if (!key.first.starts_with('.')) return std::nullopt;
+        hidden.push_back(all[entry.second]);
+    }
+    return hidden;
+}
+
+// A closing reply that says the server stopped the listing before its end ("Output truncated
+// to 10000 matches").
+bool SaysCutShort(const TFtpReply& reply)
+{
+    std::string text = reply.Line;
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("truncated") != std::string::npos;
 }
 
 // Every command here is answered by success (2xx) or a refusal (4xx, 5xx); Also lets more
@@ -78,20 +136,78 @@ bool SaysEmpty(const TFtpReply& reply)
 
 } // namespace
 
-TListResult TFtpListings::List(const char* command, const std::string& folder,
+TListResult TFtpListings::List(TListingKind kind, const std::string& folder,
                                const TLineEvent& onLine, const std::string* next)
 {
-    const bool plain = std::string_view(command) == "LIST";
-    if (plain && Traits->StatListing == TServerTraits::Trusted) {
-        const TStatAnswer answer = StatExchange(folder, Traits->StatCode, onLine);
-        if (!answer.Refusal.empty()) return {answer.Refusal};
-        if (answer.Code) return {};
+    if (kind == TListingKind::Tree) return Exchange(DataCommand(kind), folder, onLine, nullptr);
+    if (const auto doubted = DoubtedStat.find(folder); doubted != DoubtedStat.end()) {
+        const size_t statLines = doubted->second;
+        DoubtedStat.erase(doubted);
+        return ListAfterDoubtedStat(folder, statLines, onLine);
     }
-    if (plain && Traits->StatListing == TServerTraits::Untried)
-        return ListAndTryStat(folder, onLine);
-    // Commands go out ahead only where every folder is listed with LIST.
-    return Exchange(command, folder, onLine,
-                    plain && Traits->StatListing == TServerTraits::Refused ? next : nullptr);
+    if (Traits->StatListing == TServerTraits::Trusted) return ListWithStat(folder, onLine);
+    if (Traits->StatListing == TServerTraits::Untried || Traits->ListAll == TServerTraits::Untried)
+        return ListAndTryOthers(folder, onLine);
+    // Commands go out ahead only where every folder is listed over data.
+    return Exchange(DataCommand(kind), folder, onLine,
+                    Traits->StatListing == TServerTraits::Refused ? next : nullptr);
+}
+
+const char* TFtpListings::DataCommand(TListingKind kind) const
+{
+    const bool all = Traits->ListAll == TServerTraits::Trusted;
+    if (kind == TListingKind::Tree) return all ? "LIST -aR" : "LIST -R";
+    return all ? "LIST -a" : "LIST";
+}
+
+const char* TFtpListings::StatCommand() const { return Traits->StatAll ? "STAT -a ." : "STAT ."; }
+
+TListResult TFtpListings::ListWithStat(const std::string& folder, const TLineEvent& onLine)
+{
+    const size_t doubtedFrom = StatDoubtedFrom();
+    std::vector<std::string> held;
+    size_t lines = 0;
+    const TStatAnswer answer =
+        StatExchange(folder, StatCommand(), Traits->StatCode, [&](std::string_view line) {
+            if (++lines < doubtedFrom) held.emplace_back(line);
+        });
+    if (!answer.Refusal.empty()) return {answer.Refusal};
+    if (!answer.Code) return Exchange(DataCommand(TListingKind::Folder), folder, onLine, nullptr);
+    if (lines >= doubtedFrom) return ListAfterDoubtedStat(folder, lines, onLine);
+    for (const std::string& line : held)
+        onLine(line);
+    return {};
+}
+
+size_t TFtpListings::StatDoubtedFrom() const
+{
+    return std::min<size_t>(Traits->StatCap,
+                            std::max<size_t>(kDoubtedStatLines, Traits->StatWholeUpTo + 1));
+}
+
+TListResult TFtpListings::ListAfterDoubtedStat(const std::string& folder, size_t statLines,
+                                               const TLineEvent& onLine)
+{
+    size_t listed = 0;
+    TListResult result = Exchange(
+        DataCommand(TListingKind::Folder), folder,
+        [&](std::string_view line) {
+            ++listed;
+            onLine(line);
+        },
+        nullptr);
+    if (!result.Listed()) return result;
+    if (!result.CutShort.empty() || listed > statLines) {
+        size_t cap = Traits->StatCap;
+        while (statLines < cap && !Traits->StatCap.compare_exchange_weak(cap, statLines)) {
+        }
+    } else {
+        size_t whole = Traits->StatWholeUpTo;
+        while (statLines > whole &&
+               !Traits->StatWholeUpTo.compare_exchange_weak(whole, statLines)) {
+        }
+    }
+    return result;
 }
 
 size_t TFtpListings::PipelineLimit() const
@@ -263,17 +379,19 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
         }
     }
     lines.Finish();
-    return {};
+    TListResult result;
+    if (SaysCutShort(*final)) result.CutShort = final->Line;
+    return result;
 }
 
-// Lists folder with "STAT ." on the control connection: the listing's lines come between the
-// first and the last line of a multi-line reply with ExpectedCode (any 2xx code when 0).
-// Its code is missing when the answer was anything else (then LIST decides).
-TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, int expectedCode,
-                                                     const TLineEvent& onLine)
+// Lists folder with Command ("STAT ." or "STAT -a .") on the control connection: the listing's
+// lines come between the first and the last line of a multi-line reply with ExpectedCode (any
+// 2xx code when 0). Its code is missing when the answer was anything else (then LIST decides).
+TFtpListings::TStatAnswer TFtpListings::StatExchange(const std::string& folder, const char* command,
+                                                     int expectedCode, const TLineEvent& onLine)
 {
     Control.StartBatch();
-    Control.Send(ChangeFolderCommands(folder) + "STAT .\r\n");
+    Control.Send(ChangeFolderCommands(folder) + command + "\r\n");
     // After a refused change of folder the answer is about another folder: read, not used.
     const std::string refusal = ReadChangeFolderReplies(folder);
     const std::optional<int> code = ReadStatAnswer(refusal.empty(), expectedCode, onLine);
@@ -306,12 +424,12 @@ std::optional<int> TFtpListings::ReadStatAnswer(bool wanted, int expectedCode,
     return code;
 }
 
-// Lists folder with LIST and then tries "STAT ." on it: a server whose answer gives the same
-// entries is trusted to list the following folders with STAT. "." and ".." (which some servers
-// add to the STAT answer alone) are no entries: the walk skips them.
-TListResult TFtpListings::ListAndTryStat(const std::string& folder, const TLineEvent& onLine)
+// Lists folder with LIST, then learns from it what the server's other listings give: whether
+// "LIST -a" adds only the dot-files that LIST leaves out (those then go on as well), and whether
+// a STAT answer gives the same entries, which makes the following folders listed that way. "."
+// and ".." (which some servers add to one answer alone) are no entries: the walk skips them.
+TListResult TFtpListings::ListAndTryOthers(const std::string& folder, const TLineEvent& onLine)
 {
-    constexpr size_t kComparedBytes = size_t(1) << 20;
     std::vector<std::string> listed;
     size_t listedBytes = 0;
     const TListResult result = Exchange(
@@ -322,29 +440,82 @@ TListResult TFtpListings::ListAndTryStat(const std::string& folder, const TLineE
             onLine(line);
         },
         nullptr);
-    // An empty or unreadable folder proves nothing: the next one is tried instead.
-    if (!result.Listed() || listed.empty() || listedBytes > kComparedBytes) return result;
-    std::vector<std::string> stated;
-    bool longer = false; // more lines than LIST gave, "." and ".." aside: not the same
+    // An unreadable or very large folder proves nothing: the next one is tried instead.
+    if (!result.Listed() || listedBytes > kComparedBytes) return result;
+    std::vector<std::string> reference = listed; // the folder's entries, dot-files included
     try {
-        const std::optional<int> code = StatExchange(folder, 0, [&](std::string_view line) {
-                                            if (stated.size() > listed.size() + 2)
-                                                longer = true;
-                                            else
-                                                stated.emplace_back(line);
-                                        }).Code;
-        const bool same = code && !longer && SameEntries(stated, listed);
-        if (same) Traits->StatCode = *code; // before the trust that makes others read it
-        Traits->StatListing = same ? TServerTraits::Trusted : TServerTraits::Refused;
+        if (Traits->ListAll == TServerTraits::Untried)
+            TryListAll(folder, listed, reference, onLine);
+        // An empty folder proves nothing either.
+        if (Traits->StatListing == TServerTraits::Untried && !reference.empty())
+            TryStat(folder, reference);
+        return result;
     } catch (const EFtpError&) {
         if (Control.IsAborted()) throw;
-        Traits->StatListing = TServerTraits::Refused;
-        Session.Disconnect();
     } catch (const TDropped&) {
-        Traits->StatListing = TServerTraits::Refused;
-        Session.Disconnect();
+    } catch (const TOutOfStep&) {
+    } catch (const TDataRefused&) {
     }
+    // A server that fails a listing it was only tried with is not asked it again.
+    if (Traits->ListAll == TServerTraits::Untried) Traits->ListAll = TServerTraits::Refused;
+    if (Traits->StatListing == TServerTraits::Untried) Traits->StatListing = TServerTraits::Refused;
+    Session.Disconnect();
     return result;
+}
+
+void TFtpListings::TryListAll(const std::string& folder, const std::vector<std::string>& listed,
+                              std::vector<std::string>& reference, const TLineEvent& onLine)
+{
+    std::vector<std::string> all;
+    size_t allBytes = 0;
+    const TListResult result = Exchange(
+        "LIST -a", folder,
+        [&](std::string_view line) {
+            allBytes += LineCost(line);
+            if (allBytes <= kComparedBytes) all.emplace_back(line);
+        },
+        nullptr);
+    const auto hidden =
+        result.Listed() && allBytes <= kComparedBytes ? HiddenLines(listed, all) : std::nullopt;
+    if (!hidden) {
+        Traits->ListAll = TServerTraits::Refused;
+        return;
+    }
+    if (listed.empty() && hidden->empty()) {
+        if (++Traits->ListAllTrials >= kMaxListAllTrials) Traits->ListAll = TServerTraits::Refused;
+        return;
+    }
+    Traits->ListAll = TServerTraits::Trusted;
+    for (const std::string& line : *hidden) {
+        onLine(line);
+        reference.push_back(line);
+    }
+}
+
+// "STAT -a ." first where "LIST -a" lists the dot-files, since some servers leave them out of
+// "STAT ." as of LIST; then "STAT .". The first whose answer gives the reference's entries is
+// trusted.
+void TFtpListings::TryStat(const std::string& folder, const std::vector<std::string>& reference)
+{
+    for (const bool all : {true, false}) {
+        if (all && Traits->ListAll != TServerTraits::Trusted) continue;
+        std::vector<std::string> stated;
+        bool longer = false; // more lines than the reference, "." and ".." aside: not the same
+        const std::optional<int> code =
+            StatExchange(folder, all ? "STAT -a ." : "STAT .", 0, [&](std::string_view line) {
+                if (stated.size() > reference.size() + 2)
+                    longer = true;
+                else
+                    stated.emplace_back(line);
+            }).Code;
+        if (code && !longer && SameEntries(stated, reference)) {
+            Traits->StatCode = *code; // before the trust that makes others read it
+            Traits->StatAll = all;
+            Traits->StatListing = TServerTraits::Trusted;
+            return;
+        }
+    }
+    Traits->StatListing = TServerTraits::Refused;
 }
 
 void TFtpListings::SendPipelined(const std::vector<std::string>& folders,
@@ -353,7 +524,7 @@ void TFtpListings::SendPipelined(const std::vector<std::string>& folders,
     Control.StartBatch();
     std::string commands;
     for (const size_t i : which)
-        commands += "CWD " + AbsolutePath(folders[i]) + "\r\nSTAT .\r\n";
+        commands += "CWD " + AbsolutePath(folders[i]) + "\r\n" + StatCommand() + "\r\n";
     Control.Send(commands);
 }
 
@@ -400,7 +571,7 @@ void TFtpListings::ProbePipelining(const std::vector<std::string>& folders, std:
         first = ReadPipelinedAnswer(folders[pair[0]]);
         second = ReadPipelinedAnswer(folders[pair[1]]);
         const TStatAnswer single =
-            StatExchange(AbsolutePath(folders[pair[0]]), Traits->StatCode,
+            StatExchange(AbsolutePath(folders[pair[0]]), StatCommand(), Traits->StatCode,
                          [&](std::string_view line) { alone.emplace_back(line); });
         const bool same = first.Listing && single.Refusal == first.Result.Refusal &&
                           (single.Code || !single.Refusal.empty()) &&
@@ -415,8 +586,8 @@ void TFtpListings::ProbePipelining(const std::vector<std::string>& folders, std:
     const bool told = second.Listing && (first.Result.Refusal != second.Result.Refusal ||
                                          !SameEntries(first.Lines, second.Lines));
     if (told) Traits->Pipelining = TServerTraits::Trusted;
-    Deliver(pair[0], first, done, onLine, onDone);
-    Deliver(pair[1], second, done, onLine, onDone);
+    Deliver(folders, pair[0], first, done, onLine, onDone);
+    Deliver(folders, pair[1], second, done, onLine, onDone);
 }
 
 void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
@@ -440,7 +611,7 @@ void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::v
         SendPipelined(folders, batch);
         try {
             for (const size_t i : batch)
-                Deliver(i, ReadPipelinedAnswer(folders[i]), done, onLine, onDone);
+                Deliver(folders, i, ReadPipelinedAnswer(folders[i]), done, onLine, onDone);
         } catch (const TOutOfStep&) {
             return GiveUpPipelining();
         }
@@ -456,10 +627,15 @@ void TFtpListings::GiveUpPipelining()
     Session.Disconnect();
 }
 
-void TFtpListings::Deliver(size_t index, const TPipelinedAnswer& answer, std::vector<bool>& done,
+void TFtpListings::Deliver(const std::vector<std::string>& folders, size_t index,
+                           const TPipelinedAnswer& answer, std::vector<bool>& done,
                            const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone)
 {
-    if (!answer.Listing) return; // listed with LIST instead
+    if (!answer.Listing) return; // listed over data instead
+    if (answer.Result.Listed() && answer.Lines.size() >= StatDoubtedFrom()) {
+        DoubtedStat[folders[index]] = answer.Lines.size(); // and listed over data
+        return;
+    }
     for (const std::string& line : answer.Lines)
         onLine(index, line);
     done[index] = true;

@@ -1,13 +1,14 @@
-// The folder listings on a logged-in connection: LIST over a data connection, and "STAT ." on
-// the control connection itself once a server has shown that it answers with the same lines,
-// with the commands of many folders sent together once it has shown that it answers them in
-// order.
+// The folder listings on a logged-in connection: LIST over a data connection ("LIST -a" where it
+// adds only the dot-files that LIST leaves out), and "STAT ." on the control connection itself
+// once a server has shown that it answers with the same lines, with the commands of many
+// folders sent together once it has shown that it answers them in order.
 #pragma once
 
 #include "FolderLister.h"
 #include "FtpSession.h"
 #include "ServerTraits.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@
 // failure, worth one more try on a fresh connection before the folder is taken as unreadable.
 struct TDataRefused {
     std::string Line;
+};
+
+enum class TListingKind {
+    Folder, // the folder's own entries
+    Tree,   // the whole tree below it, in one answer ("LIST -R")
 };
 
 // Uses the session's connection; keeps what it has set on the connection since its login, and
@@ -38,13 +44,15 @@ public:
     // Whether a CWD has taken the connection away from the login folder.
     bool LeftLoginFolder() const { return ChangedFolder; }
 
-    // Changes to Folder exactly as given and lists it with Command ("LIST" or "LIST -R"), or
-    // with STAT where the server has earned it. A refusal of the folder, its data port or its
-    // listing is the result's, but a listing refused with 425 throws TDataRefused. Throws
-    // EFtpError (EConnectionLost for a connection lost during the exchange), or TDropped for
-    // one lost while idle. With Next, a plain LIST sends Next's commands as soon as its data
-    // has all arrived, before its closing reply is read: the next listing must then be of Next.
-    TListResult List(const char* command, const std::string& folder, const TLineEvent& onLine,
+    // Changes to Folder exactly as given and lists it over a data connection, or with STAT
+    // where the server has earned it. A refusal of the folder, its data port or its listing
+    // is the result's, but a listing refused with 425 throws TDataRefused; a closing reply
+    // that says the server cut the listing short is the result's CutShort. Throws EFtpError
+    // (EConnectionLost for a connection lost during the exchange), or TDropped for one lost
+    // while idle. With Next, a folder listed over data sends Next's commands as soon as its
+    // data has all arrived, before its closing reply is read: the next listing must then be
+    // of Next.
+    TListResult List(TListingKind kind, const std::string& folder, const TLineEvent& onLine,
                      const std::string* next = nullptr);
     // Whether the commands of a listing are out for a folder other than Folder.
     bool PreparedForOther(const std::string& folder) const
@@ -80,6 +88,8 @@ private:
 
     TListResult Exchange(const char* command, const std::string& folder, const TLineEvent& onLine,
                          const std::string* next);
+    const char* DataCommand(TListingKind kind) const;
+    const char* StatCommand() const;
     TListResult TransferListing(const char* command, int port, const TLineEvent& onLine,
                                 const std::string* next);
     std::string ListingCommands(const std::string& folder) const;
@@ -89,18 +99,31 @@ private:
     std::string AbsolutePath(const std::string& folder) const;
     // The first refusal among the replies, or "" when the folder was entered.
     std::string ReadChangeFolderReplies(const std::string& folder);
-    TStatAnswer StatExchange(const std::string& folder, int expectedCode, const TLineEvent& onLine);
+    TStatAnswer StatExchange(const std::string& folder, const char* command, int expectedCode,
+                             const TLineEvent& onLine);
+    // A trusted STAT listing, whose lines go on only once they are known to be whole.
+    TListResult ListWithStat(const std::string& folder, const TLineEvent& onLine);
+    // How long a STAT answer may be before it may have been cut short where LIST would go on.
+    size_t StatDoubtedFrom() const;
+    // Lists over data a folder whose STAT answer of StatLines lines is in doubt, and learns
+    // from the two how far STAT answers can be trusted.
+    TListResult ListAfterDoubtedStat(const std::string& folder, size_t statLines,
+                                     const TLineEvent& onLine);
     // Reads a STAT answer to its end; its code when Wanted and it holds a listing. A stall of
     // StallSeconds (by default the connection's bound) throws EFtpError.
     std::optional<int> ReadStatAnswer(bool wanted, int expectedCode, const TLineEvent& onLine,
                                       long stallSeconds = 0);
-    TListResult ListAndTryStat(const std::string& folder, const TLineEvent& onLine);
+    TListResult ListAndTryOthers(const std::string& folder, const TLineEvent& onLine);
+    void TryListAll(const std::string& folder, const std::vector<std::string>& listed,
+                    std::vector<std::string>& reference, const TLineEvent& onLine);
+    void TryStat(const std::string& folder, const std::vector<std::string>& reference);
     void SendPipelined(const std::vector<std::string>& folders, const std::vector<size_t>& which);
     TPipelinedAnswer ReadPipelinedAnswer(const std::string& folder);
     void ProbePipelining(const std::vector<std::string>& folders, std::vector<bool>& done,
                          const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
     void GiveUpPipelining();
-    void Deliver(size_t index, const TPipelinedAnswer& answer, std::vector<bool>& done,
+    void Deliver(const std::vector<std::string>& folders, size_t index,
+                 const TPipelinedAnswer& answer, std::vector<bool>& done,
                  const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
 
     TFtpSession& Session;
@@ -110,4 +133,6 @@ private:
     bool EpsvRefused = false; // the server wants PASV: ask for it first from then on
     const std::shared_ptr<TServerTraits> Traits;
     std::string Prepared; // the folder whose listing commands are out ahead of their turn
+    // Folders whose STAT answer, this many lines long, may have been cut: listed over data.
+    std::map<std::string, size_t> DoubtedStat;
 };

@@ -223,6 +223,28 @@ TEST(Cli, UnreadableFoldersAreMarkedListedAndExitWithThree)
         << result.err;
 }
 
+// A listing the server says it cut short keeps what it sent, and is marked and named as such.
+TEST(Cli, AListingCutShortIsMarkedAndExitsWithThree)
+{
+    ScriptedServer server(R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 big"]},
+        "/big/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"],
+                  "done": "226 Output truncated to 1 matches"}}})");
+    const CliResult result = RunCli({"--json", server.Site()});
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_EQ(result.out,
+              R"({"path": "/", "total": 4, "files": 1, "folders": 1, "unreadable": 0, )"
+              R"("entries": [{"name": "/big", "size": 4, "files": 1, )"
+              R"("cut_short": "226 Output truncated to 1 matches", "list": {"path": "/big/", )"
+              R"("total": 4, "files": 1, "folders": 0, "entries": [{"name": "f", "size": 4, )"
+              R"("files": 1}]}}]})"
+              "\n");
+    EXPECT_NE(result.err.find("The server cut the listing of /big/ short: 226 Output truncated "
+                              "to 1 matches\n"),
+              std::string::npos)
+        << result.err;
+}
+
 // The command line as people type it elsewhere: --help and --version, values after "=" or as
 // the next argument, and every mistake named on standard error with exit status 2.
 TEST_F(CliExampleSite, CommandLineForms)

@@ -239,12 +239,13 @@ TEST_P(ScriptedFailures, MapToTheRightOutcome)
             EXPECT_EQ(run.root.FileCount + run.root.FolderCount, c.entries) << mode.name;
         }
         if (mode.recursive) {
-            // The start folder's plain listing and "LIST -R", and not one folder more.
+            // The start folder's plain listing and "LIST -R", and not one folder more (the
+            // one-off check of what "LIST -a" lists aside).
             const std::string log = server.CommandLog();
             size_t lists = 0;
             for (size_t at = log.find("\nLIST"); at != std::string::npos;
                  at = log.find("\nLIST", at + 1))
-                ++lists;
+                lists += log.compare(at, 9, "\nLIST -a\n") != 0;
             EXPECT_EQ(lists, 2u) << log;
         }
     }
@@ -420,11 +421,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1", true},
         // Entries handed on cannot be taken back: the folder is not listed a second time.
         FailureCase{"ResetAfterLinesWereHandedOnEndsTheScan",
-                    (std::string(R"({"stat": "same", "folders": {)") + kRootWithSub +
+                    (std::string(R"({"folders": {)") + kRootWithSub +
                      R"(, "/sub/": {"reset": "control", "reset_after": 1, "times": 1,
                                     "lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f",
                                               "-rw-r--r-- 1 o g 8 Jan 1 2000 g"]}}})"),
                     kConnectionClosedText, "a=1/1", true},
+        // A STAT answer goes on only once it is whole: one cut by a reset is asked again.
+        FailureCase{"ResetDuringAStatAnswerIsSurvived",
+                    (std::string(R"({"stat": "same", "folders": {)") + kRootWithSub +
+                     R"(, "/sub/": {"reset": "control", "reset_after": 1, "times": 1,
+                                    "lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f",
+                                              "-rw-r--r-- 1 o g 8 Jan 1 2000 g"]}}})"),
+                    "", "a=1/1 /sub=12/2[..=0/0 f=4/1 g=8/1] z=2/1", true},
         FailureCase{"StartFolderAlwaysResetEndsTheScan",
                     R"({"folders": {"/": {"reset": "control", "lines": [
                         "-rw-r--r-- 1 o g 1 Jan 1 2000 a"]}}})",

@@ -58,12 +58,12 @@ std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::s
 
 std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std::string& user,
                                              const std::string& password,
-                                             const std::vector<std::string>& TlsArguments)
+                                             const std::vector<std::string>& Arguments)
 {
     if (geteuid() != 0 || !fs::exists("/usr/sbin/pure-ftpd")) return nullptr;
     std::vector<std::string> argv = {SystemPython(), SupportScript("pureftpd_server.py"), root,
                                      user, password};
-    argv.insert(argv.end(), TlsArguments.begin(), TlsArguments.end());
+    argv.insert(argv.end(), Arguments.begin(), Arguments.end());
     return std::make_unique<ServerProcess>(argv);
 }
 
@@ -120,7 +120,8 @@ std::string TreeText(const TFolderList& list)
         out << (i ? " " : "") << list.Strings(i) << "=" << data.Size << "/" << data.FileCount;
         if (!data.ChildList) continue;
         if (const TReadError* error = data.ChildList->ReadError()) {
-            if (!error->Error.empty()) out << "<" << error->Error << ">";
+            if (!error->Error.empty())
+                out << "<" << (error->CutShort ? "cut: " : "") << error->Error << ">";
             if (error->UnreadLines) out << "<" << error->UnreadLines << " unread>";
         }
         out << "[" << TreeText(*data.ChildList) << "]";

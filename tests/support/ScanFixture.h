@@ -31,10 +31,10 @@ std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::s
                                            const std::string& password = "");
 
 // pure-ftpd serving `root` to `user`, or nothing where it cannot run here (it needs root).
-// TlsArguments go to its script (tests/support/pureftpd_server.py).
+// Arguments go to its script (tests/support/pureftpd_server.py): "--stock-limits", TLS.
 std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std::string& user,
                                              const std::string& password,
-                                             const std::vector<std::string>& TlsArguments = {});
+                                             const std::vector<std::string>& Arguments = {});
 
 // vsftpd serving `root` to anonymous users with its stock behaviour, or nothing where it cannot
 // run here (it needs root and its unpacked package). TlsArguments go to its script.

@@ -28,8 +28,9 @@ The script (all keys optional):
                 CWD/STAT pairs of the packet last first, "drop" ignores every command after
                 the packet's first STAT
   recursive     the answer to "LIST -R" in any folder: a list of lines, or "plain" to answer
-                with the folder's own listing (a server that ignores the option); without
-                it "LIST -R" is refused with "501 Options not supported"
+                "LIST" with any option by the folder's own listing (a server that ignores
+                options); without it, or for any other option, "LIST" with an option is
+                refused with "501 Options not supported"
   every_folder  {"lines": [...], "depth": N}: the listing of every folder the script does not
                 name above N levels below "/" (at any depth without "depth"); folders N levels
                 down are empty: for sites that repeat, or loop without end
@@ -38,6 +39,7 @@ The script (all keys optional):
       "raw":    text             listing bytes sent exactly (latin-1)
       "cwd":    "550 ..."        refuse the change to this folder with that reply
       "list":   "450 ..."        refuse the listing with that reply
+      "done":   "226 ..."        close the listing with that reply
       "data":   "425 ..."        refuse the data connection with that reply
       "stall":  true             open the listing and then send nothing
       "drip":   seconds          send the listing one byte at a time, this long apart
@@ -232,8 +234,8 @@ class Session(socketserver.StreamRequestHandler):
                 else:
                     host = script.get("pasv_host", "127,0,0,1")
                     self.reply("227 Entering Passive Mode (%s,%d,%d)" % (host, port // 256, port % 256))
-            elif verb == "LIST" and arg == "-R" and script.get("recursive") != "plain":
-                if "recursive" in script:
+            elif verb == "LIST" and arg and script.get("recursive") != "plain":
+                if arg == "-R" and "recursive" in script:
                     self.list_folder({"lines": script["recursive"]}, passive)
                 else:
                     self.reply("501 Options not supported")
@@ -347,7 +349,7 @@ class Session(socketserver.StreamRequestHandler):
                 chunk *= max(1, (1 << 20) // len(chunk))
                 while True:
                     data.sendall(chunk)
-        self.reply("226 Listing sent")
+        self.reply(folder_script.get("done", "226 Listing sent"))
 
 
 class Server(socketserver.ThreadingTCPServer):
