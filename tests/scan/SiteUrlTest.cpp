@@ -56,6 +56,12 @@ TEST(SiteUrl, ReadsPlainAddressesAndUrls)
         {"ftpes://me@[2001:db8::5]:2121/x", TSiteProtocol::Ftpes, "2001:db8::5", 2121, "me", kUnset,
          "/x", "ftpes://[2001:db8::5]:2121"},
         {"sftp://[::1]", TSiteProtocol::Sftp, "::1", 22, kUnset, kUnset, kUnset, "sftp://[::1]"},
+        {"ftp://[fe80::1%25eth0]/", TSiteProtocol::Ftp, "fe80::1%eth0", 21, kUnset, kUnset, "/",
+         "[fe80::1%eth0]"},
+        {"ftp://me:p?w#d@h/a/../b c/", TSiteProtocol::Ftp, "h", 21, "me", "p?w#d", "/a/../b c/",
+         "h"},
+        {"ftp://h/q%3Fx%23y%3Btype=d", TSiteProtocol::Ftp, "h", 21, kUnset, kUnset, "/q?x#y;type=d",
+         "h"},
     };
     for (const auto& c : cases) {
         const TSiteUrl site = ParseSiteUrl(c.text);
@@ -77,8 +83,33 @@ TEST(SiteUrl, RefusesWhatNamesNoSite)
 {
     for (const char* bad :
          {"http://h", "sftp://", "ftp://me@", "ftp:///pub", "ftp://h:0", "ftps://h:x",
-          "ftp://h:65536/", "sftp://[::1", "ftp://h/%zz", "ftp://me%4@h", "ftp://h/50%"})
+          "ftp://h:65536/", "sftp://[::1", "ftp://h/%zz", "ftp://me%4@h", "ftp://h/50%", "ftp://?x",
+          "ftp://two words", "ftp://h%2Fx", "sftp://[v1.x]/"})
         EXPECT_THROW(ParseSiteUrl(bad), ESiteError) << bad;
+}
+
+// What a URL may carry beside a folder is refused by name, not taken into the folder's name;
+// and the message quotes the URL without the login, which may hold a password.
+TEST(SiteUrl, RefusesQueriesFragmentsAndTransferTypes)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"ftp://h/pub?x=1", "A site names no query (\"?x=1\"): ftp://h/pub?x=1"},
+        {"sftp://me:secret@h?", "A site names no query (\"?\"): sftp://h?"},
+        {"ftps://h/pub#top", "A site names no fragment (\"#top\"): ftps://h/pub#top"},
+        {"ftp://h/pub;type=d", "A site names no transfer type (\";type=\"): ftp://h/pub;type=d"},
+        {"ftp://me:secret@h:0/", "Invalid port number in ftp://h:0/"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseSiteUrl(c.text);
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const ESiteError& error) {
+            EXPECT_STREQ(error.what(), c.message) << c.text;
+        }
+    }
 }
 
 TEST(SiteUrl, SiteAddresses)
