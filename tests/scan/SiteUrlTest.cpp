@@ -184,6 +184,47 @@ TEST(Login, TakesTheUserFromTheFrontEndTheUrlOrNetrc)
     }
 }
 
+// Whether any source gives a password, so that a front end knows when to ask: an empty one
+// given is one; a ~/.netrc entry gives its password only to its own user, and none when it
+// names none.
+TEST(Login, SaysWhetherAPasswordWasGiven)
+{
+    TempDir home;
+    const std::string netrc = home.Path() + "/.netrc";
+    std::ofstream(netrc) << "machine kept login nu password np\nmachine bare login bu\n";
+    const std::optional<std::string> none;
+    const struct {
+        const char* name;
+        const char* site;
+        std::optional<std::string> user;
+        std::optional<std::string> password;
+        const char* wantUser;
+        const char* wantPassword;
+        bool wantHasPassword;
+    } cases[] = {
+        {"netrc's password for the user named", "kept", "nu", none, "nu", "np", true},
+        {"netrc's password for the URL's user", "ftp://nu@kept", none, none, "nu", "np", true},
+        {"no password for another user", "kept", "me", none, "me", "", false},
+        {"no password in netrc's entry", "bare", none, none, "bu", "", false},
+        {"an empty password given", "kept", "me", "", "me", "", true},
+        {"an empty password in the URL", "ftp://u:@kept", none, none, "u", "", true},
+        {"the anonymous login's", "other", none, none, "anonymous", "orvanta@example.com", true},
+        {"none for a user-less SFTP site", "sftp://other", none, none, "", "", false},
+    };
+    for (const auto& c : cases) {
+        TLoginRequest request;
+        request.Site = c.site;
+        request.User = c.user;
+        request.Password = c.password;
+        request.AnonymousFtp = true;
+        request.PasswordForNetrcUser = true;
+        const TLogin login = LoginFor(request, netrc);
+        EXPECT_EQ(login.User, c.wantUser) << c.name;
+        EXPECT_EQ(login.Password, c.wantPassword) << c.name;
+        EXPECT_EQ(login.HasPassword, c.wantHasPassword) << c.name;
+    }
+}
+
 // The site as written (for the proxy), the port the protocol assumes, the key file only for
 // SFTP, and a proxy refused for every protocol but plain FTP.
 TEST(Login, KeepsTheSiteAsWritten)
