@@ -23,11 +23,13 @@ constexpr int64_t kMaxClusterSize = int64_t{1} << 30;
 const QString kHelpTail = QStringLiteral(
     "\n"
     "SITE is host or host:port (an IPv6 address in brackets); port 21 by default. Without\n"
-    "--user, orvanta-scan logs in as ~/.netrc says for the host, else anonymously; with it,\n"
-    "the password is read from ORVANTA_PASSWORD, else asked for on a terminal. A proxy port\n"
-    "defaults to 21.\n"
+    "--user, orvanta-scan logs in as ~/.netrc says for the host, else anonymously. The\n"
+    "password is read from ORVANTA_PASSWORD, else from ~/.netrc, else asked for on the\n"
+    "terminal; without one the scan fails before it connects. A proxy port defaults to 21.\n"
     "SITE may also be a URL, ftp://, ftpes:// (TLS by AUTH TLS), ftps:// (implicit TLS,\n"
-    "port 990) or sftp://, with a user, port and start folder: sftp://user@host:port/folder.\n"
+    "port 990) or sftp://, with a user, port and start folder: sftp://user@host:port/folder\n"
+    "(no ?query, #fragment or ;type=; write such a folder name's \"?\", \"#\" or \";\" as\n"
+    "%3F, %23 or %3B).\n"
     "FTPS never falls back to plain text, encrypts the listings too and checks the server's\n"
     "certificate against the system's trust store and the host name. An SFTP scan logs in\n"
     "with the keys of the ssh agent and ~/.ssh, or --key, then with ORVANTA_PASSWORD if set;\n"
@@ -48,11 +50,12 @@ const QString kHelpTail = QStringLiteral(
     "tree with each entry's \"size\" and \"previous\" size. In place of SITE a second saved\n"
     "scan (an existing file, or -f FILE) is compared with OLD without any server.\n"
     "\n"
-    "Exit status: 0 when the whole site was read; 1 when the scan failed, or stopped at its\n"
-    "entry limit (the tree read until then is printed), or the saved scan could not be\n"
-    "written; 2 for bad arguments; 3 when the tree is complete but for folders or listing\n"
-    "lines that could not be read (listed on standard error); 130 on Ctrl-C and 143 on\n"
-    "SIGTERM (the tree read until then is printed).\n");
+    "Exit status: 0 when the whole site was read; 1 when the scan failed (the start folder\n"
+    "could not be read, for one), or stopped at its entry limit (the tree read until then is\n"
+    "printed), or the saved scan could not be written; 2 for bad arguments;\n"
+    "3 when the tree is complete but for folders or listing lines below the start that could\n"
+    "not be read (listed on standard error); 130 on Ctrl-C and 143 on SIGTERM (the tree\n"
+    "read until then is printed).\n");
 
 int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int64_t low,
                      int64_t high)

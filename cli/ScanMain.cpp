@@ -20,12 +20,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <malloc.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,20 +54,54 @@ extern "C" void OnStopSignal(int signal)
     std::signal(SIGTERM, SIG_DFL);
 }
 
-std::string ReadPassword()
+void WriteText(int fd, std::string_view text)
 {
-    if (const char* fromEnvironment = std::getenv("ORVANTA_PASSWORD")) return fromEnvironment;
-    if (!isatty(STDIN_FILENO)) return "";
-    termios saved{};
-    tcgetattr(STDIN_FILENO, &saved);
-    termios silent = saved;
+    while (!text.empty()) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        if (written <= 0) return;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+// The terminal's settings while a password is typed unseen, put back should a signal end the
+// program then: a shell left without echo would hide what the user types next.
+termios terminalBeforePrompt{};
+int promptTerminal = -1;
+
+extern "C" void RestoreTerminalAndEnd(int signal)
+{
+    tcsetattr(promptTerminal, TCSAFLUSH, &terminalBeforePrompt);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// The password for User, typed without echo at the terminal: /dev/tty where the program has
+// one, so that a pipe on standard input does not keep it from asking, else standard input
+// when that is a terminal. Nothing when there is no terminal to ask at.
+std::optional<std::string> AskPassword(const std::string& user)
+{
+    const int ownTerminal = open("/dev/tty", O_RDWR | O_CLOEXEC);
+    const int terminal = ownTerminal >= 0 ? ownTerminal : STDIN_FILENO;
+    if (!isatty(terminal) || tcgetattr(terminal, &terminalBeforePrompt) != 0) {
+        if (ownTerminal >= 0) close(ownTerminal);
+        return std::nullopt;
+    }
+    const int promptTo = ownTerminal >= 0 ? ownTerminal : STDERR_FILENO;
+    WriteText(promptTo, "Password for " + ShownUtf8(user) + ": ");
+    promptTerminal = terminal;
+    for (const int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP})
+        std::signal(signal, RestoreTerminalAndEnd);
+    termios silent = terminalBeforePrompt;
     silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    std::cerr << "Password: " << std::flush;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    tcsetattr(terminal, TCSAFLUSH, &silent);
     std::string password;
-    std::getline(std::cin, password);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::cerr << "\n";
+    for (char c = 0; read(terminal, &c, 1) == 1 && c != '\n';)
+        password += c;
+    tcsetattr(terminal, TCSAFLUSH, &terminalBeforePrompt);
+    for (const int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP})
+        std::signal(signal, SIG_DFL);
+    WriteText(promptTo, "\n");
+    if (ownTerminal >= 0) close(ownTerminal);
     return password;
 }
 
@@ -118,8 +154,9 @@ bool ReadSaved(const std::string& file, TFolderList& root)
 }
 
 // The login the command line asks for: anonymous FTP unless a user is named, on the command line
-// or in ~/.netrc. A password comes from ORVANTA_PASSWORD, for an FTP user named on the command
-// line also from the terminal; an SFTP login never asks for one, as keys come first.
+// or in ~/.netrc. The password comes from ORVANTA_PASSWORD (an empty one is none), else from
+// ~/.netrc; an FTP login without one asks at the terminal, and without a terminal it fails here,
+// before any connection. An SFTP login never asks, as the keys come first.
 TLogin CommandLogin(const TScanCommand& command)
 {
     TLoginRequest request;
@@ -130,13 +167,18 @@ TLogin CommandLogin(const TScanCommand& command)
     request.ProxyHost = command.Proxy;
     request.ProxyPort = command.ProxyPort;
     request.AnonymousFtp = true;
-    const bool sftp = command.Protocol == TSiteProtocol::Sftp;
-    if (const char* password = std::getenv("ORVANTA_PASSWORD"); sftp && password)
+    if (const char* password = std::getenv("ORVANTA_PASSWORD"); password && *password)
         request.Password = password;
     request.PasswordForNetrcUser = true;
     TLogin login = LoginFor(request);
-    // Asked only once the login is known to be one the scan can make.
-    if (command.HaveUser && !sftp) login.Password = ReadPassword();
+    if (login.HasPassword || login.Protocol == TSiteProtocol::Sftp) return login;
+    std::optional<std::string> typed = AskPassword(login.User);
+    if (!typed)
+        throw ESiteError("No password for " + login.User +
+                         ": set ORVANTA_PASSWORD, or keep it in ~/.netrc, or scan from a "
+                         "terminal to be asked for it");
+    login.Password = std::move(*typed);
+    login.HasPassword = true;
     return login;
 }
 

@@ -3,6 +3,7 @@
 
 #include "FolderSource.h"
 #include "ListingPool.h"
+#include "ScanError.h"
 #include "WalkRule.h"
 
 #include <algorithm>
@@ -108,6 +109,10 @@ public:
             if (!Stop.load()) throw;
             return false; // cut short by the stop before anything was read
         }
+        // A refused start folder leaves no tree to show, only the site's answer.
+        if (const TReadError* refused = Start.ReadError(); refused && !refused->Error.empty())
+            throw EScanError("The start folder " + Start.Path() +
+                             " could not be read: " + refused->Error);
         while (!Path.empty()) {
             TFrame& frame = Path.back();
             if (frame.Pending.Empty()) {

@@ -66,7 +66,8 @@ public:
     // connection and no recursive listing, folders are listed one at a time as the tree is
     // built; otherwise up to Connections folders are listed at once ahead of the build (or
     // the whole tree at once, where the server offers it). The tree is the same either way.
-    // A folder the server refuses stays in the tree, empty, with its ReadError. Stop (which
+    // A folder the server refuses stays in the tree, empty, with its ReadError; a refused
+    // start folder ends the scan as an EScanError with the server's reply. Stop (which
     // may be set from another thread) cuts the listings under way short and ends the walk
     // after the entry in progress: the tree then holds every folder listed, and Partial is
     // set. Errors that end the scan pass out: the first one met in depth-first order.

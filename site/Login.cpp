@@ -19,22 +19,27 @@ TLogin LoginFor(const TLoginRequest& Request, const std::string& NetrcPath)
     login.ProxyHost = Request.ProxyHost;
     login.ProxyPort = Request.ProxyPort;
 
-    if (Request.User) {
-        login.User = *Request.User;
-        login.Password = Request.Password;
-    } else if (site.User) {
-        login.User = *site.User;
-        login.Password = site.Password.value_or(Request.Password);
-    } else if (const std::optional<TNetrcLogin> netrc = NetrcLoginFor(site.Host, NetrcPath)) {
+    const std::optional<TNetrcLogin> netrc = NetrcLoginFor(site.Host, NetrcPath);
+    // An entry without a password gives none, so that the front end may still ask for one.
+    const std::optional<std::string> netrcPassword =
+        netrc && !netrc->Password.empty() ? std::optional(netrc->Password) : std::nullopt;
+    std::optional<std::string> password;
+    if (Request.User || site.User) {
+        login.User = Request.User ? *Request.User : *site.User;
+        password = Request.User || !site.Password ? Request.Password : site.Password;
+        if (!password && netrc && netrc->User == login.User) password = netrcPassword;
+    } else if (netrc) {
         login.User = netrc->User;
-        const bool ownPassword = Request.PasswordForNetrcUser && !Request.Password.empty();
-        login.Password = ownPassword ? Request.Password : netrc->Password;
+        const bool ownPassword = Request.PasswordForNetrcUser && Request.Password;
+        password = ownPassword ? Request.Password : netrcPassword;
     } else if (Request.AnonymousFtp && site.Protocol != TSiteProtocol::Sftp) {
         login.User = kAnonymousUser;
-        login.Password = kAnonymousPassword;
+        password = kAnonymousPassword;
     } else {
-        login.Password = Request.Password;
+        password = Request.Password;
     }
+    login.Password = password.value_or("");
+    login.HasPassword = password.has_value();
     return login;
 }
 

@@ -16,6 +16,9 @@ struct TLogin {
     bool PortWritten = false; // the site text named the port
     std::string User;
     std::string Password;
+    // A password came with the login (an empty one too): the front end's, the URL's, the one
+    // ~/.netrc keeps for the user, or the anonymous login's.
+    bool HasPassword = false;
     std::string KeyFile; // SFTP: the private key to log in with; empty for the agent and ~/.ssh
     // The SSH host key or TLS certificate taken on trust, "SHA256:<base64>"; empty for none.
     std::string TrustedFingerprint;
@@ -29,15 +32,17 @@ struct TLoginRequest {
     // The user the front end names; without one, the URL's (with its password, if it names
     // one), else the one ~/.netrc keeps.
     std::optional<std::string> User;
-    std::string Password; // goes with the user named
-    std::string KeyFile;  // taken for SFTP sites only
+    // Goes with the user named. Without one, a named user takes the password ~/.netrc keeps
+    // for that user at the host, if any.
+    std::optional<std::string> Password;
+    std::string KeyFile; // taken for SFTP sites only
     std::string TrustedFingerprint;
     std::string ProxyHost;
     int ProxyPort = 21;
     // Where no user is named and ~/.netrc keeps none, an FTP site is logged in to anonymously
     // (the command line); otherwise the user stays empty (the window's dialog said so).
     bool AnonymousFtp = false;
-    // The Password also goes with a user ~/.netrc gives, ahead of the file's own: the command
+    // A Password also goes with a user ~/.netrc gives, ahead of the file's own: the command
     // line's ORVANTA_PASSWORD is for whoever logs in. The dialog's password is its user's.
     bool PasswordForNetrcUser = false;
 };

@@ -4,8 +4,11 @@
 #include "SiteError.h"
 #include "TextRules.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -62,6 +65,53 @@ std::string PercentDecoded(std::string_view text, std::string_view url)
         i += 2;
     }
     return decoded;
+}
+
+// A URL as libcurl reads it, the login taken out beforehand: the host (IPv6 without brackets,
+// a zone after "%"), the port where one is written, the folder as written, and a query or a
+// fragment where the URL has one.
+struct TUrlParts {
+    std::string Host;
+    std::optional<int> Port;
+    std::string Path;
+    std::optional<std::string> Query;
+    std::optional<std::string> Fragment;
+};
+
+TUrlParts UrlParts(const std::string& url)
+{
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
+    if (!handle) throw std::bad_alloc();
+    // Any scheme, since curl knows no ftpes://; the folder as written, "../" and blanks too.
+    const CURLUcode read =
+        curl_url_set(handle.get(), CURLUPART_URL, url.c_str(),
+                     CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS | CURLU_ALLOW_SPACE);
+    if (read == CURLUE_BAD_PORT_NUMBER) throw ESiteError("Invalid port number in " + url);
+    if (read == CURLUE_BAD_HOSTNAME || read == CURLUE_BAD_IPV6)
+        throw ESiteError("Invalid host name in " + url);
+    if (read != CURLUE_OK) throw ESiteError(curl_url_strerror(read) + std::string(": ") + url);
+    const auto part = [&](CURLUPart which) -> std::optional<std::string> {
+        char* value = nullptr;
+        if (curl_url_get(handle.get(), which, &value, 0) != CURLUE_OK) return std::nullopt;
+        std::string text = value;
+        curl_free(value);
+        return text;
+    };
+    TUrlParts parts;
+    parts.Host = part(CURLUPART_HOST).value_or("");
+    if (parts.Host.size() > 1 && parts.Host.front() == '[')
+        parts.Host = parts.Host.substr(1, parts.Host.size() - 2);
+    if (const std::optional<std::string> zone = part(CURLUPART_ZONEID)) parts.Host += "%" + *zone;
+    if (const std::optional<std::string> port = part(CURLUPART_PORT)) {
+        // curl takes port 0, which no server listens on.
+        const int number = std::stoi(*port);
+        if (number < 1) throw ESiteError("Invalid port number in " + url);
+        parts.Port = number;
+    }
+    parts.Path = part(CURLUPART_PATH).value_or("/");
+    parts.Query = part(CURLUPART_QUERY);
+    parts.Fragment = part(CURLUPART_FRAGMENT);
+    return parts;
 }
 
 } // namespace
@@ -130,25 +180,40 @@ TSiteUrl ParseSiteUrl(std::string_view text)
     site.Protocol = known->Protocol;
 
     std::string_view rest = text.substr(schemeEnd + 3);
-    const size_t slash = rest.find('/');
-    std::string_view authority = rest.substr(0, slash);
-    if (slash != std::string_view::npos) site.Folder = PercentDecoded(rest.substr(slash), text);
-
-    // The last "@" ends the login: a user name with an "@" of its own is often typed unescaped.
-    const size_t at = authority.rfind('@');
+    // The last "@" before the folder ends the login: a user name with an "@" of its own is
+    // often typed unescaped, and so is a password with a "?" or "#" in it.
+    const size_t at = rest.substr(0, rest.find('/')).rfind('@');
+    std::string_view login;
     if (at != std::string_view::npos) {
-        const std::string_view login = authority.substr(0, at);
-        const size_t colon = login.find(':');
-        site.User = PercentDecoded(login.substr(0, colon), text);
-        if (colon != std::string_view::npos)
-            site.Password = PercentDecoded(login.substr(colon + 1), text);
-        authority = authority.substr(at + 1);
+        login = rest.substr(0, at);
+        rest = rest.substr(at + 1);
     }
-    const TSiteAddress address = ParseSiteAddress(authority);
-    if (address.Host.empty()) throw ESiteError("No host name in " + std::string(text));
-    site.Host = address.Host;
-    site.Port = address.HasPort ? address.Port : known->Port;
-    site.HasPort = address.HasPort;
+    // What the messages quote: the URL without its login, which may hold a password.
+    const std::string shown = std::string(known->Name) + "://" + std::string(rest);
+    if (at != std::string_view::npos) {
+        const size_t colon = login.find(':');
+        site.User = PercentDecoded(login.substr(0, colon), shown);
+        if (colon != std::string_view::npos)
+            site.Password = PercentDecoded(login.substr(colon + 1), shown);
+    }
+    const size_t hostEnd = rest.find_first_of("/?#");
+    if (hostEnd == 0 || rest.empty()) throw ESiteError("No host name in " + shown);
+
+    const TUrlParts parts = UrlParts(shown);
+    // A site names a folder to scan, never a query, a part of a page or a transfer type: each
+    // would otherwise end up in the folder's name. A folder named so is written with "%3F",
+    // "%23" or "%3B".
+    if (parts.Query)
+        throw ESiteError("A site names no query (\"?" + *parts.Query + "\"): " + shown);
+    if (parts.Fragment)
+        throw ESiteError("A site names no fragment (\"#" + *parts.Fragment + "\"): " + shown);
+    if (parts.Path.find(";type=") != std::string::npos)
+        throw ESiteError("A site names no transfer type (\";type=\"): " + shown);
+    if (hostEnd != std::string_view::npos && rest[hostEnd] == '/')
+        site.Folder = PercentDecoded(parts.Path, shown);
+    site.Host = parts.Host;
+    site.Port = parts.Port.value_or(known->Port);
+    site.HasPort = parts.Port.has_value();
     return site;
 }
 

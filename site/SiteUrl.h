@@ -38,8 +38,9 @@ struct TSiteUrl {
 
 // Reads "host", "host:port", "[v6]:port" (plain FTP) or "scheme://[user[:password]@]host[:port]
 // [/folder]" with the schemes ftp, ftpes, ftps and sftp (in any letter case). Blanks around the
-// text are dropped. Throws ESiteError on an unknown scheme, a URL without a host, a bad port or
-// a bad percent escape.
+// text are dropped. Throws ESiteError on an unknown scheme, a URL without a host, a bad host
+// or port, a bad percent escape, and a query ("?"), a fragment ("#") or an FTP transfer type
+// (";type=") that would otherwise become part of the folder. Its messages never quote the login.
 TSiteUrl ParseSiteUrl(std::string_view text);
 
 // The site without login or folder, as it is kept in the settings: "host[:port]" for plain FTP,

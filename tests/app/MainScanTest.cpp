@@ -95,6 +95,7 @@ private slots:
     void errorBoxText();
     void cancelDuringAHeldListingKeepsWhatWasScanned();
     void refusedLoginShowsTheErrorAndKeepsRunning();
+    void refusedStartFolderIsAnError();
     void closeDuringAScanCutsTheListingShort();
     void scanThroughAProxy();
     void siteUrlGivesTheLoginAndFolder();
@@ -230,6 +231,22 @@ void MainScanTest::refusedLoginShowsTheErrorAndKeepsRunning()
     QCOMPARE(ok.Count, 2);
     QCOMPARE(Panel(Window(), 0), QString());
     QCOMPARE(LineCount(Window()), 0);
+}
+
+// A start folder the server refuses is the scan's failure, with the server's answer, not an
+// empty chart.
+void MainScanTest::refusedStartFolderIsAnError()
+{
+    ScriptedServer server(R"({"folders": {"/": {"list": "550 Permission denied"}}})");
+    TMessageBoxAnswerer ok(QMessageBox::Ok);
+    StartScanOf(server.Site(), "u", "p");
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ok.Count, 1);
+    QCOMPARE(ok.Icon, QMessageBox::Critical);
+    QVERIFY2(ok.Text.contains("The start folder / could not be read: 550 Permission denied"),
+             qPrintable(ok.Text));
+    QCOMPARE(LineCount(Window()), 0);
+    QVERIFY(!Window().MenuViewRefresh->isEnabled());
 }
 
 void MainScanTest::closeDuringAScanCutsTheListingShort()

@@ -125,6 +125,46 @@ TEST_F(CliExampleSite, NetrcGivesTheLoginWhenNoUserIsGiven)
     EXPECT_EQ(named.err, "orvanta-scan: 530 Authentication failed.\n");
 }
 
+// A user's password comes from ORVANTA_PASSWORD, else from ~/.netrc's entry for that user,
+// else from the terminal, typed unseen; with none of them the scan ends before it connects,
+// saying how to give one.
+TEST(Cli, ThePasswordComesFromTheEnvironmentNetrcOrTheTerminal)
+{
+    ScriptedServer server(R"({"user": "joe", "password": "pw",
+        "folders": {"/": {"lines": ["-rw-r--r-- 1 o g 5 Jan 1 2000 f"]}}})");
+    TempDir home;
+    const std::string netrc = home.Path() + "/.netrc";
+    const std::vector<std::string> environment = {"HOME=" + home.Path()};
+    const std::vector<std::string> args = {"--user", "joe", server.Site()};
+    const std::string scanned = "  5   f\nTotal: 5 bytes, 1 files, 0 folders\n";
+    for (const char* kept :
+         {"", "machine 127.0.0.1 login other password pw\n", "machine 127.0.0.1 login joe\n"}) {
+        std::ofstream(netrc) << kept;
+        const CliResult none = RunCli(args, "", ErrTo::File, environment);
+        EXPECT_EQ(none.status, 1) << kept;
+        EXPECT_EQ(none.err, "orvanta-scan: No password for joe: set ORVANTA_PASSWORD, or keep it "
+                            "in ~/.netrc, or scan from a terminal to be asked for it\n")
+            << kept;
+    }
+    EXPECT_EQ(server.CommandLog(), "");
+
+    std::ofstream(netrc) << "machine 127.0.0.1 login joe password pw\n";
+    const CliResult fromNetrc = RunCli(args, "", ErrTo::File, environment);
+    EXPECT_EQ(fromNetrc.status, 0) << fromNetrc.err;
+    EXPECT_EQ(fromNetrc.out, scanned);
+
+    std::ofstream(netrc) << "";
+    Cli asking(args, "", ErrTo::Terminal, environment);
+    std::string shown = asking.ReadTerminalUntil("Password for joe: ");
+    ASSERT_NE(shown.find("Password for joe: "), std::string::npos) << shown;
+    EXPECT_FALSE(asking.TerminalEchoes());
+    asking.Type("pw\n");
+    const CliResult typed = asking.Wait();
+    EXPECT_EQ(typed.status, 0) << shown + typed.err;
+    EXPECT_EQ(typed.out, scanned);
+    EXPECT_EQ((shown + typed.err).find("pw"), std::string::npos) << shown + typed.err;
+}
+
 // Ctrl-C acts as Cancel: the listings under way are cut short and nothing new starts; the
 // tree read until then is printed, marked as partial.
 TEST(Cli, InterruptPrintsThePartialTree)
@@ -883,6 +923,12 @@ TEST(Cli, HostileServersCatalogue)
          3,
          "39 listing lines could not be read in /x/x/x/",
          30},
+        {"a start folder that does not exist",
+         R"({"folders": {"/": {}}})",
+         {"--dir", "/missing"},
+         1,
+         "orvanta-scan: The start folder /missing/ could not be read: 550 No such folder\n",
+         5},
         {"a user name too long",
          R"({"folders": {"/": {}}})",
          {"--user", std::string(5000, 'u')},

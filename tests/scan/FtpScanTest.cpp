@@ -317,6 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "530 Login incorrect.", ""},
         FailureCase{"BusyGreeting", R"({"greeting": "421 Too many connections", "folders": {}})",
                     "421 Too many connections", ""},
+        // A start folder the account cannot read leaves nothing to scan: the reply is the error.
+        FailureCase{"RefusedStartFolderFails",
+                    R"({"folders": {"/": {"list": "550 Permission denied"}}})",
+                    "The start folder / could not be read: 550 Permission denied", "", true},
         // A folder the account cannot read is marked, and the scan goes on.
         FailureCase{"RefusedCwdMarksTheFolder",
                     (std::string(R"({"folders": {)") + kRootWithSub +

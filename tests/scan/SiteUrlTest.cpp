@@ -56,6 +56,12 @@ TEST(SiteUrl, ReadsPlainAddressesAndUrls)
         {"ftpes://me@[2001:db8::5]:2121/x", TSiteProtocol::Ftpes, "2001:db8::5", 2121, "me", kUnset,
          "/x", "ftpes://[2001:db8::5]:2121"},
         {"sftp://[::1]", TSiteProtocol::Sftp, "::1", 22, kUnset, kUnset, kUnset, "sftp://[::1]"},
+        {"ftp://[fe80::1%25eth0]/", TSiteProtocol::Ftp, "fe80::1%eth0", 21, kUnset, kUnset, "/",
+         "[fe80::1%eth0]"},
+        {"ftp://me:p?w#d@h/a/../b c/", TSiteProtocol::Ftp, "h", 21, "me", "p?w#d", "/a/../b c/",
+         "h"},
+        {"ftp://h/q%3Fx%23y%3Btype=d", TSiteProtocol::Ftp, "h", 21, kUnset, kUnset, "/q?x#y;type=d",
+         "h"},
     };
     for (const auto& c : cases) {
         const TSiteUrl site = ParseSiteUrl(c.text);
@@ -77,8 +83,33 @@ TEST(SiteUrl, RefusesWhatNamesNoSite)
 {
     for (const char* bad :
          {"http://h", "sftp://", "ftp://me@", "ftp:///pub", "ftp://h:0", "ftps://h:x",
-          "ftp://h:65536/", "sftp://[::1", "ftp://h/%zz", "ftp://me%4@h", "ftp://h/50%"})
+          "ftp://h:65536/", "sftp://[::1", "ftp://h/%zz", "ftp://me%4@h", "ftp://h/50%", "ftp://?x",
+          "ftp://two words", "ftp://h%2Fx", "sftp://[v1.x]/"})
         EXPECT_THROW(ParseSiteUrl(bad), ESiteError) << bad;
+}
+
+// What a URL may carry beside a folder is refused by name, not taken into the folder's name;
+// and the message quotes the URL without the login, which may hold a password.
+TEST(SiteUrl, RefusesQueriesFragmentsAndTransferTypes)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"ftp://h/pub?x=1", "A site names no query (\"?x=1\"): ftp://h/pub?x=1"},
+        {"sftp://me:secret@h?", "A site names no query (\"?\"): sftp://h?"},
+        {"ftps://h/pub#top", "A site names no fragment (\"#top\"): ftps://h/pub#top"},
+        {"ftp://h/pub;type=d", "A site names no transfer type (\";type=\"): ftp://h/pub;type=d"},
+        {"ftp://me:secret@h:0/", "Invalid port number in ftp://h:0/"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseSiteUrl(c.text);
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const ESiteError& error) {
+            EXPECT_STREQ(error.what(), c.message) << c.text;
+        }
+    }
 }
 
 TEST(SiteUrl, SiteAddresses)
@@ -150,6 +181,47 @@ TEST(Login, TakesTheUserFromTheFrontEndTheUrlOrNetrc)
         const TLogin login = LoginFor(request, netrc);
         EXPECT_EQ(login.User, c.wantUser) << c.name;
         EXPECT_EQ(login.Password, c.wantPassword) << c.name;
+    }
+}
+
+// Whether any source gives a password, so that a front end knows when to ask: an empty one
+// given is one; a ~/.netrc entry gives its password only to its own user, and none when it
+// names none.
+TEST(Login, SaysWhetherAPasswordWasGiven)
+{
+    TempDir home;
+    const std::string netrc = home.Path() + "/.netrc";
+    std::ofstream(netrc) << "machine kept login nu password np\nmachine bare login bu\n";
+    const std::optional<std::string> none;
+    const struct {
+        const char* name;
+        const char* site;
+        std::optional<std::string> user;
+        std::optional<std::string> password;
+        const char* wantUser;
+        const char* wantPassword;
+        bool wantHasPassword;
+    } cases[] = {
+        {"netrc's password for the user named", "kept", "nu", none, "nu", "np", true},
+        {"netrc's password for the URL's user", "ftp://nu@kept", none, none, "nu", "np", true},
+        {"no password for another user", "kept", "me", none, "me", "", false},
+        {"no password in netrc's entry", "bare", none, none, "bu", "", false},
+        {"an empty password given", "kept", "me", "", "me", "", true},
+        {"an empty password in the URL", "ftp://u:@kept", none, none, "u", "", true},
+        {"the anonymous login's", "other", none, none, "anonymous", "orvanta@example.com", true},
+        {"none for a user-less SFTP site", "sftp://other", none, none, "", "", false},
+    };
+    for (const auto& c : cases) {
+        TLoginRequest request;
+        request.Site = c.site;
+        request.User = c.user;
+        request.Password = c.password;
+        request.AnonymousFtp = true;
+        request.PasswordForNetrcUser = true;
+        const TLogin login = LoginFor(request, netrc);
+        EXPECT_EQ(login.User, c.wantUser) << c.name;
+        EXPECT_EQ(login.Password, c.wantPassword) << c.name;
+        EXPECT_EQ(login.HasPassword, c.wantHasPassword) << c.name;
     }
 }
 
