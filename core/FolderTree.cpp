@@ -109,8 +109,10 @@ public:
             if (!Stop.load()) throw;
             return false; // cut short by the stop before anything was read
         }
-        // A refused start folder leaves no tree to show, only the site's answer.
-        if (const TReadError* refused = Start.ReadError(); refused && !refused->Error.empty())
+        // A refused start folder leaves no tree to show, only the site's answer; one cut short
+        // keeps what was read.
+        if (const TReadError* refused = Start.ReadError();
+            refused && !refused->Error.empty() && !refused->CutShort)
             throw EScanError("The start folder " + Start.Path() +
                              " could not be read: " + refused->Error);
         while (!Path.empty()) {

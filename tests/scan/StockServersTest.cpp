@@ -35,11 +35,12 @@ struct Scanned {
     std::string error;
     int32_t files = 0;
     double total = 0;
+    bool cutShort = false; // the start folder
 };
 
-Scanned ScanIn(const Mode& mode, const Server& server)
+Scanned ScanIn(const Mode& mode, const Server& server, const std::string& start = "/")
 {
-    ScanRun run(server.process->Site());
+    ScanRun run(server.process->Site(), start);
     run.login.User = server.user;
     run.login.Password = server.password;
     run.options.Connections = mode.connections;
@@ -55,6 +56,7 @@ Scanned ScanIn(const Mode& mode, const Server& server)
     scanned.tree = TreeText(run.root);
     scanned.files = run.root.FileCount;
     scanned.total = run.root.Total;
+    scanned.cutShort = run.root.ReadError() && run.root.ReadError()->CutShort;
     return scanned;
 }
 
@@ -129,6 +131,12 @@ TEST(StockServers, AFolderPastTheServersLineCapIsMarkedAsCut)
                                     "/wide=9998/9998<cut: 226 Output truncated to 10000 matches>"),
                   std::string::npos)
             << mode.name << ": " << scanned.tree.substr(0, 300);
+        // Cut short as the start folder, it is a tree all the same (of LIST's ten thousand
+        // lines: a folder this large is not listed a second time to try "LIST -a").
+        const Scanned alone = ScanIn(mode, server, "/wide/");
+        EXPECT_EQ(alone.error, "") << mode.name;
+        EXPECT_EQ(alone.files, 10000) << mode.name;
+        EXPECT_TRUE(alone.cutShort) << mode.name;
     }
 }
 
