@@ -318,8 +318,8 @@ void TListingPool::StoreTree(TTreeAnswer& Answer)
         if (!section.Reached) continue; // below no folder the walk reaches
         TResult& stored = Results.try_emplace(std::move(node.key())).first->second;
         stored.State = TState::Done;
-        ++ListedAhead;
         stored.Entries = std::move(section.Entries);
+        AheadBytes += stored.Entries.HeldBytes();
     }
     if (Stop) return;
     for (const auto& [key, folder] : Answer.Relist)
@@ -330,8 +330,8 @@ void TListingPool::Store(const TKey& Key, const std::string& Folder, TOutcome Ou
 {
     TResult& result = Results[Folder];
     result.State = TState::Done;
-    ++ListedAhead;
     result.Entries = std::move(Outcome.Entries);
+    AheadBytes += result.Entries.HeldBytes();
     result.Error = Outcome.Error;
     if (result.Error || Stop) return;
     uint32_t index = 0;
@@ -367,9 +367,11 @@ bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEv
                 continue;
             }
             const std::exception_ptr error = result.Error;
+            const size_t held = result.Entries.HeldBytes();
+            AheadBytes -= held;
+            TakenBytes += held;
             Into = std::move(result.Entries);
             Results.erase(found);
-            --ListedAhead;
             Changed.notify_all();
             if (error) std::rethrow_exception(error);
             return true;
@@ -392,7 +394,8 @@ bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEv
 // Listings run ahead of the walk only so far; the folder the walk waits for always goes.
 bool TListingPool::MayList() const
 {
-    return !Queue.empty() && (ListedAhead < kMaxListedAhead || Queue.begin()->second == Wanted);
+    const size_t bound = std::max(kMinListedAheadBytes, TakenBytes / kListedAheadShare);
+    return !Queue.empty() && (AheadBytes < bound || Queue.begin()->second == Wanted);
 }
 
 void TListingPool::Flush(const TEvents& Events)

@@ -105,8 +105,9 @@ private:
     std::deque<std::string> ProgressTexts; // the folders whose listings started
     std::deque<std::string> Notices;
     std::string StartFolder;
-    std::string Wanted;     // the folder the walk waits for
-    size_t ListedAhead = 0; // folders listed and not yet taken by the walk
+    std::string Wanted;    // the folder the walk waits for
+    size_t AheadBytes = 0; // what the listings not yet taken by the walk hold
+    size_t TakenBytes = 0; // what the listings the walk has taken held
     int Live = 0;
     bool AnyLoggedIn = false;
     bool ShuttingDown = false;

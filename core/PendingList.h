@@ -28,6 +28,8 @@ public:
 
     void Add(const TEntry& Entry);
     bool Empty() const { return Count() == 0; }
+    // What the entries hold in memory, names included.
+    size_t HeldBytes() const { return Names.capacity() + Slots.capacity() * sizeof(TSlot); }
     size_t Count() const { return Slots.size() - Next; }
     TItem TakeFirst();
     // Puts the entries not yet taken in the order TakeFirst hands them back.

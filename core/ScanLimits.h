@@ -19,9 +19,12 @@ inline constexpr size_t kMaxListingBytes = size_t(256) << 20;
 // longer than this is skipped and counted as unread, so that no line costs what a listing may.
 inline constexpr size_t kMaxListingLineBytes = size_t(64) << 10;
 
-// How many listed folders the listing pool may hold that the walk has not taken yet: enough
-// to keep every connection busy, few enough that memory follows the tree being built.
-inline constexpr size_t kMaxListedAhead = 4096;
+// What the listings the walk has not taken yet may hold, in bytes: at least kMinListedAheadBytes,
+// or a share of what the walk has taken so far (1 / kListedAheadShare). Bounded by memory, not
+// by folders: a tree of long chains keeps every connection busy listing far down the other
+// chains while the walk sits in one, and memory still follows the tree being built.
+inline constexpr size_t kMinListedAheadBytes = size_t(16) << 20;
+inline constexpr size_t kListedAheadShare = 4;
 
 // The default bound on the entries of one scan: a site of forty copies of one folder name at
 // four levels already holds millions, and each entry costs about 60 bytes of memory.

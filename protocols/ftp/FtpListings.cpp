@@ -3,6 +3,7 @@
 #include "FtpListings.h"
 
 #include "FtpError.h"
+#include "FtpListingDigest.h"
 #include "FtpListingLines.h"
 #include "FtpListingParser.h"
 #include "PendingList.h"
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <map>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 void TFtpListings::OnLogin()
@@ -32,8 +34,6 @@ constexpr size_t kMaxPipelinedBytes = 16 * 1024;
 // the same packet, some read the commands waiting while they send a long STAT answer (to look
 // for an abort) and lose them.
 constexpr long kPipelineLagSeconds = 3;
-// The most bytes of a listing kept to compare it with another way of listing the same folder.
-constexpr size_t kComparedBytes = size_t(1) << 20;
 // Servers cap a listing at a number of lines (ten thousand is a common default) and say so in
 // the closing reply of LIST, but not in a STAT answer: one that long is checked against LIST.
 constexpr size_t kDoubtedStatLines = 1000;
@@ -43,60 +43,10 @@ constexpr int kMaxListAllTrials = 16;
 
 int ReplyClass(const TFtpReply& reply) { return reply.Code / 100; }
 
-// The entries two listings give, "." and ".." left out, in the order the walk takes them.
+// Two listings that give the same entries, "." and ".." aside, in any order.
 bool SameEntries(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {
-    const auto entries = [](const std::vector<std::string>& lines) {
-        TPendingList pending;
-        TListingEntries parsed([&pending](const TEntry& entry) {
-            if (entry.Name != "." && entry.Name != "..") pending.Add(entry);
-        });
-        for (const std::string& line : lines)
-            parsed.Line(line);
-        pending.Sort();
-        std::vector<std::tuple<std::string, TEntryKind, int64_t>> taken;
-        for (const TEntry entry : pending)
-            taken.emplace_back(entry.Name, entry.Kind, entry.Size);
-        return std::make_pair(std::move(taken), parsed.Unreadable);
-    };
-    return entries(a) == entries(b);
-}
-
-// The entries of a listing by name and kind, "." and ".." left out: each one's size and line.
-using TListedEntries = std::map<std::pair<std::string, TEntryKind>, std::pair<int64_t, size_t>>;
-
-TListedEntries ListedEntries(const std::vector<std::string>& lines)
-{
-    TListedEntries entries;
-    size_t index = 0;
-    TListingEntries parsed([&](const TEntry& entry) {
-        if (FolderVisit(entry.Name, 0) != TFolderVisit::NotAnEntry)
-            entries.try_emplace({std::string(entry.Name), entry.Kind}, entry.Size, index);
-    });
-    for (; index < lines.size(); ++index)
-        parsed.Line(lines[index]);
-    return entries;
-}
-
-// The lines of All that list what Plain leaves out, where that is only dot-files: All lists
-// each entry of Plain as Plain does, and more only by names that begin with ".". Nothing when
-// All is another listing (a server that took "-a" for a name, say).
-std::optional<std::vector<std::string>> HiddenLines(const std::vector<std::string>& plain,
-                                                    const std::vector<std::string>& all)
-{
-    const TListedEntries shown = ListedEntries(plain);
-    TListedEntries every = ListedEntries(all);
-    for (const auto& [key, entry] : shown) {
-        const auto found = every.find(key);
-        if (found == every.end() || found->second.first != entry.first) return std::nullopt;
-        every.erase(found);
-    }
-    std::vector<std::string> hidden;
-    for (const auto& [key, entry] : every) {
-        if (!key.first.starts_with('.')) return std::nullopt;
-        hidden.push_back(all[entry.second]);
-    }
-    return hidden;
+    return DigestOf(a).SameEntries(DigestOf(b));
 }
 
 // A closing reply that says the server stopped the listing before its end ("Output truncated
@@ -424,91 +374,110 @@ std::optional<int> TFtpListings::ReadStatAnswer(bool wanted, int expectedCode,
     return code;
 }
 
-// Lists folder with LIST, then learns from it what the server's other listings give: whether
-// "LIST -a" adds only the dot-files that LIST leaves out (those then go on as well), and whether
-// a STAT answer gives the same entries, which makes the following folders listed that way. "."
-// and ".." (which some servers add to one answer alone) are no entries: the walk skips them.
+// Lists the folder and learns from it what the server's listings give: "LIST -a" first, kept
+// back until it is shown to be the folder's listing, by a STAT answer ("STAT -a ." or "STAT .")
+// that gives the same entries (which makes the following folders listed with STAT) or by LIST
+// giving the same but for dot-files. "." and ".." (which some servers add to one answer alone)
+// are no entries: the walk skips them.
 TListResult TFtpListings::ListAndTryOthers(const std::string& folder, const TLineEvent& onLine)
 {
-    std::vector<std::string> listed;
-    size_t listedBytes = 0;
+    // A relative folder, the login folder unknown, is right only from the login folder: once.
+    if (folder.front() != '/' && Session.EntryPath().empty())
+        return Exchange(DataCommand(TListingKind::Folder), folder, onLine, nullptr);
+    if (Traits->ListAll != TServerTraits::Untried) {
+        TListingDigest listed;
+        const TListResult result = Exchange(
+            DataCommand(TListingKind::Folder), folder,
+            [&](std::string_view line) {
+                listed.Add(line);
+                onLine(line);
+            },
+            nullptr);
+        // An unreadable or empty folder proves nothing: the next one is tried instead.
+        if (result.Listed() && listed.Entries() > 0)
+            Trying([&] { TryStat(folder, listed, Traits->ListAll == TServerTraits::Trusted); });
+        return result;
+    }
+    THeldListing all(onLine);
+    const TListResult allResult = Exchange(
+        "LIST -a", folder, [&](std::string_view line) { all.Line(line); }, nullptr);
+    // Listings the server cut short cannot be compared: the next folder decides.
+    if (!allResult.CutShort.empty()) {
+        all.Release();
+        return allResult;
+    }
+    if (allResult.Listed() && all.Digest.Entries() > 0) {
+        const bool shown = Trying([&] {
+            if (Traits->StatListing == TServerTraits::Untried) TryStat(folder, all.Digest, true);
+            if (Traits->StatListing == TServerTraits::Trusted) return true;
+            TListingDigest plain;
+            const TListResult plainResult = Exchange(
+                "LIST", folder, [&](std::string_view line) { plain.Add(line); }, nullptr);
+            return plainResult.Listed() && plainResult.CutShort.empty() &&
+                   all.Digest.HiddenFrom(plain).has_value();
+        });
+        Traits->ListAll = shown ? TServerTraits::Trusted : TServerTraits::Refused;
+        if (shown || all.Released()) {
+            all.Release();
+            return allResult;
+        }
+        if (!Session.IsConnected()) throw TOutOfStep{"(listed again after a failed check)"};
+        return Exchange("LIST", folder, onLine, nullptr);
+    }
+    TListingDigest plain;
     const TListResult result = Exchange(
         "LIST", folder,
         [&](std::string_view line) {
-            listedBytes += LineCost(line);
-            if (listedBytes <= kComparedBytes) listed.emplace_back(line);
+            plain.Add(line);
             onLine(line);
         },
         nullptr);
-    // An unreadable or very large folder proves nothing: the next one is tried instead.
-    if (!result.Listed() || listedBytes > kComparedBytes) return result;
-    std::vector<std::string> reference = listed; // the folder's entries, dot-files included
+    if (!result.Listed() || !result.CutShort.empty()) return result; // proves nothing
+    // Empty both ways, the folder proves nothing either; a server that refused the option or
+    // listed nothing with it where LIST shows entries does not take it.
+    if (!allResult.Listed() || plain.Entries() > 0 || ++Traits->ListAllTrials >= kMaxListAllTrials)
+        Traits->ListAll = TServerTraits::Refused;
+    if (plain.Entries() > 0) Trying([&] { TryStat(folder, plain, false); });
+    return result;
+}
+
+// Runs a check of what the server's listings give. A server that fails a listing it is only
+// tried with is not asked it again: what is still untried is refused, and the connection,
+// whose state is then unknown, dropped. False when the check failed so.
+template <class TCheck> bool TFtpListings::Trying(const TCheck& Check)
+{
     try {
-        if (Traits->ListAll == TServerTraits::Untried)
-            TryListAll(folder, listed, reference, onLine);
-        // An empty folder proves nothing either.
-        if (Traits->StatListing == TServerTraits::Untried && !reference.empty())
-            TryStat(folder, reference);
-        return result;
+        if constexpr (std::is_void_v<decltype(Check())>) {
+            Check();
+            return true;
+        } else {
+            return Check();
+        }
     } catch (const EFtpError&) {
         if (Control.IsAborted()) throw;
     } catch (const TDropped&) {
     } catch (const TOutOfStep&) {
     } catch (const TDataRefused&) {
     }
-    // A server that fails a listing it was only tried with is not asked it again.
-    if (Traits->ListAll == TServerTraits::Untried) Traits->ListAll = TServerTraits::Refused;
     if (Traits->StatListing == TServerTraits::Untried) Traits->StatListing = TServerTraits::Refused;
     Session.Disconnect();
-    return result;
+    return false;
 }
 
-void TFtpListings::TryListAll(const std::string& folder, const std::vector<std::string>& listed,
-                              std::vector<std::string>& reference, const TLineEvent& onLine)
+// "STAT -a ." first where the reference came from "LIST -a", since some servers leave dot-files
+// out of "STAT ." as out of LIST; then "STAT .". The first whose answer gives the reference's
+// entries is trusted.
+void TFtpListings::TryStat(const std::string& folder, const TListingDigest& reference, bool withAll)
 {
-    std::vector<std::string> all;
-    size_t allBytes = 0;
-    const TListResult result = Exchange(
-        "LIST -a", folder,
-        [&](std::string_view line) {
-            allBytes += LineCost(line);
-            if (allBytes <= kComparedBytes) all.emplace_back(line);
-        },
-        nullptr);
-    const auto hidden =
-        result.Listed() && allBytes <= kComparedBytes ? HiddenLines(listed, all) : std::nullopt;
-    if (!hidden) {
-        Traits->ListAll = TServerTraits::Refused;
-        return;
-    }
-    if (listed.empty() && hidden->empty()) {
-        if (++Traits->ListAllTrials >= kMaxListAllTrials) Traits->ListAll = TServerTraits::Refused;
-        return;
-    }
-    Traits->ListAll = TServerTraits::Trusted;
-    for (const std::string& line : *hidden) {
-        onLine(line);
-        reference.push_back(line);
-    }
-}
-
-// "STAT -a ." first where "LIST -a" lists the dot-files, since some servers leave them out of
-// "STAT ." as of LIST; then "STAT .". The first whose answer gives the reference's entries is
-// trusted.
-void TFtpListings::TryStat(const std::string& folder, const std::vector<std::string>& reference)
-{
+    if (Traits->StatListing != TServerTraits::Untried) return;
     for (const bool all : {true, false}) {
-        if (all && Traits->ListAll != TServerTraits::Trusted) continue;
-        std::vector<std::string> stated;
-        bool longer = false; // more lines than the reference, "." and ".." aside: not the same
+        if (all && !withAll) continue;
+        TListingDigest stated;
         const std::optional<int> code =
             StatExchange(folder, all ? "STAT -a ." : "STAT .", 0, [&](std::string_view line) {
-                if (stated.size() > reference.size() + 2)
-                    longer = true;
-                else
-                    stated.emplace_back(line);
+                stated.Add(line);
             }).Code;
-        if (code && !longer && SameEntries(stated, reference)) {
+        if (code && stated.SameEntries(reference)) {
             Traits->StatCode = *code; // before the trust that makes others read it
             Traits->StatAll = all;
             Traits->StatListing = TServerTraits::Trusted;

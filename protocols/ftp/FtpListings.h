@@ -5,6 +5,7 @@
 #pragma once
 
 #include "FolderLister.h"
+#include "FtpListingDigest.h"
 #include "FtpSession.h"
 #include "ServerTraits.h"
 
@@ -114,9 +115,8 @@ private:
     std::optional<int> ReadStatAnswer(bool wanted, int expectedCode, const TLineEvent& onLine,
                                       long stallSeconds = 0);
     TListResult ListAndTryOthers(const std::string& folder, const TLineEvent& onLine);
-    void TryListAll(const std::string& folder, const std::vector<std::string>& listed,
-                    std::vector<std::string>& reference, const TLineEvent& onLine);
-    void TryStat(const std::string& folder, const std::vector<std::string>& reference);
+    template <class TCheck> bool Trying(const TCheck& Check);
+    void TryStat(const std::string& folder, const TListingDigest& reference, bool withAll);
     void SendPipelined(const std::vector<std::string>& folders, const std::vector<size_t>& which);
     TPipelinedAnswer ReadPipelinedAnswer(const std::string& folder);
     void ProbePipelining(const std::vector<std::string>& folders, std::vector<bool>& done,

@@ -131,11 +131,10 @@ TEST(StockServers, AFolderPastTheServersLineCapIsMarkedAsCut)
                                     "/wide=9998/9998<cut: 226 Output truncated to 10000 matches>"),
                   std::string::npos)
             << mode.name << ": " << scanned.tree.substr(0, 300);
-        // Cut short as the start folder, it is a tree all the same (of LIST's ten thousand
-        // lines: a folder this large is not listed a second time to try "LIST -a").
+        // Cut short as the start folder, it is a tree all the same.
         const Scanned alone = ScanIn(mode, server, "/wide/");
         EXPECT_EQ(alone.error, "") << mode.name;
-        EXPECT_EQ(alone.files, 10000) << mode.name;
+        EXPECT_EQ(alone.files, 9998) << mode.name;
         EXPECT_TRUE(alone.cutShort) << mode.name;
     }
 }
