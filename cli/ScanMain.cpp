@@ -87,13 +87,15 @@ std::optional<std::string> AskPassword(const std::string& user)
         return std::nullopt;
     }
     const int promptTo = ownTerminal >= 0 ? ownTerminal : STDERR_FILENO;
-    WriteText(promptTo, "Password for " + ShownUtf8(user) + ": ");
     promptTerminal = terminal;
     for (const int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP})
         std::signal(signal, RestoreTerminalAndEnd);
+    // Echo goes off, and what was typed ahead is dropped, before the prompt asks: what is typed
+    // once it shows is neither seen nor lost.
     termios silent = terminalBeforePrompt;
     silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     tcsetattr(terminal, TCSAFLUSH, &silent);
+    WriteText(promptTo, "Password for " + ShownUtf8(user) + ": ");
     std::string password;
     for (char c = 0; read(terminal, &c, 1) == 1 && c != '\n';)
         password += c;
