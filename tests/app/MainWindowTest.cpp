@@ -10,13 +10,13 @@
 #include "WindowTestKit.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <QWindow>
 
 #include <clocale>
@@ -64,9 +64,9 @@ void ActivateWindow(TFormMain& Window)
     QCOMPARE(QGuiApplication::focusWindow(), handle);
 }
 
-void ClickArrow(const TFormSpace& Dialog, const char* Arrow)
+void StepSpace(const TFormSpace& Dialog, Qt::Key Arrow)
 {
-    QTest::mouseClick(Child<QToolButton>(Dialog, Arrow), Qt::LeftButton);
+    QTest::keyClick(Child<QDoubleSpinBox>(Dialog, "SpinSpace"), Arrow);
 }
 
 } // namespace
@@ -363,23 +363,23 @@ void MainWindowTest::allowedSpaceDialog()
     };
 
     answer([&] {
-        QCOMPARE(Child<QLineEdit>(dialog, "EditSpace")->text(), QStringLiteral("0"));
-        ClickArrow(dialog, "UpArrow");
+        QCOMPARE(Child<QDoubleSpinBox>(dialog, "SpinSpace")->text(), QStringLiteral("0"));
+        StepSpace(dialog, Qt::Key_Up);
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
     });
     QCOMPARE(Window().Settings->BytesAllowed.Value, 1 << 20);
     QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
 
     answer([&] {
-        QCOMPARE(Child<QLineEdit>(dialog, "EditSpace")->text(), QStringLiteral("1"));
-        ClickArrow(dialog, "UpArrow");
+        QCOMPARE(Child<QDoubleSpinBox>(dialog, "SpinSpace")->text(), QStringLiteral("1"));
+        StepSpace(dialog, Qt::Key_Up);
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonCancel"), Qt::LeftButton);
     });
     QCOMPARE(Window().Settings->BytesAllowed.Value, 1 << 20);
     QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
 
     answer([&] {
-        ClickArrow(dialog, "DownArrow");
+        StepSpace(dialog, Qt::Key_Down);
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
     });
     QCOMPARE(Window().Settings->BytesAllowed.Value, 0);
