@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -47,6 +48,7 @@ constexpr int kMargin = 8;
 constexpr int kGap = 23;
 constexpr int kChartBottomMargin = 15;
 constexpr int kLeastListWidth = 193;
+constexpr int kLeastChartWidth = 100;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonRowFromBottom = 32;
 constexpr int kButtonSpacing = 15;
@@ -108,24 +110,36 @@ void TFormMain::CreateControls()
     client->installEventFilter(this);
     setCentralWidget(client);
 
-    PieChart = new TPieChart(client);
+    // The chart and the list each in a pane of their own, the splitter's handle the gap
+    // between them: a long name can be given room by moving it.
+    Splitter = new QSplitter(Qt::Horizontal, client);
+    Splitter->setObjectName("Splitter");
+    Splitter->setHandleWidth(kGap);
+    Splitter->setChildrenCollapsible(false);
+    ChartPane = new QWidget(Splitter);
+    ChartPane->setMinimumWidth(kLeastChartWidth);
+    ChartPane->installEventFilter(this);
+    ListPane = new QWidget(Splitter);
+    ListPane->setMinimumWidth(kLeastListWidth);
+    ListPane->installEventFilter(this);
+    connect(Splitter, &QSplitter::splitterMoved, this,
+            [this] { Settings->ChartWidth.Value = Splitter->sizes().constFirst(); });
+
+    PieChart = new TPieChart(ChartPane);
     PieChart->SetNumColours(kDefaultNumColours);
     PieChart->SetColours(kStandardColoursText);
     PieChart->OnDblClick = [this](QObject*) { PieChartDblClick(); };
+    PieChart->SliceHint = [this](size_t Slice) { return LineHint(Slice); };
     PieChart->setAccessibleName(tr("Chart of the folder shown"));
 
     // A view over the chart's own lines: a large folder costs no item per entry.
-    ListBoxFiles = new QListView(client);
+    ListBoxFiles = new QListView(ListPane);
     ListBoxFiles->setObjectName("ListBoxFiles");
     ListBoxFiles->setUniformItemSizes(true);
     ListBoxFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBoxFiles->setAccessibleName(tr("Entries of the folder shown"));
     PieChart->SetListBox(ListBoxFiles); // gives the view its model and selection model
-    connect(ListBoxFiles, &QListView::clicked, this, [this] { ListBoxFilesClick(); });
     connect(ListBoxFiles, &QListView::doubleClicked, this, [this] { ListBoxFilesDblClick(); });
-    // The keys and the chart move the current line too; the hint follows it.
-    connect(ListBoxFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& line) { ShowHint(line); });
 
     ButtonCancel = MakeButton(client, tr("Cancel"), kCancelWidth);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormMain::ButtonCancelClick);
@@ -183,16 +197,20 @@ void TFormMain::CreateKeys()
     }
 }
 
+// The chart pane is as wide as the user left the splitter, or else as the chart is tall.
 void TFormMain::ArrangeControls()
 {
     const QSize room = centralWidget()->size();
-    const int side = std::max(0, std::min(room.height() - kChartBottomMargin,
-                                          room.width() - 2 * kMargin - kGap - kLeastListWidth));
-    PieChart->setGeometry(kMargin, 0, side, side);
-    const int listLeft = kMargin + side + kGap;
+    const int panes = room.width() - 2 * kMargin;
+    const int chartRoom = panes - kGap - kLeastListWidth;
+    const int stored = Settings ? Settings->ChartWidth.Value : 0;
+    const int chartWidth =
+        stored > 0 ? stored : std::min(room.height() - kChartBottomMargin, chartRoom);
+    Splitter->setGeometry(kMargin, 0, panes, room.height() - kChartBottomMargin);
+    const int chartPane =
+        std::clamp(chartWidth, kLeastChartWidth, std::max(kLeastChartWidth, chartRoom));
+    Splitter->setSizes({chartPane, panes - kGap - chartPane});
     const int buttonTop = room.height() - kButtonRowFromBottom;
-    ListBoxFiles->setGeometry(listLeft, 0, room.width() - kMargin - listLeft,
-                              buttonTop - kMargin - kButtonSpacing);
     int right = room.width() - kMargin;
     for (QPushButton* button : {ButtonClose, BitBtnUp, ButtonCancel}) {
         right -= button->width();
@@ -203,28 +221,55 @@ void TFormMain::ArrangeControls()
 
 bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == centralWidget() && Event->type() == QEvent::Resize) ArrangeControls();
+    if (Event->type() == QEvent::Resize) {
+        if (Watched == centralWidget()) ArrangeControls();
+        // The chart stays round; the list ends above the buttons.
+        if (Watched == ChartPane) {
+            const int side = std::min(ChartPane->width(), ChartPane->height());
+            PieChart->setGeometry(0, 0, side, side);
+        }
+        if (Watched == ListPane)
+            ListBoxFiles->setGeometry(0, 0, ListPane->width(),
+                                      ListPane->height() + kChartBottomMargin -
+                                          kButtonRowFromBottom - kMargin - kButtonSpacing);
+    }
     return QMainWindow::eventFilter(Watched, Event);
 }
 
 // At the first start the window opens at its first size and place; after that where the
-// last run left it, unless that place is on no screen now.
+// last run left it, unless that place is on no screen now. Either way it is kept within the
+// screen's available area, no larger than that and moved in until the whole of it shows: on
+// a small or highly scaled screen (twice on 1280 pixels leaves 640) the first place alone
+// would put Close off the screen.
 void TFormMain::RestoreWindowPlace()
 {
     const int menuHeight = menuBar()->sizeHint().height();
-    setMinimumSize(kClientWidth, menuHeight + kClientHeight);
     const TMainSettings& settings = *Settings;
-    if (settings.WindowWidth.Value <= 0 || settings.WindowHeight.Value <= 0) {
-        resize(kClientWidth, menuHeight + kClientHeight);
-        move(kFirstPlace);
-        return;
+    const bool stored = settings.WindowWidth.Value > 0 && settings.WindowHeight.Value > 0;
+    QSize size = stored ? QSize(settings.WindowWidth.Value, settings.WindowHeight.Value)
+                        : QSize(kClientWidth, menuHeight + kClientHeight);
+    QPoint place =
+        stored ? QPoint(settings.WindowLeft.Value, settings.WindowTop.Value) : kFirstPlace;
+    QScreen* screen = QGuiApplication::screenAt(place + QPoint(size.width() / 2, 20));
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+        place = kFirstPlace;
     }
-    resize(settings.WindowWidth.Value, settings.WindowHeight.Value);
-    const QPoint place(settings.WindowLeft.Value, settings.WindowTop.Value);
-    if (QGuiApplication::screenAt(place + QPoint(width() / 2, 20)))
-        move(place);
-    else
-        move(kFirstPlace);
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), size);
+    // The frame is known once the window's native one exists, where the platform says it
+    // before the window is shown; else it counts as none.
+    create();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = available.size() - frame;
+    centralWidget()->setMinimumSize(QSize(kClientWidth, kClientHeight - kStatusBarHeight)
+                                        .boundedTo(room - QSize(0, menuHeight + kStatusBarHeight)));
+    setMinimumSize(QSize(kClientWidth, menuHeight + kClientHeight).boundedTo(room));
+    size = size.boundedTo(room);
+    resize(size);
+    move(std::clamp(place.x(), available.left(),
+                    available.right() + 1 - size.width() - frame.width()),
+         std::clamp(place.y(), available.top(),
+                    available.bottom() + 1 - size.height() - frame.height()));
     if (settings.WindowMaximized.Value) setWindowState(windowState() | Qt::WindowMaximized);
 }
 

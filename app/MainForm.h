@@ -27,6 +27,7 @@ class QListView;
 class QModelIndex;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTimer;
 class TAboutBoxKeldor1;
 class TElidedLabel;
@@ -68,6 +69,7 @@ public:
     TFormCompare* FormCompare = nullptr; // the window's own
 
     // Controls.
+    QSplitter* Splitter = nullptr; // between the chart's pane and the list's
     TPieChart* PieChart = nullptr;
     QListView* ListBoxFiles = nullptr;
     QLabel* StatusPanels[kStatusPanelCount] = {};
@@ -145,7 +147,6 @@ public:
     void ListBoxFilesDblClick();
     void PieChartDblClick();
     void BitBtnUpClick();
-    void ListBoxFilesClick();
     void MenuViewCompareClick();
     void MenuViewNoComparisonClick();
     // From now on every folder is shown beside the same folder of Older, until the comparison
@@ -203,9 +204,11 @@ private:
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
     void ShowOutcome();
-    void ShowHint(const QModelIndex& Line);
+    QString LineHint(size_t Line) const;
     void ShowComparison(const TFolderList& List, const TSummaryOptions& Options);
 
+    QWidget* ChartPane = nullptr;
+    QWidget* ListPane = nullptr;
     QString TitlePrefix;
     std::unique_ptr<TSavedPassword> SavedPassword;
     std::unique_ptr<TScanController> Scanner;

@@ -73,4 +73,7 @@ public:
     TRegistryBoolean& WindowMaximized = Make<TRegistryBoolean>("WindowMaximized", false);
     // The private key of an SFTP site's login; empty for the agent and the keys in ~/.ssh.
     TRegistryString& KeyFile = Make<TRegistryString>("KeyFile", "");
+    // The width the user gave the chart's pane by moving the splitter; 0 while never moved,
+    // and the chart then takes the height of the window.
+    TRegistryInteger& ChartWidth = Make<TRegistryInteger>("ChartWidth", 0);
 };

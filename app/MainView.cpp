@@ -189,19 +189,14 @@ void TFormMain::BitBtnUpClick()
         ShowCurrentFolder();
 }
 
-void TFormMain::ListBoxFilesClick() { ShowHint(ListBoxFiles->currentIndex()); }
-
 // The hint names the line's entry (its text from the first blank on, trimmed) and, for a
-// folder not read whole, the server's reply; the chart shows it for its current slice too.
-void TFormMain::ShowHint(const QModelIndex& Line)
+// folder not read whole, the server's reply; the line and its slice show it as their tooltip.
+QString TFormMain::LineHint(size_t Line) const
 {
-    if (!Line.isValid()) return;
-    const auto* data = static_cast<const TFolderData*>(TPieChart::LineObject(Line));
+    const TStringListWithDouble& lines = PieChart->Slices();
+    const auto* data = static_cast<const TFolderData*>(lines.Objects(Line).SourceObject);
     // A comparison's line holds its change between the value and the label.
-    const std::string* comparisonHint = Comparison.Hint(size_t(Line.row()));
-    const QString hint = QString::fromStdString(
-        comparisonHint ? *comparisonHint
-                       : EntryHint(data, DropField(Line.data().toString().toStdString())));
-    ListBoxFiles->setToolTip(hint);
-    PieChart->setToolTip(hint);
+    const std::string* comparisonHint = Comparison.Hint(Line);
+    return QString::fromStdString(comparisonHint ? *comparisonHint
+                                                 : EntryHint(data, DropField(lines.Strings(Line))));
 }

@@ -3,9 +3,11 @@
 
 #include "PiePainter.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -60,6 +62,10 @@ void TPieChart::SetListBox(QListView* ListBox)
     auto* oldModel = dynamic_cast<TSliceListModel*>(ListBox->model());
     QItemSelectionModel* oldSelection = ListBox->selectionModel();
     ListModel = new TSliceListModel(ListBox);
+    // The model may outlive the chart, in its box.
+    ListModel->Hint = [chart = QPointer<TPieChart>(this)](size_t Row) {
+        return chart && Row < chart->Slices().Count() ? chart->HintOf(Row) : QString();
+    };
     ListBox->setModel(ListModel);
     // setModel leaves the old selection model to whoever made it: here, the box.
     delete oldSelection;
@@ -107,6 +113,29 @@ const void* TPieChart::LineObject(const QModelIndex& Line)
     return Line.data(kObjectRole).value<const void*>();
 }
 
+QString TPieChart::HintOf(size_t Slice) const
+{
+    if (SliceHint) return SliceHint(Slice);
+    return QString::fromStdString(SliceLabel(SliceList->Strings(Slice)));
+}
+
+// The tooltip names the slice under the pointer; away from every slice there is none.
+bool TPieChart::event(QEvent* Event)
+{
+    if (Event->type() != QEvent::ToolTip) return TMultiColourControl::event(Event);
+    const auto* help = static_cast<QHelpEvent*>(Event);
+    const std::optional<size_t> hit =
+        HitTestSlice(SliceList->Values(), SliceTotal, width(), height(), help->x(), help->y());
+    const QString hint = hit ? HintOf(*hit) : QString();
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        Event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), hint, this);
+    }
+    return true;
+}
+
 void TPieChart::paintEvent(QPaintEvent*) { Paint(); }
 
 void TPieChart::Paint()
@@ -114,8 +143,10 @@ void TPieChart::Paint()
     const TPieLook look{ColourPalette(), Ghost, font(), hasFocus() ? Current : std::nullopt,
                         palette().color(QPalette::Highlight)};
     const QImage picture = ComposePie(*SliceList, SliceTotal, size(), look, devicePixelRatioF());
-    // The whole pie goes on in one step, so a repaint never shows a half-drawn chart.
-    QPainter(this).drawImage(QPoint(1, 1), picture);
+    // The whole pie goes on in one step, so a repaint never shows a half-drawn chart. It goes
+    // at the origin: the picture is the widget's size, and at a fractional scale an offset of
+    // one pixel would fall between device pixels and blur it.
+    QPainter(this).drawImage(QPoint(0, 0), picture);
 }
 
 // A press on a slice also makes it the current one, so that its line shows in the list.

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,8 +60,14 @@ public:
     // Called only for a hit, with this chart as sender; while unassigned no hit test runs.
     TNotifyEvent OnDblClick;
     TNotifyEvent OnRightClick;
+    // The tooltip of a slice and of its line in the list box, by index; unassigned, the
+    // slice's label. It shows the whole name wherever the label or the line is cut, and for a
+    // slice whose label had no room.
+    std::function<QString(size_t Slice)> SliceHint;
+    QString HintOf(size_t Slice) const;
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;

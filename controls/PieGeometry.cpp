@@ -87,25 +87,36 @@ std::optional<TWedge> TPiePass::Next(double Value)
     return wedge;
 }
 
-TPiePoint LabelTopLeft(const TWedge& Wedge, int Width, int Height, int TextWidth, int TextHeight)
+bool TLabelBox::Overlaps(const TLabelBox& Other) const
+{
+    return Left < Other.Left + Other.Width && Other.Left < Left + Width &&
+           Top < Other.Top + Other.Height && Other.Top < Top + Height;
+}
+
+int LabelRoom(int Width, int Height)
+{
+    return std::max(0, std::min(Width, Height) / 2 - kLabelInset);
+}
+
+std::optional<TLabelBox> LabelBox(const TWedge& Wedge, int Width, int Height, int TextWidth,
+                                  int TextHeight)
 {
     const TPiePoint centre = ChartCentre(Width, Height);
-    const int radius = std::min(Width, Height) / 2;
-    const int halfWidth = TextWidth / 2;
-    const int halfHeight = TextHeight / 2;
-    const double middle = (Wedge.StartAngle + Wedge.EndAngle) / 2;
+    const double room = std::min(Width, Height) / 2 - kLabelInset;
+    const double halfWidth = TextWidth / 2.0;
+    const double halfHeight = TextHeight / 2.0;
+    const double halfDiagonalSquared = halfWidth * halfWidth + halfHeight * halfHeight;
+    if (room <= 0 || halfDiagonalSquared > room * room) return std::nullopt;
 
-    const TPiePoint trial{centre.X + Round(std::cos(middle) * radius),
-                          centre.Y - Round(std::sin(middle) * radius)};
-    int farthest = 0;
-    for (int sx : {-1, 1}) {
-        for (int sy : {-1, 1}) {
-            const int x = trial.X + sx * halfWidth - centre.X;
-            const int y = trial.Y + sy * halfHeight - centre.Y;
-            farthest = std::max(farthest, Round(std::sqrt(static_cast<double>(x * x + y * y))));
-        }
-    }
-    const int inward = 2 * radius - farthest;
-    return {centre.X + Round(std::cos(middle) * inward) - halfWidth,
-            centre.Y - Round(std::sin(middle) * inward) - halfHeight};
+    // The box's corner farthest out along the middle direction u lies at t u + c, with c
+    // the half box turned towards u; it meets the circle where |t u + c| = room.
+    const double middle = (Wedge.StartAngle + Wedge.EndAngle) / 2;
+    const double ux = std::cos(middle);
+    const double uy = std::sin(middle);
+    const double along = std::fabs(ux) * halfWidth + std::fabs(uy) * halfHeight;
+    double distance = -along + std::sqrt(along * along - halfDiagonalSquared + room * room);
+    if (Wedge.Sweep() > kPi) distance *= (2 * kPi - Wedge.Sweep()) / kPi;
+
+    return TLabelBox{centre.X + Round(ux * distance - halfWidth),
+                     centre.Y - Round(uy * distance + halfHeight), TextWidth, TextHeight};
 }

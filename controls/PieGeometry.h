@@ -63,6 +63,27 @@ private:
     bool Going = true;
 };
 
-// The top-left corner of a label's box: on the slice's middle direction, pulled in until the
-// box's farthest corner lies within the smaller half-side of the chart.
-TPiePoint LabelTopLeft(const TWedge& Wedge, int Width, int Height, int TextWidth, int TextHeight);
+// A label keeps this many pixels inside the pie's circle, clear of its outline.
+inline constexpr int kLabelInset = 3;
+
+// A label's box, in pixels.
+struct TLabelBox {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TLabelBox&) const = default;
+    bool Overlaps(const TLabelBox& Other) const;
+};
+
+// The widest a label may be on a Width x Height chart: the pie's radius less the inset, so
+// that no label runs across the whole pie; a longer one is cut to this.
+int LabelRoom(int Width, int Height);
+
+// Where a TextWidth x TextHeight label of Wedge goes: centred on the slice's middle direction,
+// as far out as the whole box stays the inset within the circle (of the smaller half-side).
+// A slice of more than half the pie brings it in towards the centre, in proportion to the
+// part it leaves to the others, so that a slice of nearly the whole pie is labelled in its
+// middle rather than on its edge. Nothing when the box fits nowhere in the circle.
+std::optional<TLabelBox> LabelBox(const TWedge& Wedge, int Width, int Height, int TextWidth,
+                                  int TextHeight);

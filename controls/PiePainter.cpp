@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -77,6 +78,7 @@ void TPiePainter::Paint(const TStringListWithDouble& Slices, double Total)
     if (current) OutlineCurrent(*current);
 
     Pass.emplace(Size.width(), Size.height(), Total);
+    Labels.clear();
     Canvas.setFont(Look.Font);
     for (size_t i = 0; i < Slices.Count() && Pass->GoOn(); ++i)
         DrawSlice(i, Slices.Objects(i).Value, TSliceMode::Label, Slices.Strings(i));
@@ -150,16 +152,23 @@ void TPiePainter::OutlineCurrent(const TWedge& Wedge)
     Current = kept;
 }
 
+// A name too long for the room is cut in its middle, keeping the ending that tells the kind
+// of file; a label that would cover one written before it (of a larger slice) is left out.
 void TPiePainter::DrawSliceLabel(size_t Index, const std::string& Label)
 {
     if (Current.Sweep() <= kMinLabelledSweep || Label.empty()) return;
-    const QString text = QString::fromStdString(Label);
     const QFontMetrics metrics = Canvas.fontMetrics();
-    const TPiePoint topLeft = LabelTopLeft(Current, Size.width(), Size.height(),
-                                           metrics.horizontalAdvance(text), metrics.height());
+    const QString text = metrics.elidedText(QString::fromStdString(Label), Qt::ElideMiddle,
+                                            LabelRoom(Size.width(), Size.height()));
+    const std::optional<TLabelBox> box = LabelBox(
+        Current, Size.width(), Size.height(), metrics.horizontalAdvance(text), metrics.height());
+    if (!box ||
+        std::ranges::any_of(Labels, [&](const TLabelBox& other) { return box->Overlaps(other); }))
+        return;
+    Labels.push_back(*box);
     Canvas.save();
     Canvas.setBackgroundMode(Qt::TransparentMode);
     Canvas.setPen(LabelColourOn(Index < Fills.size() ? Fills[Index] : ColourOf(Look.GhostColour)));
-    Canvas.drawText(QPoint(topLeft.X, topLeft.Y + metrics.ascent()), text);
+    Canvas.drawText(QPoint(box->Left, box->Top + metrics.ascent()), text);
     Canvas.restore();
 }

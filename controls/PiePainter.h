@@ -61,5 +61,6 @@ private:
     std::optional<TPiePass> Pass;
     TWedge Current;
     int ColourIndex = 0;
-    std::vector<QColor> Fills; // of the slices filled, by index
+    std::vector<QColor> Fills;     // of the slices filled, by index
+    std::vector<TLabelBox> Labels; // written so far in the label pass
 };

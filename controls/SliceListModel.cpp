@@ -29,6 +29,7 @@ QVariant TSliceListModel::data(const QModelIndex& Index, int Role) const
     if (!Index.isValid() || Index.row() < 0 || size_t(Index.row()) >= Slices->Count()) return {};
     const auto row = static_cast<size_t>(Index.row());
     if (Role == Qt::DisplayRole) return QString::fromStdString(Slices->Strings(row));
+    if (Role == Qt::ToolTipRole && Hint) return Hint(row);
     if (Role == kSliceObjectRole) return QVariant::fromValue(Slices->Objects(row).SourceObject);
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 
+#include <functional>
 #include <memory>
 
 // The item data role that holds a line's object (a const void*).
@@ -20,6 +21,9 @@ public:
     void SetSlices(std::shared_ptr<const TStringListWithDouble> Slices);
     // The rows First..Last of the shared slices were put in another order.
     void RowsReordered(size_t First, size_t Last);
+
+    // The tooltip of a row; without one, the row has none.
+    std::function<QString(size_t Row)> Hint;
 
     int rowCount(const QModelIndex& Parent = {}) const override;
     QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;

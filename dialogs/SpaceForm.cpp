@@ -2,23 +2,23 @@
 #include "SpaceForm.h"
 
 #include "ByteUnits.h"
-#include "UpDown.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 namespace {
 
-constexpr int kEditWidth = 70;
+constexpr int kSpinWidth = 100;
 constexpr int64_t kGigabyte = int64_t(1024) * kMegabyte;
 
 } // namespace
@@ -29,22 +29,19 @@ TFormSpace::TFormSpace(QWidget* Parent) : TNoEscapeDialog(Parent)
 
     auto* Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* LabelSpace = new QLabel(tr("Use the buttons to enter the number of MB you are allowed "
-                                     "to keep on your server, or zero for no limit."),
+    auto* LabelSpace = new QLabel(tr("Type or step the space you are allowed to keep on your "
+                                     "server, or zero for no limit."),
                                   Bevel1);
     LabelSpace->setWordWrap(true);
-    EditSpace = new QLineEdit(Bevel1);
-    EditSpace->setObjectName(QStringLiteral("EditSpace"));
-    EditSpace->setAccessibleName(tr("Allowed space"));
-    LabelSpace->setBuddy(EditSpace);
-    EditSpace->setReadOnly(true);
-    EditSpace->setFixedWidth(kEditWidth);
-    UpDownSpace = new TUpDown(Bevel1);
-    UpDownSpace->setObjectName(QStringLiteral("UpDownSpace"));
-    UpDownSpace->SetAssociate(EditSpace);
-    UpDownSpace->SetRange(0, kMaximumCount);
-    UpDownSpace->setAccessibleName(tr("Allowed space"));
-    connect(UpDownSpace, &TUpDown::Click, this, &TFormSpace::UpDownSpaceClick);
+    // A spin box: typed digits, the arrows and their keys, Page Up and Down, and the wheel.
+    SpinSpace = new QDoubleSpinBox(Bevel1);
+    SpinSpace->setObjectName(QStringLiteral("SpinSpace"));
+    SpinSpace->setAccessibleName(tr("Allowed space"));
+    SpinSpace->setRange(0, kMaximumCount);
+    SpinSpace->setGroupSeparatorShown(true);
+    SpinSpace->setFixedWidth(kSpinWidth);
+    LabelSpace->setBuddy(SpinSpace);
+    connect(SpinSpace, &QDoubleSpinBox::valueChanged, this, &TFormSpace::SpinSpaceChange);
     UnitSpace = new QComboBox(Bevel1);
     UnitSpace->setObjectName(QStringLiteral("UnitSpace"));
     UnitSpace->addItems({tr("MB"), tr("GB")});
@@ -52,10 +49,7 @@ TFormSpace::TFormSpace(QWidget* Parent) : TNoEscapeDialog(Parent)
     connect(UnitSpace, &QComboBox::activated, this, &TFormSpace::UnitSpaceChange);
 
     auto* Number = new QHBoxLayout;
-    Number->setSpacing(0);
-    Number->addWidget(EditSpace);
-    Number->addWidget(UpDownSpace);
-    Number->addSpacing(6);
+    Number->addWidget(SpinSpace);
     Number->addWidget(UnitSpace);
     Number->addStretch();
     auto* Framed = new QVBoxLayout(Bevel1);
@@ -68,7 +62,6 @@ TFormSpace::TFormSpace(QWidget* Parent) : TNoEscapeDialog(Parent)
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     ButtonCancel = new QPushButton(tr("Cancel"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setDefault(true);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* Buttons = new QVBoxLayout;
@@ -79,9 +72,8 @@ TFormSpace::TFormSpace(QWidget* Parent) : TNoEscapeDialog(Parent)
     Whole->addWidget(Bevel1, 1);
     Whole->addLayout(Buttons);
 
-    setTabOrder(ButtonCancel, EditSpace);
-    setTabOrder(EditSpace, UpDownSpace);
-    setTabOrder(UpDownSpace, UnitSpace);
+    setTabOrder(ButtonCancel, SpinSpace);
+    setTabOrder(SpinSpace, UnitSpace);
     setTabOrder(UnitSpace, ButtonOK);
 }
 
@@ -93,14 +85,15 @@ void TFormSpace::showEvent(QShowEvent* Event)
 }
 
 // Gigabytes for an allowance of whole gigabytes, or one too large to count in megabytes.
-// Division truncates, so 5 MB less a byte shows as 4; Allowance itself stays as set.
+// Cancel is the default button until the number changes: Enter then keeps the change.
 void TFormSpace::FormShow()
 {
     const bool inGigabytes = (Allowance >= kGigabyte && Allowance % kGigabyte == 0) ||
                              Allowance / kMegabyte > kMaximumCount;
     UnitSpace->setCurrentIndex(inGigabytes ? kUnitGB : kUnitMB);
-    UpDownSpace->SetPosition(static_cast<int>(
-        std::min<int64_t>(Allowance / UnitBytes(), std::numeric_limits<int>::max())));
+    ShowAllowance();
+    ButtonOK->setDefault(false);
+    ButtonCancel->setDefault(true);
     ButtonCancel->setFocus();
 }
 
@@ -109,11 +102,27 @@ int64_t TFormSpace::UnitBytes() const
     return UnitSpace->currentIndex() == kUnitGB ? kGigabyte : kMegabyte;
 }
 
-void TFormSpace::UpDownSpaceClick() { Allowance = UpDownSpace->Position() * UnitBytes(); }
-
-// Another unit shows the same allowance in it; only a step of the arrows changes it.
-void TFormSpace::UnitSpaceChange()
+// Megabytes are whole, and truncated (5 MB less a byte shows as 4); gigabytes show one
+// decimal, so that 1,536 MB reads 1.5 GB. Showing changes no Allowance.
+void TFormSpace::ShowAllowance()
 {
-    UpDownSpace->SetPosition(static_cast<int>(
-        std::min<int64_t>(Allowance / UnitBytes(), std::numeric_limits<int>::max())));
+    const QSignalBlocker quiet(SpinSpace);
+    const bool inGigabytes = UnitSpace->currentIndex() == kUnitGB;
+    SpinSpace->setDecimals(inGigabytes ? 1 : 0);
+    const int64_t shown = std::max<int64_t>(Allowance, 0);
+    SpinSpace->setValue(inGigabytes ? double(shown) / kGigabyte : double(shown / kMegabyte));
+    ShownValue = SpinSpace->value();
 }
+
+// Enter in the box reports the value again, changed or not: only a new one counts.
+void TFormSpace::SpinSpaceChange(double Value)
+{
+    if (Value == ShownValue) return;
+    ShownValue = Value;
+    Allowance = std::llround(Value * double(UnitBytes()));
+    ButtonCancel->setDefault(false);
+    ButtonOK->setDefault(true);
+}
+
+// Another unit shows the same allowance in it.
+void TFormSpace::UnitSpaceChange() { ShowAllowance(); }

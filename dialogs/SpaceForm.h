@@ -7,18 +7,18 @@
 #include <cstdint>
 
 class QComboBox;
-class QLineEdit;
+class QDoubleSpinBox;
 class QPushButton;
-class TUpDown;
 
 // Kept for the whole run and shown with exec(). The caller sets Allowance, and reads it back
-// only after QDialog::Accepted. Only a step of the arrows changes Allowance, so a value the
-// arrows cannot show (not whole megabytes, or beyond their range) comes back as it was set.
+// only after QDialog::Accepted. Only a change of the number (typed, stepped or wheeled)
+// changes Allowance, so a value the box cannot show (not whole megabytes, or beyond its range)
+// comes back as it was set, whichever unit it was looked at in.
 class TFormSpace : public TNoEscapeDialog {
     Q_OBJECT
 public:
-    // The arrows count whole units of the unit chosen beside them, up to this many: 16 GiB
-    // in megabytes, and in gigabytes 16 TiB, room for today's hosting plans.
+    // The number counts units of the unit chosen beside it, up to this many: 16 GiB in
+    // megabytes, and in gigabytes 16 TiB, room for today's hosting plans.
     static constexpr int kMaximumCount = 16384;
     enum TUnit { kUnitMB, kUnitGB };
 
@@ -31,12 +31,13 @@ protected:
 
 private:
     void FormShow();
-    void UpDownSpaceClick();
+    void SpinSpaceChange(double Value);
     void UnitSpaceChange();
+    void ShowAllowance();
     int64_t UnitBytes() const;
 
-    QLineEdit* EditSpace = nullptr;
-    TUpDown* UpDownSpace = nullptr;
+    QDoubleSpinBox* SpinSpace = nullptr;
+    double ShownValue = 0; // what the box showed last, to tell a change from a repeat
     QComboBox* UnitSpace = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;

@@ -528,10 +528,6 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
         <translation>Keldors Orvanta</translation>
     </message>
     <message>
-        <source>Use the buttons to enter the number of MB you are allowed to keep on your server, or zero for no limit.</source>
-        <translation>Geben Sie mit den Pfeilen ein, wie viele MB Sie auf Ihrem Server belegen dürfen, oder null für keine Grenze.</translation>
-    </message>
-    <message>
         <source>Allowed space</source>
         <translation>Erlaubter Speicherplatz</translation>
     </message>
@@ -554,6 +550,10 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Type or step the space you are allowed to keep on your server, or zero for no limit.</source>
+        <translation>Geben Sie ein oder stellen Sie mit den Pfeilen ein, wie viel Platz Sie auf Ihrem Server belegen dürfen, oder null für keine Grenze.</translation>
     </message>
 </context>
 <context>

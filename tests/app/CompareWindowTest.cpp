@@ -172,7 +172,7 @@ private slots:
         DoubleClickLine(Window(), "/old");
         QCOMPARE(Window().DisplayedList(), Window().RootList.get());
         ClickLine(Window(), "/logs");
-        QCOMPARE(Window().ListBoxFiles->toolTip(),
+        QCOMPARE(CurrentHint(Window()),
                  QStringLiteral("/logs (not read whole in the earlier scan)"));
     }
 
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(ListLines(Window()), normal);
         QCOMPARE(Panel(Window(), TFormMain::kBytesPanel), total);
         ClickLine(Window(), "/private (unreadable)");
-        QCOMPARE(Window().ListBoxFiles->toolTip(),
+        QCOMPARE(CurrentHint(Window()),
                  QStringLiteral("/private (unreadable): 550 Permission denied"));
     }
 

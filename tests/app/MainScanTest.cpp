@@ -429,10 +429,10 @@ void MainScanTest::unreadableFoldersAreMarked()
              qPrintable(Window().StatusPanels[4]->toolTip()));
 
     ClickLine(Window(), "/private (unreadable)");
-    QCOMPARE(Window().ListBoxFiles->toolTip(),
+    QCOMPARE(CurrentHint(Window()),
              QStringLiteral("/private (unreadable): 550 Permission denied."));
     ClickLine(Window(), "/empty");
-    QCOMPARE(Window().ListBoxFiles->toolTip(), QStringLiteral("/empty"));
+    QCOMPARE(CurrentHint(Window()), QStringLiteral("/empty"));
     DoubleClickLine(Window(), "/private (unreadable)");
     QCOMPARE(Panel(Window(), 3),
              QStringLiteral("/private/.... (not read whole: 550 Permission denied.)"));
@@ -460,13 +460,14 @@ void MainScanTest::serverTextShowsNoControlCharacters()
     QVERIFY2(Window().StatusPanels[4]->toolTip().contains("/locked/: " + reply),
              qPrintable(Window().StatusPanels[4]->toolTip()));
     ClickLine(Window(), "/locked (unreadable)");
-    QCOMPARE(Window().ListBoxFiles->toolTip(), "/locked (unreadable): " + reply);
-    QCOMPARE(Window().PieChart->toolTip(), "/locked (unreadable): " + reply);
+    QCOMPARE(CurrentHint(Window()), "/locked (unreadable): " + reply);
+    QCOMPARE(Window().PieChart->HintOf(*Window().PieChart->CurrentSlice()),
+             "/locked (unreadable): " + reply);
     DoubleClickLine(Window(), "/locked (unreadable)");
     QCOMPARE(Panel(Window(), 3), "/locked/.... (not read whole: " + reply + ")");
     QTest::mouseClick(Window().BitBtnUp, Qt::LeftButton);
     ClickLine(Window(), "/e?[2Jvil (unreadable)");
-    const QString hint = Window().ListBoxFiles->toolTip();
+    const QString hint = CurrentHint(Window());
     QVERIFY2(hint.startsWith("/e?[2Jvil (unreadable): ") && !hint.contains(QChar(0x1b)),
              qPrintable(hint));
     DoubleClickLine(Window(), "/e?[2Jvil (unreadable)");

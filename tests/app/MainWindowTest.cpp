@@ -10,13 +10,13 @@
 #include "WindowTestKit.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <QWindow>
 
 #include <clocale>
@@ -64,9 +64,9 @@ void ActivateWindow(TFormMain& Window)
     QCOMPARE(QGuiApplication::focusWindow(), handle);
 }
 
-void ClickArrow(const TFormSpace& Dialog, const char* Arrow)
+void StepSpace(const TFormSpace& Dialog, Qt::Key Arrow)
 {
-    QTest::mouseClick(Child<QToolButton>(Dialog, Arrow), Qt::LeftButton);
+    QTest::keyClick(Child<QDoubleSpinBox>(Dialog, "SpinSpace"), Arrow);
 }
 
 } // namespace
@@ -363,23 +363,23 @@ void MainWindowTest::allowedSpaceDialog()
     };
 
     answer([&] {
-        QCOMPARE(Child<QLineEdit>(dialog, "EditSpace")->text(), QStringLiteral("0"));
-        ClickArrow(dialog, "UpArrow");
+        QCOMPARE(Child<QDoubleSpinBox>(dialog, "SpinSpace")->text(), QStringLiteral("0"));
+        StepSpace(dialog, Qt::Key_Up);
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
     });
     QCOMPARE(Window().Settings->BytesAllowed.Value, 1 << 20);
     QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
 
     answer([&] {
-        QCOMPARE(Child<QLineEdit>(dialog, "EditSpace")->text(), QStringLiteral("1"));
-        ClickArrow(dialog, "UpArrow");
+        QCOMPARE(Child<QDoubleSpinBox>(dialog, "SpinSpace")->text(), QStringLiteral("1"));
+        StepSpace(dialog, Qt::Key_Up);
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonCancel"), Qt::LeftButton);
     });
     QCOMPARE(Window().Settings->BytesAllowed.Value, 1 << 20);
     QCOMPARE(ListLines(Window()).first(), QStringLiteral("1042966   (free space)"));
 
     answer([&] {
-        ClickArrow(dialog, "DownArrow");
+        StepSpace(dialog, Qt::Key_Down);
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOK"), Qt::LeftButton);
     });
     QCOMPARE(Window().Settings->BytesAllowed.Value, 0);
@@ -393,7 +393,7 @@ void MainWindowTest::navigation()
     Window().MenuUnitsBytes->trigger();
 
     ClickLine(Window(), "/sub");
-    QCOMPARE(Window().ListBoxFiles->toolTip(), QStringLiteral("/sub"));
+    QCOMPARE(CurrentHint(Window()), QStringLiteral("/sub"));
     DoubleClickLine(Window(), "/sub");
     QCOMPARE(ListLines(Window()), QStringList({"1500   f2", "1000   f1", "500   /deep", "0   .."}));
     QCOMPARE(Panel(Window(), 0), QStringLiteral("Bytes: 3,000"));
@@ -402,7 +402,7 @@ void MainWindowTest::navigation()
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
     QVERIFY(Window().BitBtnUp->isEnabled());
     ClickLine(Window(), "..");
-    QCOMPARE(Window().ListBoxFiles->toolTip(), QStringLiteral(".."));
+    QCOMPARE(CurrentHint(Window()), QStringLiteral(".."));
 
     // Into a folder, out by "..", in again, out by a file, and up by the button.
     DoubleClickLine(Window(), "/deep");
@@ -493,7 +493,8 @@ void MainWindowTest::keysAndTabOrder()
     QTest::keyClick(Window().PieChart, Qt::Key_Right);
     QCOMPARE(Window().ListBoxFiles->currentIndex().data().toString(),
              QStringLiteral("100   a.txt"));
-    QCOMPARE(Window().PieChart->toolTip(), QStringLiteral("a.txt"));
+    QCOMPARE(Window().PieChart->HintOf(*Window().PieChart->CurrentSlice()),
+             QStringLiteral("a.txt"));
     QTest::keyClick(Window().PieChart, Qt::Key_Left);
     QTest::keyClick(Window().PieChart, Qt::Key_Left);
     QCOMPARE(Window().PieChart->CurrentSlice(), std::optional<size_t>(0));
@@ -556,14 +557,16 @@ void MainWindowTest::windowGrowsAndKeepsItsPlace()
     QCOMPARE(Window().centralWidget()->height(), 349 - 21);
     QCOMPARE(Window().PieChart->size(), QSize(313, 313));
 
-    Window().resize(1000, 700);
-    QTRY_COMPARE(Window().centralWidget()->width(), 1000);
+    // Within the offscreen platform's 800 x 600 screen, which a restored window is kept to.
+    Window().resize(780, 560);
+    QTRY_COMPARE(Window().centralWidget()->width(), 780);
     const QSize chart = Window().PieChart->size();
     QCOMPARE(chart.width(), chart.height());
-    QVERIFY(chart.height() > 600);
-    const QRect list = Window().ListBoxFiles->geometry();
+    QVERIFY(chart.height() > 450);
+    const QRect list(Window().ListBoxFiles->mapTo(Window().centralWidget(), QPoint()),
+                     Window().ListBoxFiles->size());
     QCOMPARE(list.left(), 8 + chart.width() + 23);
-    QCOMPARE(list.right(), 1000 - 8 - 1);
+    QCOMPARE(list.right(), 780 - 8 - 1);
     const QSize resized = Window().size();
     Run.reset();
 

@@ -1,6 +1,7 @@
 // Writes the README's window pictures into a folder, on the offscreen platform against the
-// scripted server: a deep folder with its totals, an unreadable folder marked, the dark theme,
-// and the maximised window. Not a test: tests/app/screenshot_window_states.sh runs it.
+// scripted server: a long name on the chart and in the list, a deep folder with its totals, an
+// unreadable folder marked, the dark theme, and the maximised window. Not a test:
+// tests/app/screenshot_window_states.sh runs it.
 //   app_window_screenshots OUTPUT_DIR
 #include "MemoryCredentialStore.h"
 #include "PieChart.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -110,6 +112,30 @@ int main(int argc, char** argv)
         auto run = OpenSite(store, deepServer.Site(), deep, {553, 370}, false);
         run->Window().MenuUnitsBytes->trigger();
         ok &= Save(run->Window(), out + "/window-deep-folder.png");
+    }
+
+    // A backup with a long name beside the site's files, in a window of its first size and
+    // place; under Xvfb the whole screen too, to show where the window opened.
+    ScriptedServer longNameServer(
+        QString(R"({"folders": {"/": {"lines": [%1, %2, %3, %4]}}})")
+            .arg(FileLine("WordPress-full-backup-2026-12-31-before-plugin-update-final.tar.gz",
+                          6400000),
+                 FileLine("index.html", 1800000), FileLine("favicon.ico", 980000),
+                 FileLine("wp-config-sample-with-a-long-explanatory-name.php", 1200000))
+            .toStdString());
+    {
+        auto run = std::make_unique<TWindowRun>(store);
+        run->Window().Settings->Units.Value = 1;
+        TNextShowing answer(run->SiteDialog(), [&] {
+            EnterSite(run->SiteDialog(), QString::fromStdString(longNameServer.Site()), "anonymous",
+                      "x");
+        });
+        run->Window().show();
+        run->WaitForScan();
+        SelectLine(run->Window(), "final.tar.gz");
+        ok &= Save(run->Window(), out + "/window-long-name.png");
+        if (QGuiApplication::platformName() == "xcb")
+            ok &= run->Window().screen()->grabWindow(0).save(out + "/window-on-screen.png");
     }
 
     ScriptedServer site(SiteScript());

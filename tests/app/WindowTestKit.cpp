@@ -134,6 +134,11 @@ QPoint LinePoint(const TFormMain& Window, const QString& Label)
 
 } // namespace
 
+QString CurrentHint(const TFormMain& Window)
+{
+    return Window.ListBoxFiles->currentIndex().data(Qt::ToolTipRole).toString();
+}
+
 void ClickLine(const TFormMain& Window, const QString& Label)
 {
     QTest::mouseClick(Window.ListBoxFiles->viewport(), Qt::LeftButton, {},

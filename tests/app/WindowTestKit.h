@@ -79,6 +79,9 @@ QString Panel(const TFormMain& Window, int Index);
 // The unit, cluster size and folder space items that carry a mark, by caption.
 QStringList CheckedOptions(const TFormMain& Window);
 
+// The tooltip of the list box's current line, which its slice shows too.
+QString CurrentHint(const TFormMain& Window);
+
 // Clicks or double-clicks the list box line of that label ("/sub", "..", "a.txt").
 void ClickLine(const TFormMain& Window, const QString& Label);
 void DoubleClickLine(const TFormMain& Window, const QString& Label);

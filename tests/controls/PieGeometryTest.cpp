@@ -1,8 +1,9 @@
-// Angles, the hit test, the wedges of a paint pass and the label corner rule, without a window.
+// Angles, the hit test, the wedges of a paint pass and where labels go, without a window.
 #include "PieGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -115,22 +116,49 @@ TEST(PiePass, ATooThinSliceEndsThePass)
     EXPECT_FALSE(pass.Next(99)) << "nothing after the end of the pass";
 }
 
-TEST(LabelTopLeft, CentredOnTheLeftForOneSlice)
+TEST(LabelBox, QuarterGoesOutUntilItsCornerMeetsTheInsetCircle)
 {
-    TPiePass pass(kWidth, kHeight, 1);
-    const TWedge whole = *pass.Next(1);
-    // Trial centre (4, 156); farthest corner of a 40 x 14 box lies 176 out, so the label
-    // centre moves in to 312 - 176 = 136 from the centre.
-    EXPECT_EQ(LabelTopLeft(whole, kWidth, kHeight, 40, 14), (TPiePoint{4, 149}));
+    TPiePass pass(kWidth, kHeight, 4);
+    // Middle pi/4; the corner (271, 50) of the 20 x 10 box lies 153.5 out: the radius 156
+    // less the inset, give or take the rounding to whole pixels.
+    EXPECT_EQ(LabelBox(*pass.Next(1), kWidth, kHeight, 20, 10), (TLabelBox{251, 50, 20, 10}));
 }
 
-TEST(LabelTopLeft, MiddleDirectionOfAQuarter)
+// Up to half the pie a label goes as far out as it fits; a slice of more comes in towards the
+// centre, so that one of most of the pie is labelled in its middle, not on the circle's edge.
+TEST(LabelBox, LargeSlicesComeInTowardsTheCentre)
+{
+    const struct {
+        double Share;
+        double Distance; // of the box's centre from the pie's
+    } rows[] = {{0.5, 144.7}, {0.75, 66.8}, {0.98, 5.3}, {1.0, 0}};
+    for (const auto& row : rows) {
+        TPiePass pass(kWidth, kHeight, 1);
+        const std::optional<TLabelBox> box =
+            LabelBox(*pass.Next(row.Share), kWidth, kHeight, 40, 14);
+        ASSERT_TRUE(box) << row.Share;
+        const double dx = box->Left + 20 - 160;
+        const double dy = box->Top + 7 - 156;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), row.Distance, 1.5) << row.Share;
+    }
+}
+
+TEST(LabelBox, NoneForABoxWiderThanTheCircle)
 {
     TPiePass pass(kWidth, kHeight, 4);
     const TWedge quarter = *pass.Next(1);
-    // Middle pi/4: trial centre (270, 46); the farthest corner of a 20 x 10 box, (280, 41),
-    // lies 166 out, so the label centre moves in to 146: (263, 53) less the half box.
-    EXPECT_EQ(LabelTopLeft(quarter, kWidth, kHeight, 20, 10), (TPiePoint{253, 48}));
+    EXPECT_EQ(LabelRoom(kWidth, kHeight), 153);
+    EXPECT_TRUE(LabelBox(quarter, kWidth, kHeight, LabelRoom(kWidth, kHeight), 14));
+    EXPECT_FALSE(LabelBox(quarter, kWidth, kHeight, 310, 14));
+}
+
+TEST(LabelBox, BoxesThatOnlyTouchDoNotOverlap)
+{
+    const TLabelBox box{10, 10, 20, 10};
+    EXPECT_TRUE(box.Overlaps({29, 19, 5, 5}));
+    EXPECT_FALSE(box.Overlaps({30, 10, 5, 5}));
+    EXPECT_FALSE(box.Overlaps({10, 20, 5, 5}));
+    EXPECT_TRUE(box.Overlaps({0, 0, 100, 100}));
 }
 
 } // namespace

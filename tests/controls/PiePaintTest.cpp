@@ -1,5 +1,6 @@
 // The painted pie, checked pixel by pixel at chosen angles and distances: palette order, the
-// ghost colour, the unpainted rest, labels, and the picture's place on the widget.
+// ghost colour, the unpainted rest, labels cut to their room, and the picture's place on the
+// widget at every scale.
 #include "PieChart.h"
 #include "PiePainter.h"
 
@@ -144,16 +145,16 @@ private slots:
         }
     }
 
-    void labelSitsWhereTheCornerRulePutsIt()
+    void labelSitsInItsBox()
     {
         const QImage picture = Compose({{"5   Label"}});
         const QFontMetrics metrics(QFont(), &picture);
         const int width = metrics.horizontalAdvance("Label");
         const int height = metrics.height();
         TPiePass pass(kChartSize.width(), kChartSize.height(), 5);
-        const TPiePoint topLeft =
-            LabelTopLeft(*pass.Next(5), kChartSize.width(), kChartSize.height(), width, height);
-        const QRect expected(topLeft.X - 1, topLeft.Y - 1, width + 2, height + 2);
+        const TLabelBox box =
+            *LabelBox(*pass.Next(5), kChartSize.width(), kChartSize.height(), width, height);
+        const QRect expected(box.Left - 1, box.Top - 1, width + 2, height + 2);
 
         // Dark pixels well inside the pie, away from the radius at three o'clock, are text.
         QRect found;
@@ -217,14 +218,11 @@ private slots:
         chart.LoadSlices({{"5   WWWWWW"}});
         const QImage shown = chart.grab().toImage();
 
-        // The label's box, one pixel in and down as the widget puts the picture.
         const QFontMetrics metrics(chart.font());
         TPiePass pass(kChartSize.width(), kChartSize.height(), 5);
-        const TPiePoint topLeft =
-            LabelTopLeft(*pass.Next(5), kChartSize.width(), kChartSize.height(),
-                         metrics.horizontalAdvance("WWWWWW"), metrics.height());
-        const QRect box(topLeft.X + 1, topLeft.Y + 1, metrics.horizontalAdvance("WWWWWW"),
-                        metrics.height());
+        const TLabelBox label = *LabelBox(*pass.Next(5), kChartSize.width(), kChartSize.height(),
+                                          metrics.horizontalAdvance("WWWWWW"), metrics.height());
+        const QRect box(label.Left, label.Top, label.Width, label.Height);
         const int fillGray = qGray(ColourOf(chart.ColourSlots()[0]).rgb());
         int text = 0;
         for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -237,15 +235,79 @@ private slots:
         QVERIFY2(text > 20, qPrintable(QString("%1 text pixels").arg(text)));
     }
 
-    void widgetShowsThePictureOnePixelInAndDown()
+    // A long name is cut in its middle to the room a label has, and stays within the circle.
+    void longLabelIsCutToFitInThePie()
+    {
+        const QString name = "WordPress-full-backup-2026-12-31-before-plugin-update-final.tar.gz";
+        const QImage picture = Compose({{"3   " + name.toStdString()}, {"1"}});
+        QRect text;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int dx = x - kCentre.X;
+                const int dy = y - kCentre.Y;
+                // Away from the outline and the slices' borders, dark pixels are text.
+                if (dx * dx + dy * dy > 152 * 152 || std::abs(dy) <= 1 || std::abs(dx) <= 1)
+                    continue;
+                if (IsDark(PixelAt(picture, {x, y}))) text |= QRect(x, y, 1, 1);
+            }
+        }
+        const QFontMetrics metrics(QFont(), &picture);
+        QVERIFY(metrics.horizontalAdvance(name) > 2 * 156);
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(text.width() <= LabelRoom(kChartSize.width(), kChartSize.height()),
+                 qPrintable(QString::number(text.width())));
+        for (const QPoint corner :
+             {text.topLeft(), text.topRight(), text.bottomLeft(), text.bottomRight()}) {
+            const QPoint out = corner - QPoint(kCentre.X, kCentre.Y);
+            QVERIFY(out.x() * out.x() + out.y() * out.y() < 156 * 156);
+        }
+    }
+
+    // Four near quarters with long names: the second label would cover the first, the fourth
+    // the third, so those two are left out, though alone each would be written.
+    void labelWithoutRoomIsLeftOut()
+    {
+        const auto line = [](const char* Value, const char* Name) {
+            return TSummaryLine{std::string(Value) + "   " + Name + "-rather-long-name.tar.gz"};
+        };
+        const QImage all = Compose({line("25.3", "first"), line("25.2", "second"),
+                                    line("25.1", "third"), line("24.4", "fourth")});
+        QCOMPARE(all, Compose({line("25.3", "first"), {"25.2"}, line("25.1", "third"), {"24.4"}}));
+        QVERIFY(Compose({{"25.3"}, line("25.2", "second"), {"25.1"}, {"24.4"}}) !=
+                Compose({{"25.3"}, {"25.2"}, {"25.1"}, {"24.4"}}));
+    }
+
+    // The picture goes onto the widget at the origin, device pixel for device pixel: whole to
+    // its right and bottom edges, and as sharp at a scale of 1.5 or 2 (the suite runs this
+    // under both) as the painter drew it.
+    void widgetShowsThePictureWholeAndSharp()
     {
         TPieChart chart;
         chart.resize(101, 101);
-        chart.LoadSlices({{"1"}});
+        chart.LoadSlices({{"3   Label"}, {"1"}});
         const QImage shown = chart.grab().toImage();
-        QVERIFY(IsDark(shown.pixelColor(1, 51)));
-        QVERIFY(!IsDark(shown.pixelColor(0, 51)));
-        QCOMPARE(shown.pixelColor(26, 51), ColourOf(kStandardColours[0]));
+        const qreal ratio = chart.devicePixelRatioF();
+        QCOMPARE(shown.size(), QSize(101, 101) * ratio);
+        const TPieLook look{chart.ColourPalette(), chart.GhostColour(), chart.font(), std::nullopt,
+                            Qt::black};
+        const QImage drawn = ComposePie(chart.Slices(), chart.Total(), chart.size(), look, ratio);
+        QCOMPARE(drawn.size(), shown.size());
+        int compared = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qAlpha(drawn.pixel(x, y)) != 255) continue;
+                QVERIFY2(shown.pixel(x, y) == drawn.pixel(x, y),
+                         qPrintable(QString("at %1,%2").arg(x).arg(y)));
+                ++compared;
+            }
+        }
+        QVERIFY(compared > shown.width() * shown.height() / 2);
+        // The outline reaches the last device pixels on either side.
+        const int middle = shown.height() / 2;
+        const int last = shown.width() - 1;
+        QVERIFY(IsDark(shown.pixelColor(0, middle)) || IsDark(shown.pixelColor(1, middle)));
+        QVERIFY(IsDark(shown.pixelColor(last, middle)) ||
+                IsDark(shown.pixelColor(last - 1, middle)));
     }
 };
 

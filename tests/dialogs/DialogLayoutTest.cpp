@@ -7,9 +7,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QStyle>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -30,10 +34,12 @@ void CheckNothingClipped(const QWidget& Dialog)
     }
 }
 
-void Render(QWidget& Dialog, const QString& File)
+// Shows Dialog, lets Steps act on it as a person would, then checks and saves it.
+void Render(QWidget& Dialog, const QString& File, const std::function<void()>& Steps = {})
 {
     Dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Dialog));
+    if (Steps) Steps();
     CheckNothingClipped(Dialog);
     QVERIFY(Dialog.grab().save(File));
     Dialog.hide();
@@ -73,7 +79,17 @@ void DialogLayoutTest::allowedSpace()
 {
     TFormSpace Dialog;
     Dialog.Allowance = 250 * kMegabyte;
-    Render(Dialog, QStringLiteral("allowed-space-dialog.png"));
+    // 1536 typed in megabytes, then shown in gigabytes.
+    Render(Dialog, QStringLiteral("allowed-space-dialog.png"), [&] {
+        auto* Spin = Dialog.findChild<QDoubleSpinBox*>("SpinSpace");
+        Spin->setFocus();
+        Spin->selectAll();
+        QTest::keyClicks(Spin, QStringLiteral("1536"));
+        auto* Unit = Dialog.findChild<QComboBox*>("UnitSpace");
+        Unit->setCurrentIndex(TFormSpace::kUnitGB);
+        emit Unit->activated(TFormSpace::kUnitGB);
+        QCOMPARE(Spin->text(), QStringLiteral("1.5"));
+    });
 }
 
 void DialogLayoutTest::aboutBox()
