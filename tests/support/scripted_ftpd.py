@@ -329,6 +329,8 @@ class Session(socketserver.StreamRequestHandler):
                 eol = folder_script.get("eol", "\r\n")
                 lines = folder_script.get("lines", [])[:folder_script.get("reset_after", 0)]
                 data.sendall(b"".join(encode(l + eol) for l in lines))
+                if lines:
+                    time.sleep(0.2)  # the client has them before the reset, which may drop them
                 if folder_script["reset"] == "data":
                     reset(data)
                     return
