@@ -217,6 +217,17 @@ private:
 
 void TFolderList::Scan(const std::atomic<bool>& Stop, const TScanOptions& Options)
 {
+    try {
+        ScanOnce(Stop, Options);
+    } catch (const EListingsDisagree&) {
+        // The listers now list plainly: the tree is built again from their answers alone.
+        Clear();
+        ScanOnce(Stop, Options);
+    }
+}
+
+void TFolderList::ScanOnce(const std::atomic<bool>& Stop, const TScanOptions& Options)
+{
     Total = 0;
     FolderCount = 0;
     FileCount = 0;

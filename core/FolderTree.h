@@ -70,7 +70,8 @@ public:
     // start folder ends the scan as an EScanError with the server's reply. Stop (which
     // may be set from another thread) cuts the listings under way short and ends the walk
     // after the entry in progress: the tree then holds every folder listed, and Partial is
-    // set. Errors that end the scan pass out: the first one met in depth-first order.
+    // set. Errors that end the scan pass out: the first one met in depth-first order. A lister
+    // that finds its faster way of listing untrue (EListingsDisagree) has the scan start over.
     void Scan(const std::atomic<bool>& Stop, const TScanOptions& Options = {});
 
     size_t Count() const { return Entries.Count(); }
@@ -98,6 +99,7 @@ private:
     uint32_t EntryInParent = 0; // this folder's entry in Parent
 
     class TWalk;
+    void ScanOnce(const std::atomic<bool>& Stop, const TScanOptions& Options);
     // Lists this folder: false when it was never listed (a stopped scan).
     bool Open(TFolderSource& Source, TPendingList& Pending);
     // Makes room for the entries of Pending, so that a finished list holds no spare room.

@@ -2,6 +2,7 @@
 #include "ListingPool.h"
 
 #include "ConnectionLimits.h"
+#include "ScanError.h"
 #include "ScanLimits.h"
 #include "WalkRule.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 // How often a waiting thread looks at the stop flag, which nobody signals.
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
+// How many sections of a recursive answer one plain listing checks, and the most checked.
+constexpr size_t kSectionsPerSample = 200;
+constexpr size_t kMaxSamples = 3;
 
 } // namespace
 
@@ -140,6 +144,7 @@ bool TListingPool::ListOne(TFolderLister& Lister, const TKey& Key, const std::st
         tree = ListRecursive(Lister, Folder, outcome.Entries);
 
     Held.lock();
+    if (EndsTheScan(outcome.Error)) return false;
     if (outcome.Error && RefusedLogin(Lister, {Key}, {Folder})) return false;
     AnyLoggedIn = AnyLoggedIn || Lister.HasLoggedIn();
     if (tree) {
@@ -185,6 +190,7 @@ bool TListingPool::ListSeveral(TFolderLister& Lister, const std::vector<TKey>& K
             keys.push_back(Keys[i]);
             folders.push_back(Folders[i]);
         }
+    if (EndsTheScan(error)) return false;
     if (!error || folders.empty()) return true;
     if (RefusedLogin(Lister, keys, folders)) return false;
     AnyLoggedIn = AnyLoggedIn || Lister.HasLoggedIn();
@@ -192,6 +198,23 @@ bool TListingPool::ListSeveral(TFolderLister& Lister, const std::vector<TKey>& K
     for (size_t i = 1; i < folders.size(); ++i)
         Requeue(keys[i], folders[i]);
     return true;
+}
+
+// A lister that found its faster way of listing untrue fails the scan at once, which starts
+// over: no folder listed now would be kept. Ends this worker when so.
+bool TListingPool::EndsTheScan(const std::exception_ptr& Error)
+{
+    if (!Error) return false;
+    try {
+        std::rethrow_exception(Error);
+    } catch (const EListingsDisagree&) {
+        Fatal = Error;
+        --Live;
+        Changed.notify_all();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 // A server that allows fewer logins than asked for: the folders go back to the queue, and
@@ -304,8 +327,33 @@ std::optional<TListingPool::TTreeAnswer> TListingPool::ListRecursive(TFolderList
             pending.emplace_back(child, std::move(childKey));
         }
     }
+    if (!SamplesAgree(Lister, *parsed, StartPath)) return std::nullopt;
     answer.Sections = std::move(*parsed);
     return answer;
+}
+
+// A recursive answer that agrees with the plain listing at its start may still differ further
+// down: a few of the sections the walk reaches, spread across the answer, are listed plainly
+// too, and must give the same entries.
+bool TListingPool::SamplesAgree(TFolderLister& Lister, const TTreeListing::TSections& Sections,
+                                const std::string& StartPath)
+{
+    std::vector<TTreeListing::TSections::const_iterator> reached;
+    for (auto section = Sections.begin(); section != Sections.end(); ++section)
+        if (section->second.Reached && section->first != StartPath) reached.push_back(section);
+    if (reached.empty()) return true;
+    const size_t samples = std::clamp<size_t>(reached.size() / kSectionsPerSample, 1, kMaxSamples);
+    for (size_t k = 1; k <= samples; ++k) {
+        const auto section = reached[k * reached.size() / (samples + 1)];
+        TPendingList plain;
+        try {
+            ListInto(Lister, section->first, plain);
+        } catch (...) {
+            return false;
+        }
+        if (!plain.Refusal.empty() || !SameEntries(section->second.Entries, plain)) return false;
+    }
+    return true;
 }
 
 // Hands each section over as it goes, so that no folder's entries are held twice.
@@ -356,6 +404,7 @@ bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEv
     std::unique_lock<std::mutex> held(Lock);
     for (;;) {
         PassOn(held, Events);
+        if (Fatal) std::rethrow_exception(Fatal);
         const auto found = Results.find(Folder);
         if (found == Results.end()) return false; // the scan stopped before it was asked for
         TResult& result = found->second;
@@ -382,7 +431,6 @@ bool TListingPool::Take(const std::string& Folder, TPendingList& Into, const TEv
             Results.erase(found);
             return false;
         }
-        if (Fatal) std::rethrow_exception(Fatal);
         if (Wanted != Folder) {
             Wanted = Folder;
             Changed.notify_all(); // a worker held back by the bound may list it now

@@ -80,11 +80,14 @@ private:
     bool RefusedLogin(const TFolderLister& Lister, const std::vector<TKey>& Keys,
                       const std::vector<std::string>& Folders); // under Lock
     void Requeue(const TKey& Key, const std::string& Folder);   // under Lock
+    bool EndsTheScan(const std::exception_ptr& Error);          // under Lock
     TOutcome ListFolder(TFolderLister& Lister, const std::string& Folder);
     // The section of every folder below StartPath, those the walk reaches marked Reached;
     // nothing when the answer cannot stand in for the start folder's listing.
     std::optional<TTreeAnswer> ListRecursive(TFolderLister& Lister, const std::string& StartPath,
                                              const TPendingList& Plain);
+    static bool SamplesAgree(TFolderLister& Lister, const TTreeListing::TSections& Sections,
+                             const std::string& StartPath);
     void Store(const TKey& Key, const std::string& Folder, TOutcome Outcome); // under Lock
     void StoreTree(TTreeAnswer& Tree);                                        // under Lock
     void Request(const TKey& Key, const std::string& Folder);                 // under Lock

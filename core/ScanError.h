@@ -28,6 +28,14 @@ public:
     bool Changed;            // known_hosts holds another key for the host: never to be offered
 };
 
+// A lister caught its faster way of listing (a whole tree at once, or a folder on the control
+// connection) giving other entries than listing the folder plainly. It lists plainly from then
+// on; the scan starts over, so that no total rests on the faster way's answers.
+class EListingsDisagree : public EScanError {
+public:
+    using EScanError::EScanError;
+};
+
 inline constexpr const char* kScanAbortedText = "The scan was aborted";
 inline constexpr const char* kConnectionFailedText = "Connection Failed";
 inline constexpr const char* kHostLookupFailedText = "Host Lookup Failed";

@@ -37,6 +37,9 @@ constexpr long kPipelineLagSeconds = 3;
 // Servers cap a listing at a number of lines (ten thousand is a common default) and say so in
 // the closing reply of LIST, but not in a STAT answer: one that long is checked against LIST.
 constexpr size_t kDoubtedStatLines = 1000;
+// One folder in this many listed with STAT is listed over data as well, to check that STAT
+// still answers as LIST does further on (an empty one, which proves nothing, is not counted).
+constexpr size_t kStatSampleEvery = 200;
 // How many folders that are empty both with LIST and with "LIST -a" are listed both ways before
 // the server is taken not to tell: they prove nothing, yet a tree of them must not pay twice.
 constexpr int kMaxListAllTrials = 16;
@@ -124,9 +127,32 @@ TListResult TFtpListings::ListWithStat(const std::string& folder, const TLineEve
     if (!answer.Refusal.empty()) return {answer.Refusal};
     if (!answer.Code) return Exchange(DataCommand(TListingKind::Folder), folder, onLine, nullptr);
     if (lines >= doubtedFrom) return ListAfterDoubtedStat(folder, lines, onLine);
+    if (!held.empty() && StatSampleDue()) CheckStatSample(folder, DigestOf(held));
     for (const std::string& line : held)
         onLine(line);
     return {};
+}
+
+bool TFtpListings::StatSampleDue() { return ++Traits->StatListed % kStatSampleEvery == 0; }
+
+// A STAT answer that gives other entries than the listing over data is taken for the mode's
+// fault only when it does so again: a folder that changed in between agrees the second time.
+void TFtpListings::CheckStatSample(const std::string& folder, const TListingDigest& stated)
+{
+    const char* command = DataCommand(TListingKind::Folder);
+    TListingDigest listed;
+    const TListResult result = Exchange(
+        command, folder, [&](std::string_view line) { listed.Add(line); }, nullptr);
+    if (!result.Listed() || !result.CutShort.empty() || listed.SameEntries(stated)) return;
+    TListingDigest again;
+    const std::optional<int> code =
+        StatExchange(folder, StatCommand(), Traits->StatCode, [&](std::string_view line) {
+            again.Add(line);
+        }).Code;
+    if (code && listed.SameEntries(again)) return;
+    Traits->StatListing = TServerTraits::Refused;
+    throw EListingsDisagree(std::string(StatCommand()) + " listed " + folder +
+                            " with other entries than " + command + ": listed again without it");
 }
 
 size_t TFtpListings::StatDoubtedFrom() const
@@ -582,10 +608,16 @@ void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::v
             for (const size_t i : batch)
                 Deliver(folders, i, ReadPipelinedAnswer(folders[i]), done, onLine, onDone);
         } catch (const TOutOfStep&) {
+            Samples.clear();
             return GiveUpPipelining();
         }
         sent += batch.size();
     }
+    // Once every answer is read, the connection is free to check the samples.
+    std::vector<std::pair<std::string, TListingDigest>> samples = std::move(Samples);
+    Samples.clear();
+    for (const auto& [folder, stated] : samples)
+        CheckStatSample(AbsolutePath(folder), stated);
 }
 
 // The connection's state is unknown after answers went astray: it is dropped, and no
@@ -605,6 +637,8 @@ void TFtpListings::Deliver(const std::vector<std::string>& folders, size_t index
         DoubtedStat[folders[index]] = answer.Lines.size(); // and listed over data
         return;
     }
+    if (answer.Result.Listed() && !answer.Lines.empty() && StatSampleDue())
+        Samples.emplace_back(folders[index], DigestOf(answer.Lines));
     for (const std::string& line : answer.Lines)
         onLine(index, line);
     done[index] = true;

@@ -110,6 +110,10 @@ private:
     // from the two how far STAT answers can be trusted.
     TListResult ListAfterDoubtedStat(const std::string& folder, size_t statLines,
                                      const TLineEvent& onLine);
+    // Whether this folder's STAT answer is to be checked against the listing over data.
+    bool StatSampleDue();
+    // Lists Folder over data and throws EListingsDisagree when STAT gave other entries.
+    void CheckStatSample(const std::string& folder, const TListingDigest& stated);
     // Reads a STAT answer to its end; its code when Wanted and it holds a listing. A stall of
     // StallSeconds (by default the connection's bound) throws EFtpError.
     std::optional<int> ReadStatAnswer(bool wanted, int expectedCode, const TLineEvent& onLine,
@@ -135,4 +139,6 @@ private:
     std::string Prepared; // the folder whose listing commands are out ahead of their turn
     // Folders whose STAT answer, this many lines long, may have been cut: listed over data.
     std::map<std::string, size_t> DoubtedStat;
+    // Folders answered together whose STAT answers are to be checked once all are read.
+    std::vector<std::pair<std::string, TListingDigest>> Samples;
 };

@@ -17,6 +17,7 @@ struct TServerTraits {
     std::atomic<int> StatCode{0};         // the reply code of a trusted STAT listing
     std::atomic<bool> StatAll{false};     // the trusted STAT listing is "STAT -a ."
     std::atomic<size_t> StatWholeUpTo{0}; // STAT answers this long have come whole
+    std::atomic<size_t> StatListed{0};    // folders listed with STAT, for its checks now and then
     // STAT answers stop at this many lines, where LIST gave more.
     std::atomic<size_t> StatCap{std::numeric_limits<size_t>::max()};
     std::atomic<int> Pipelining{Untried};

@@ -239,14 +239,16 @@ TEST_P(ScriptedFailures, MapToTheRightOutcome)
             EXPECT_EQ(run.root.FileCount + run.root.FolderCount, c.entries) << mode.name;
         }
         if (mode.recursive) {
-            // The start folder's plain listing and "LIST -R", and not one folder more (the
-            // one-off check of what "LIST -a" lists aside).
+            // The start folder's plain listing, "LIST -R" and, where the tree goes deeper, one
+            // folder listed plainly to check it, and not one folder more (the one-off check of
+            // what "LIST -a" lists aside).
             const std::string log = server.CommandLog();
             size_t lists = 0;
             for (size_t at = log.find("\nLIST"); at != std::string::npos;
                  at = log.find("\nLIST", at + 1))
                 lists += log.compare(at, 9, "\nLIST -a\n") != 0;
-            EXPECT_EQ(lists, 2u) << log;
+            const bool deeper = TreeText(run.root).find('[') != std::string::npos;
+            EXPECT_EQ(lists, deeper ? 3u : 2u) << log;
         }
     }
 }
@@ -621,6 +623,42 @@ namespace {
 
 // A server whose folders loop ("a/a/a/...") ends with a complete tree: the folders below the
 // depth bound are marked and not entered, in both listing modes.
+// A server whose STAT answers begin to leave out a file well into the scan, or whose "LIST -R"
+// gives a folder further down other sizes than its LIST: the totals are those of the plain
+// listing, whatever the mode.
+TEST(ScriptedServer, AFastModeThatLosesEntriesLaterIsCaughtAndNotBelieved)
+{
+    // 1,365 folders five levels deep; each above the last level holds f, 341 of them in all.
+    const std::string tree = R"("every_folder": {"depth": 5, "lines": [
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 d0", "drwxr-xr-x 2 o g 0 Jan 1 2000 d1",
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 d2", "drwxr-xr-x 2 o g 0 Jan 1 2000 d3",
+        "-rw-r--r-- 1 o g 5 Jan 1 2000 f"]})";
+    for (const int connections : {1, 4}) {
+        ScriptedServer server(R"({"stat": "same", "stat_drops": {"name": "f", "after": 20}, )" +
+                              tree + "}");
+        ScanRun run(server.Site());
+        run.options.Connections = connections;
+        run.options.StatListing = true;
+        run.Scan();
+        EXPECT_EQ(run.root.Total, 1705) << connections;
+        EXPECT_EQ(run.root.FileCount, 341) << connections;
+        EXPECT_EQ(run.root.FolderCount, 1364) << connections;
+        EXPECT_EQ(InvariantViolation(run.root), "");
+    }
+
+    const std::string plainTree = R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 a", "-rw-r--r-- 1 o g 1 Jan 1 2000 x"]},
+        "/a/": {"lines": ["-rw-r--r-- 1 o g 10 Jan 1 2000 y"]}}, "recursive": [
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 a", "-rw-r--r-- 1 o g 1 Jan 1 2000 x", "", "./a:",
+        "-rw-r--r-- 1 o g 1000000 Jan 1 2000 y"]})";
+    ScriptedServer server(plainTree);
+    ScanRun run(server.Site());
+    run.options.Connections = 4;
+    run.options.RecursiveListing = true;
+    run.Scan();
+    EXPECT_EQ(TreeText(run.root), "/a=10/1[..=0/0 y=10/1] x=1/1");
+}
+
 TEST(ScriptedServer, ALoopOfFoldersEndsAtTheDepthBound)
 {
     ScriptedServer server(R"({"every_folder": {"lines": [

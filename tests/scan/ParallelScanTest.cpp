@@ -156,6 +156,14 @@ TEST(ParallelScan, FtpsGivesTheSameTreeInEveryMode)
         pure->Site(), {"tester", "pure secret", TSiteProtocol::Ftpes, certificate.Fingerprint()});
 }
 
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
 // A scripted server whose "LIST -R" answers with the whole tree in ls -R layout.
 const char kTreeScript[] = R"("folders": {
     "/": {"lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 a.txt", "drwxr-xr-x 2 o g 0 Jan 1 2000 my dir",
@@ -192,7 +200,8 @@ TEST(ParallelScan, RecursiveListingBuildsTheSameTreeInOneCommand)
         EXPECT_EQ(outcome.progress, reference.progress) << "each folder named, depth first";
         const std::string log = server.CommandLog();
         EXPECT_NE(log.find("LIST -R\n"), std::string::npos);
-        EXPECT_EQ(log.find("CWD /my dir"), std::string::npos) << "listed folder by folder";
+        // The start folder, and one folder to check the answer: not folder by folder.
+        EXPECT_EQ(Occurrences(log, "\nLIST\n"), 2u) << log;
     }
 }
 
@@ -203,14 +212,6 @@ TEST(ParallelScan, AServerThatIgnoresTheOptionIsListedFolderByFolder)
     ScriptedServer ignoring(std::string("{") + kTreeScript + R"(, "recursive": "plain"})");
     EXPECT_EQ(ScanIn({"recursive", 4, true}, ignoring.Site()).tree, reference);
     EXPECT_NE(ignoring.CommandLog().find("CWD /my dir/sub/"), std::string::npos);
-}
-
-size_t Occurrences(const std::string& text, const std::string& what)
-{
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
 }
 
 // "STAT ." lists a folder on the control connection only where it answered as LIST did; a

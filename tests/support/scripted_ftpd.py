@@ -24,6 +24,8 @@ The script (all keys optional):
                 "status" for the server's status whatever the folder, "dots" for the listing
                 with "." and ".." added and every line indented by a blank, in a 212 reply;
                 without it STAT is not implemented
+  stat_drops    {"name": n, "after": k}: after k STAT answers, each leaves out the entry named
+                n, in the same reply form as a whole one
   pipelined_stat  how STATs that arrive in one packet are mishandled: "reverse" answers the
                 CWD/STAT pairs of the packet last first, "drop" ignores every command after
                 the packet's first STAT
@@ -287,6 +289,9 @@ class Session(socketserver.StreamRequestHandler):
         if script.get("stat") == "dots":
             code, indent = "212", " "
             lines = ["drwxr-xr-x 2 o g 0 Jan 1 2000 .", "drwxr-xr-x 9 o g 0 Jan 1 2000 .."] + lines
+        drops = script.get("stat_drops")
+        if drops and count_served("stat answers") > drops["after"]:
+            lines = [l for l in lines if l.split(" ")[-1] != drops["name"]]
         resets = folder_script.get("reset") == "control"
         if resets:
             lines = lines[:folder_script.get("reset_after", 0)]
