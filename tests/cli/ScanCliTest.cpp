@@ -2,6 +2,7 @@
 // proxy, errors, the password, Ctrl-C.
 #include "CliRun.h"
 #include "ScanFixture.h"
+#include "StringOverlapAlarm.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -327,6 +328,7 @@ std::string OutputOf(const std::string& command)
     return out;
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // -h writes every size as du -h --apparent-size writes the same file's: the two are compared
 // file by file, across the unit boundaries where rounding up moves to the next unit.
 TEST(Cli, HumanSizesAsDuWritesThem)
@@ -352,6 +354,7 @@ TEST(Cli, HumanSizesAsDuWritesThem)
     EXPECT_NE(result.out.find("Total: 1.1T, 11 files, 0 folders\n"), std::string::npos)
         << result.out;
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 // Sums over an ncdu export: bytes listed, bytes on disk, files, folders marked read_error.
 struct ExportSums {
