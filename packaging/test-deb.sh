@@ -48,7 +48,9 @@ if grep -v -e '^\./usr/bin/orvanta\(-scan\)\?$' -e '^\./usr/share/' -e '/$' "$wo
 fi
 
 # CMake joins a list with ";": one in the description is a list that slipped into it.
-dpkg-deb --field "$deb" Description | grep -q ';' && fail "list separators in the description"
+if dpkg-deb --field "$deb" Description | grep -q ';'; then
+    fail "list separators in the description"
+fi
 # Debian's own checks of the package; an error or a warning fails, a hint (I:) is shown.
 lintian --info --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
 
@@ -62,3 +64,13 @@ for program in orvanta orvanta-scan; do
 done
 zcat "$work/root/usr/share/man/man1/orvanta-scan.1.gz" | grep -q -- 'max\\-depth' ||
     fail "the man page of orvanta-scan does not describe its options"
+# The sections of man-pages(7), in its order; the description is --help's alone, once.
+sections='NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SEE ALSO"'
+for program in orvanta orvanta-scan; do
+    page=$(zcat "$work/root/usr/share/man/man1/$program.1.gz")
+    said=$(echo "$page" | sed -n 's/^\.SH //p' | tr '\n' ' ')
+    [ "$said" = "$sections " ] || fail "the sections of $program(1) are $said"
+    if echo "$page" | sed -n '/^\.SH DESCRIPTION/,/^\.SH/p' | grep -q '^\.PP'; then
+        fail "the description of $program(1) has more than one paragraph"
+    fi
+done
