@@ -36,6 +36,10 @@ for file in \
     ./usr/share/metainfo/org.orvanta.Orvanta.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/org.orvanta.Orvanta.svg \
     ./usr/share/icons/hicolor/128x128/apps/org.orvanta.Orvanta.png \
+    ./usr/share/bash-completion/completions/orvanta \
+    ./usr/share/bash-completion/completions/orvanta-scan \
+    ./usr/share/zsh/vendor-completions/_orvanta \
+    ./usr/share/zsh/vendor-completions/_orvanta-scan \
     ./usr/share/man/man1/orvanta.1.gz \
     ./usr/share/man/man1/orvanta-scan.1.gz \
     ./usr/share/doc/orvanta/copyright \
