@@ -8,8 +8,9 @@ include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection
-             -Werror=format-security)
+# GCC and clang both know these; -Wall, which turns -Wformat on, comes first.
+add_compile_options(-Wformat -Werror=format-security)
+foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
   string(MAKE_C_IDENTIFIER "HAVE${flag}" known)
   check_cxx_compiler_flag(${flag} ${known})
   if(${known})
