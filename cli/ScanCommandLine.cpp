@@ -3,6 +3,7 @@
 #include "ScanCommandLine.h"
 
 #include "SiteError.h"
+#include "StringOverlapAlarm.h"
 #include "TextRules.h"
 
 #include <QCommandLineParser>
@@ -68,6 +69,7 @@ int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int6
     return value;
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // Reads from the SITE text, a URL or "host[:port]", its protocol and the user and folder a URL
 // names; the text itself stays as given, for the login. Returns what is wrong with it, or "".
 std::string TakeSite(TScanCommand& command)
@@ -92,6 +94,7 @@ std::string TakeSite(TScanCommand& command)
         command.Dir = ".";
     return "";
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 std::string HelpText(const QCommandLineParser& parser)
 {

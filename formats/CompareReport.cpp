@@ -4,6 +4,7 @@
 #include "JsonText.h"
 #include "NameText.h"
 #include "ScanReport.h"
+#include "StringOverlapAlarm.h"
 #include "TreeCompare.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ namespace {
 
 std::string Size(double bytes, bool human) { return human ? HumanSize(bytes) : JsonNumber(bytes); }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 std::string ChangeText(const TChange& change, bool human)
 {
     if (change.Incomplete) return "?";
@@ -21,6 +23,7 @@ std::string ChangeText(const TChange& change, bool human)
     const double growth = change.Growth();
     return (growth < 0 ? "-" : "+") + Size(growth < 0 ? -growth : growth, human);
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 // Totals of a folder that may be missing on one side.
 double TotalOf(const TFolderList* folder) { return folder ? folder->Total : 0; }

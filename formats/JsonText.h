@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// A listed name as a JSON string: UTF-8 as NameToUtf8 makes it, quotes, backslashes and
-// control characters escaped.
+// A listed name as a JSON string: UTF-8 as NameToUtf8 makes it, with quotes, backslashes and
+// every control character (C0, DEL and C1) escaped, so that the JSON is safe to show on a
+// terminal.
 std::string JsonName(std::string_view Name);
 
 // A size in bytes as a whole JSON number, without an exponent however large.

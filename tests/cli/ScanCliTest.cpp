@@ -2,6 +2,7 @@
 // proxy, errors, the password, Ctrl-C.
 #include "CliRun.h"
 #include "ScanFixture.h"
+#include "StringOverlapAlarm.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -389,6 +390,7 @@ std::string OutputOf(const std::string& command)
     return out;
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // -h writes every size as du -h --apparent-size writes the same file's: the two are compared
 // file by file, across the unit boundaries where rounding up moves to the next unit.
 TEST(Cli, HumanSizesAsDuWritesThem)
@@ -414,6 +416,7 @@ TEST(Cli, HumanSizesAsDuWritesThem)
     EXPECT_NE(result.out.find("Total: 1.1T, 11 files, 0 folders\n"), std::string::npos)
         << result.out;
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 // Sums over an ncdu export: bytes listed, bytes on disk, files, folders marked read_error.
 struct ExportSums {
@@ -892,6 +895,12 @@ TEST(Cli, HostileServersCatalogue)
          3,
          "/e?[2Jx/: not entered",
          5},
+        {"escapes in names, as JSON",
+         R"({"folders": {"/": {"raw": "drwxr-xr-x 2 o g 0 Jan 1 2000 e\u001b[2Jx\r\n-rw-r--r-- 1 o g 5 Jan 1 2000 del\u007f\u009b\r\n"}}})",
+         {"--json"},
+         3,
+         "/e?[2Jx/: not entered",
+         5},
         {"an unasked reply",
          R"({"stray_after_list": "200 Unasked", "folders": {)" + sub +
              R"(, "/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})",
@@ -950,7 +959,8 @@ TEST(Cli, HostileServersCatalogue)
         EXPECT_NE(result.err.find(row.message), std::string::npos) << row.name << "\n"
                                                                    << result.err;
         for (const std::string& text : {result.out, result.err})
-            EXPECT_EQ(text.find_first_of("\x1b\x07\x9b"), std::string::npos) << row.name << text;
+            EXPECT_EQ(text.find_first_of("\x1b\x07\x7f\x9b"), std::string::npos)
+                << row.name << text;
         std::istringstream log(server.CommandLog());
         for (std::string command; std::getline(log, command);) {
             const std::string verb = command.substr(0, command.find(' '));

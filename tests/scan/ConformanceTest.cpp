@@ -8,6 +8,7 @@
 #include "SavedScan.h"
 #include "SftpLister.h"
 #include "SshdFixture.h"
+#include "StringOverlapAlarm.h"
 #include "TlsFixture.h"
 
 #include <QJsonArray>
@@ -350,6 +351,7 @@ std::string UnixDate(int64_t time)
     return text.str();
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // The tree on disk as a script of "ls -l" lines, folder by folder.
 std::string ListingScript(const std::string& top)
 {
@@ -378,6 +380,7 @@ std::string ListingScript(const std::string& top)
             addFolder(entry.path(), "/" + fs::relative(entry.path(), top).string() + "/");
     return QJsonDocument(QJsonObject{{"folders", folders}}).toJson().toStdString();
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 struct MemorySource : Source {
     explicit MemorySource(const DiskSite& site) : memory(ListingScript(site.dir.Path())) {}

@@ -3,6 +3,7 @@
 
 #include "FtpClient.h"
 #include "ScanLimits.h"
+#include "StringOverlapAlarm.h"
 #include "WalkRule.h"
 
 #include <gtest/gtest.h>
@@ -685,6 +686,7 @@ TEST(ScriptedServer, ALoopOfFoldersEndsAtTheDepthBound)
     }
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // Forty folders in every folder, four levels down, are millions of entries: the scan stops at
 // its bound, keeps what it has and says so.
 TEST(ScriptedServer, ManyFoldersStopAtTheEntryBound)
@@ -705,6 +707,7 @@ TEST(ScriptedServer, ManyFoldersStopAtTheEntryBound)
     EXPECT_NE(notices[0].find("stopped at 5000 entries"), std::string::npos) << notices[0];
     EXPECT_EQ(InvariantViolation(run.root), "");
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 } // namespace
 

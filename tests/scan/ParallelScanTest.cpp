@@ -2,6 +2,7 @@
 #include "AnonymousLogin.h"
 #include "ConnectionLimits.h"
 #include "ScanFixture.h"
+#include "StringOverlapAlarm.h"
 #include "TlsFixture.h"
 
 #include <gtest/gtest.h>
@@ -402,6 +403,7 @@ TEST(ParallelScan, AFolderNamedTwiceIsWalkedOnce)
 
 namespace {
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // Automatic connections: more logins while many folders wait, up to what the server allows,
 // and the same tree.
 TEST(ParallelScan, AutomaticConnectionsGrowToWhatTheServerAllows)
@@ -428,5 +430,6 @@ TEST(ParallelScan, AutomaticConnectionsGrowToWhatTheServerAllows)
         EXPECT_LE(logins, size_t(allowed ? allowed : kMaxConnections)) << allowed;
     }
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 } // namespace

@@ -2,6 +2,7 @@
 // a literal path, and the reader turns find's records into the sections of "ls -R".
 #include "SftpFindListing.h"
 #include "ScanFixture.h"
+#include "StringOverlapAlarm.h"
 #include "TreeListing.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ std::pair<std::string, int> RunInShell(const char* shell, const std::string& com
     return {out, pclose(pipe)};
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // Each folder's entries as the pool takes them: "folder/: name=size ...", a folder's size -1,
 // a link's "@", another kind's "?"; "<not read>" when the output is not find's.
 std::string SectionsText(const std::string& output)
@@ -51,6 +53,7 @@ std::string SectionsText(const std::string& output)
     }
     return text;
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 // The folders and entries as the reader hands them on, in its order: "<folder>:", then
 // "name=size" with a link's "@" and a time's "@t"; "<not read>" when it is not find's.

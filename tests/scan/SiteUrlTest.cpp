@@ -4,6 +4,7 @@
 #include "Login.h"
 #include "ScanFixture.h"
 #include "SiteError.h"
+#include "StringOverlapAlarm.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,7 @@ TEST(Login, SaysWhetherAPasswordWasGiven)
     }
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // The site as written (for the proxy), the port the protocol assumes, the key file only for
 // SFTP, and a proxy refused for every protocol but plain FTP.
 TEST(Login, KeepsTheSiteAsWritten)
@@ -261,5 +263,6 @@ TEST(Login, KeepsTheSiteAsWritten)
         EXPECT_THROW(LoginFor(proxied, "/nonexistent"), EProxyNotForProtocol) << site;
     }
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 } // namespace
