@@ -24,7 +24,10 @@ namespace {
 
 constexpr int kLookIntervalMs = 50; // how often a connect under way looks at the stop flag
 constexpr uint32_t kSftpVersion3 = 3;
-constexpr size_t kMaxEarlyReplies = 1024;
+// The most answers held that came before the one waited for, and the most bytes they may hold:
+// a listing sends at most kMaxRequestsAtOnce requests at once, each answered by one packet.
+constexpr size_t kMaxEarlyReplies = kMaxRequestsAtOnce;
+constexpr size_t kMaxEarlyReplyBytes = kMaxRequestsAtOnce * size_t(kMaxSftpPacket);
 
 [[noreturn]] void ThrowAborted() { throw ESftpError(kScanAbortedText); }
 
@@ -294,6 +297,7 @@ TSftpReply TSftpConnection::Receive(uint32_t Id)
     if (const auto early = EarlyReplies.find(Id); early != EarlyReplies.end()) {
         TSftpReply reply = std::move(early->second);
         EarlyReplies.erase(early);
+        EarlyBytes -= reply.Body.size();
         return reply;
     }
     for (;;) {
@@ -305,8 +309,13 @@ TSftpReply TSftpConnection::Receive(uint32_t Id)
         reply.Body.erase(0, 4);
         if (id == Id) return reply;
         // An answer to nothing asked, or more early answers than requests ever wait at once.
-        if (id >= NextId || EarlyReplies.size() > kMaxEarlyReplies) NotSftp();
-        if (id > Id) EarlyReplies.emplace(id, std::move(reply));
+        if (id >= NextId || EarlyReplies.size() >= kMaxEarlyReplies ||
+            EarlyBytes + reply.Body.size() > kMaxEarlyReplyBytes)
+            NotSftp();
+        if (id > Id) {
+            EarlyBytes += reply.Body.size();
+            EarlyReplies.emplace(id, std::move(reply));
+        }
     }
 }
 

@@ -88,4 +88,5 @@ private:
     uint32_t NextId = 0;
     std::string Input;                           // read from the channel, not yet a whole packet
     std::map<uint32_t, TSftpReply> EarlyReplies; // by request id
+    size_t EarlyBytes = 0;                       // what EarlyReplies hold
 };

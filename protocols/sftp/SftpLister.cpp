@@ -24,7 +24,7 @@ constexpr const char* kFindAnswerUnread = "find's answer could not be read";
 // Reads of a folder sent together: a folder of up to 4 batches (OpenSSH's server sends 100
 // entries a batch) is read in one round trip; each further wave is twice as large, up to 64.
 constexpr size_t kFirstWave = 4;
-constexpr size_t kLargestWave = 64;
+constexpr size_t kLargestWave = kMaxRequestsAtOnce;
 
 struct TFreeChannel {
     void operator()(ssh_channel_struct* Channel) const
@@ -83,7 +83,7 @@ TSftpConnection& TSftpLister::Connection()
 // A folder in two round trips: the open, then reads sent together, more of them only while
 // every one brought entries (a large folder in waves that grow). Whatever order the server answers
 // them in, a read that finds the end was answered after every entry had gone out, so a wave with an
-// end in it is the last. Links' targets are read in one wave too; the close is not waited for.
+// end in it is the last. Links' targets are read in a wave too; the close is not waited for.
 TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEntry)
 {
     TSftpConnection& link = Connection();
@@ -136,11 +136,16 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
     }
     link.Send(kSftpClose, handleField);
     if (!refusal.empty()) return {refusal};
+    // Links' targets in waves as large as the largest read's, each read as the next is asked.
     std::vector<uint32_t> targets;
-    for (const TSftpEntry& entry : links)
-        targets.push_back(link.Send(kSftpReadLink, SftpString(InFolder(Folder, entry.Name))));
+    const auto askTarget = [&](size_t i) {
+        targets.push_back(link.Send(kSftpReadLink, SftpString(InFolder(Folder, links[i].Name))));
+    };
+    for (size_t i = 0; i < std::min(links.size(), kLargestWave); ++i)
+        askTarget(i);
     for (size_t i = 0; i < links.size(); ++i) {
         const TSftpReply reply = link.Receive(targets[i]);
+        if (targets.size() < links.size()) askTarget(targets.size());
         bound.Renew(Timeouts.Reply);
         // A target the server will not read leaves the link named alone.
         const auto names = reply.Type == kSftpName ? ReadNames(reply.Body) : std::nullopt;

@@ -24,6 +24,8 @@ enum TSftpType : uint8_t {
 inline constexpr uint32_t kSftpEofCode = 1;
 // OpenSSH's server sends at most 256 KiB in one message; a larger one is not a server's.
 inline constexpr uint32_t kMaxSftpPacket = 1024 * 1024;
+// The most requests a listing has waiting for their answers at once.
+inline constexpr size_t kMaxRequestsAtOnce = 64;
 
 // A length-prefixed string, as every path, handle and name is sent.
 std::string SftpString(std::string_view Text);

@@ -67,8 +67,8 @@ Outcome ScanSftp(const TSftpLogin& login, const std::string& start,
 }
 
 // Names with blanks, a file above 4 GiB, an empty folder, a folder of 450 files, links to a file
-// and to a folder, and a folder the server's user may not read (made unreadable by Lock, once
-// the servers run).
+// and to a folder, a folder of 150 links, and a folder the server's user may not read (made
+// unreadable by Lock, once the servers run).
 struct AwkwardSite {
     AwkwardSite()
     {
@@ -83,6 +83,10 @@ struct AwkwardSite {
             site.Add("many/f" + std::to_string(i), 1);
         fs::create_symlink("big.bin", site.Path() + "/link to big");
         fs::create_symlink("my folder", site.Path() + "/link to folder");
+        // More links than the target reads that wait at once.
+        site.Add("links/");
+        for (int i = 0; i < 150; ++i)
+            fs::create_symlink("../big.bin", site.Path() + "/links/l" + std::to_string(i));
     }
     void Lock() const { fs::permissions(site.Path() + "/locked", fs::perms::none); }
     std::string Start() const { return site.Path() + "/"; }
@@ -181,8 +185,9 @@ TEST(SftpScan, SameTreeAsOverFtp)
     overFtp.Scan();
     const Outcome overSftp = ScanSftp(sshd.Login(), awkward.Start());
     EXPECT_EQ(overSftp.error, "");
-    // 5 GiB, the blanks' 3, my folder's 8 and many's 450 bytes, and the links' own sizes.
-    EXPECT_EQ(overSftp.total, 5368709120.0 + 3 + 8 + 450 + 7 + 9);
+    // 5 GiB, the blanks' 3, my folder's 8 and many's 450 bytes, and the links' own sizes
+    // ("../big.bin" ten bytes each).
+    EXPECT_EQ(overSftp.total, 5368709120.0 + 3 + 8 + 450 + 7 + 9 + 150 * 10);
     EXPECT_NE(overSftp.tree.find("/locked=0/0<Permission denied>[..=0/0]"), std::string::npos)
         << overSftp.tree;
     EXPECT_EQ(WithoutReasons(overSftp.tree), WithoutReasons(TreeText(overFtp.root)));
@@ -197,6 +202,7 @@ TEST(SftpScan, SameTreeInEveryMode)
     const Outcome reference = ScanSftp(sshd.Login(), awkward.Start());
     EXPECT_EQ(reference.error, "");
     EXPECT_NE(reference.tree.find("/my folder=8/2[..=0/0 /deeper=1/1"), std::string::npos);
+    EXPECT_NE(reference.tree.find("l149 -> ../big.bin="), std::string::npos) << reference.tree;
     for (const Mode& mode : kModes) {
         const Outcome outcome = ScanSftp(sshd.Login(), awkward.Start(), mode);
         EXPECT_EQ(outcome.error, "") << mode.name;
@@ -226,8 +232,8 @@ TEST(SftpScan, FindListsEveryFolderAsSftpDoes)
     std::vector<std::string> folders;
     for (const auto& [folder, section] : *sections)
         folders.push_back(folder.substr(awkward.Start().size()));
-    EXPECT_EQ(folders, (std::vector<std::string>{"", "empty/", "locked/", "many/", "my folder/",
-                                                 "my folder/deeper/"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"", "empty/", "links/", "locked/", "many/",
+                                                 "my folder/", "my folder/deeper/"}));
     for (auto& [folder, section] : *sections) {
         TPendingList listed;
         ListInto(lister, folder, listed);
