@@ -2,6 +2,7 @@
 // that LIST leaves out included), and a listing the server cuts short is never taken as whole.
 #include "AnonymousLogin.h"
 #include "ScanFixture.h"
+#include "StringOverlapAlarm.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,7 @@ TEST(StockServers, DotFilesAreCountedInEveryMode)
         }
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // pure-ftpd stops "LIST -R" five levels down and names the folders there with empty sections:
 // they are listed again on their own.
 TEST(StockServers, ATreeDeeperThanTheServersRecursionIsReadWhole)
@@ -109,6 +111,7 @@ TEST(StockServers, ATreeDeeperThanTheServersRecursionIsReadWhole)
             EXPECT_EQ(scanned.total, 36) << server.name << ", " << mode.name;
         }
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 // pure-ftpd ends every listing at ten thousand lines, whichever way it is asked for, and says
 // so only at the end of LIST. What it sent is kept (ten thousand lines with "." and ".."), the
