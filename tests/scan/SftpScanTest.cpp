@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -351,6 +353,21 @@ TEST(SftpScan, RefusedLoginsSayWhy)
 }
 
 // A server that never answers is given up after the bound, and a stop ends the wait at once.
+// A folder that never ends is held to the bound on one listing, in memory as in what it reads.
+TEST(SftpScan, AnEndlessFolderEndsAtTheListingBound)
+{
+    SshdServer sshd({"", "", false, SupportScript("endless_sftp.py")});
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const Outcome outcome = ScanSftp(sshd.Login(), "/");
+    EXPECT_NE(outcome.error.find("The folder listing is larger than 256 MiB"), std::string::npos)
+        << outcome.error;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const long grownMiB = (after.ru_maxrss - before.ru_maxrss) / 1024;
+    EXPECT_LT(grownMiB, 384) << "the bound and some overhead";
+}
+
 TEST(SftpScan, SilentServerIsBoundedAndStopped)
 {
     SilentServer silent;

@@ -15,6 +15,8 @@ SshdServer::SshdServer(const SshdOptions& options) : user_(options.user)
                                      "--user", user_};
     if (!options.site.empty()) argv.insert(argv.end(), {"--site", options.site});
     if (options.sftpOnly) argv.push_back("--sftp-only");
+    if (!options.sftpServer.empty())
+        argv.insert(argv.end(), {"--sftp-server", SystemPython() + " " + options.sftpServer});
     process_ = std::make_unique<ServerProcess>(argv);
 }
 

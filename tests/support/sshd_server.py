@@ -2,13 +2,14 @@
 """Runs OpenSSH's sshd in the foreground on 127.0.0.1 for the SFTP tests, with a host key, a
 client key and a known_hosts file of its own.
 
-Usage: sshd_server.py FOLDER [--user NAME] [--site SITE] [--sftp-only]
+Usage: sshd_server.py FOLDER [--user NAME] [--site SITE] [--sftp-only] [--sftp-server COMMAND]
 
 Writes into FOLDER: client_key (the key the server lets NAME in with; the user running this
 script by default), known_hosts (the server's key for "[127.0.0.1]:PORT") and host_fingerprint
 (that key's "SHA256:..." as ssh prints it). For a NAME other than the user running the script,
 the server's files, and SITE with the folders above it, are made readable by every user. With --sftp-only the
-account may not run commands, only SFTP. Prints "PORT <n>" once the server accepts connections
+account may not run commands, only SFTP; with --sftp-server COMMAND serves SFTP with that
+program in place of OpenSSH's own. Prints "PORT <n>" once the server accepts connections
 and serves until stopped with SIGTERM, which also removes the server's own files.
 """
 import argparse
@@ -46,6 +47,7 @@ def main():
     parser.add_argument("--user", default=getpass.getuser())
     parser.add_argument("--site")
     parser.add_argument("--sftp-only", action="store_true")
+    parser.add_argument("--sftp-server")
     args = parser.parse_args()
 
     folder = os.path.abspath(args.folder)
@@ -82,7 +84,7 @@ def main():
             "PidFile none", "AuthorizedKeysFile " + authorized, "AllowUsers " + args.user,
             "StrictModes no", "PermitRootLogin prohibit-password",
             "PasswordAuthentication no", "KbdInteractiveAuthentication no", "UsePAM no",
-            "Subsystem sftp internal-sftp", "LogLevel FATAL"]
+            "Subsystem sftp " + (args.sftp_server or "internal-sftp"), "LogLevel FATAL"]
             + (["ForceCommand internal-sftp"] if args.sftp_only else [])) + "\n")
     if os.geteuid() == 0:
         os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # sshd's privilege separation
