@@ -68,6 +68,8 @@ std::vector<Server> StockServers(const TempDir& site)
     if (auto pure = StartPureFtpd(site.Path(), "tester", "pure secret", {"--stock-limits"}))
         servers.push_back({"pure-ftpd", std::move(pure), "tester", "pure secret"});
     if (auto vsftpd = StartVsftpd(site.Path())) servers.push_back({"vsftpd", std::move(vsftpd)});
+    if (auto proftpd = StartProftpd(site.Path()))
+        servers.push_back({"proftpd", std::move(proftpd)});
     return servers;
 }
 

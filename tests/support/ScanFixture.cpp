@@ -78,6 +78,14 @@ std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root,
     return std::make_unique<ServerProcess>(argv);
 }
 
+std::unique_ptr<ServerProcess> StartProftpd(const std::string& root)
+{
+    const std::string unpacked = "/opt/orvanta-test-servers/proftpd-core";
+    if (geteuid() != 0 || !fs::exists(unpacked + "/usr/sbin/proftpd")) return nullptr;
+    return std::make_unique<ServerProcess>(std::vector<std::string>{
+        SystemPython(), SupportScript("proftpd_server.py"), unpacked, root});
+}
+
 ScriptedServer::ScriptedServer(const std::string& scriptJson)
 {
     const std::string script = dir_.Path() + "/script.json";

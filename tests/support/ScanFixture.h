@@ -41,6 +41,10 @@ std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std:
 std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root,
                                            const std::vector<std::string>& TlsArguments = {});
 
+// proftpd serving `root` to anonymous users with its stock behaviour, or nothing where it
+// cannot run here (it needs root and its unpacked package).
+std::unique_ptr<ServerProcess> StartProftpd(const std::string& root);
+
 // The scripted server running `scriptJson`; its received commands go to CommandLog().
 class ScriptedServer {
 public:

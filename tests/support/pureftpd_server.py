@@ -16,24 +16,13 @@ import sys
 import tempfile
 import warnings
 
-from server_launch import free_port, serve_until_stopped
+from server_launch import free_port, readable_by_all, serve_until_stopped
 
 with warnings.catch_warnings():
     warnings.simplefilter("ignore", DeprecationWarning)
     import crypt
 
 SERVE_ID = 65534
-
-
-def readable_by_all(root):
-    for folder, dirs, files in os.walk(root):
-        os.chmod(folder, 0o755)
-        for name in files:
-            os.chmod(os.path.join(folder, name), 0o644)
-    parent = os.path.dirname(os.path.abspath(root))
-    while parent != "/":
-        os.chmod(parent, os.stat(parent).st_mode | 0o011)
-        parent = os.path.dirname(parent)
 
 
 def main():

@@ -35,6 +35,18 @@ def free_port():
     sys.exit("no free port below the ephemeral range")
 
 
+def readable_by_all(root):
+    """Lets every user read the files and folders below root, and reach root."""
+    for folder, dirs, files in os.walk(root):
+        os.chmod(folder, 0o755)
+        for name in files:
+            os.chmod(os.path.join(folder, name), 0o644)
+    parent = os.path.dirname(os.path.abspath(root))
+    while parent != "/":
+        os.chmod(parent, os.stat(parent).st_mode | 0o011)
+        parent = os.path.dirname(parent)
+
+
 def serve_until_stopped(command, port, work):
     """Starts command in a session of its own and serves until SIGTERM, which ends every
     process it started and removes the folder work."""
