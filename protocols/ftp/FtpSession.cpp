@@ -94,6 +94,9 @@ void TFtpSession::Connect()
         // login rather than have it go on in the clear.
         curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
         curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        // The first key share is P-256's, which FTP servers' TLS takes where it does not take
+        // X25519 (OpenSSL's first): no handshake then starts over with a HelloRetryRequest.
+        curl_easy_setopt(c, CURLOPT_SSL_EC_CURVES, "P-256:X25519:P-384");
         Certificate.ApplyTo(c);
     }
     // The environment's proxy (ALL_PROXY, ftp_proxy) is not used: curl would take the login

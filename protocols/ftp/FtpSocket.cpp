@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -116,6 +117,11 @@ void TDataConnection::Connected()
 
 ssize_t TDataConnection::Read(char* Buffer, size_t Size)
 {
+    // Each read acknowledges at once: a server that sends its TLS close_notify as a small
+    // record of its own would otherwise wait for the delayed acknowledgement of the listing's
+    // last one (Nagle) before it goes, 40 ms a listing.
+    const int quick = 1;
+    setsockopt(Fd, IPPROTO_TCP, TCP_QUICKACK, &quick, sizeof quick);
     if (Tls) return Tls->Read(Buffer, Size);
     while (true) {
         const ssize_t got = recv(Fd, Buffer, Size, 0);

@@ -136,6 +136,14 @@ TTlsData::TTlsData(int Socket, SSL* Control) : Tls(SSL_new(DataContext())), Cont
         SSL_set_session(Tls, session);
         SSL_SESSION_free(session);
     }
+    // The key share offered first is of the group the control connection agreed on, which the
+    // server takes without asking for another.
+    if (const int agreed = SSL_get_negotiated_group(Control); agreed > 0) {
+        std::vector<int> groups = {agreed};
+        for (const int other : {NID_X9_62_prime256v1, NID_X25519, NID_secp384r1})
+            if (other != agreed) groups.push_back(other);
+        SSL_set1_groups(Tls, groups.data(), groups.size());
+    }
     SSL_set_connect_state(Tls);
 }
 
