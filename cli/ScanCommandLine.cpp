@@ -55,8 +55,8 @@ const QString kHelpTail = QStringLiteral(
     "could not be read, for one), or stopped at its entry limit (the tree read until then is\n"
     "printed), or the saved scan could not be written; 2 for bad arguments;\n"
     "3 when the tree is complete but for folders or listing lines below the start that could\n"
-    "not be read (listed on standard error); 130 on Ctrl-C and 143 on SIGTERM (the tree\n"
-    "read until then is printed).\n");
+    "not be read, or listings the server cut short (listed on standard error); 130 on Ctrl-C\n"
+    "and 143 on SIGTERM (the tree read until then is printed).\n");
 
 int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int64_t low,
                      int64_t high)
