@@ -2,6 +2,8 @@
 // library decides alone.
 #include "FreedMemory.h"
 
+#include <cstdlib> // says whether the C library is glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -1,7 +1,6 @@
 // TScanController; see ScanController.h.
 #include "ScanController.h"
 
-#include "FreedMemory.h"
 #include "ScanError.h"
 
 #include <QThread>
@@ -10,9 +9,6 @@
 TScanController::TScanController(QObject* Parent) : QObject(Parent), Ticker(new QTimer(this))
 {
     Ticker->setInterval(kProgressIntervalMs);
-    // Before any scan's thread: a tree built on several threads' heaps could not be given
-    // back whole once freed.
-    ShareOneHeap();
     connect(Ticker, &QTimer::timeout, this, &TScanController::ReportLatest);
 }
 

@@ -4,6 +4,7 @@
 //   bench_window_memory write FILE        writes the site's tree as a saved scan
 //   bench_window_memory saved FILE [N]    opens FILE, then refreshes it N times (10)
 //   bench_window_memory site [N]          scans the site, then refreshes it N times (10)
+#include "FreedMemory.h"
 #include "MainForm.h"
 #include "MemoryCredentialStore.h"
 #include "SavedScan.h"
@@ -90,6 +91,7 @@ void ScanAndWait(TFormMain& Window)
 
 int main(int argc, char** argv)
 {
+    ShareOneHeap(); // as the program's main does
     QApplication app(argc, argv);
     Report("started");
     const std::string mode = argc > 1 ? argv[1] : "";
