@@ -1,5 +1,5 @@
 // A JSON text read piece by piece as it comes from a device, for saved scans: QJsonDocument
-// builds the whole document before anything can look at it, about six times the size of the
+// builds the whole document before anything can look at it, over ten times the size of the
 // tree a saved scan makes, while this keeps only the piece read last and the containers around it.
 #pragma once
 
