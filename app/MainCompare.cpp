@@ -43,7 +43,7 @@ bool TFormMain::CompareWithFile(const QString& File, const QString& Label)
         error = file.errorString();
     } else {
         try {
-            ReadSavedScan(file.readAll(), *older);
+            ReadSavedScan(file, *older);
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }

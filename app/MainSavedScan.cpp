@@ -2,6 +2,7 @@
 // Open scan and --open show one (ours, or ncdu's of a local folder) with no server involved.
 #include "MainForm.h"
 
+#include "FreedMemory.h"
 #include "PieChart.h"
 #include "SavedScan.h"
 #include "WholeFile.h"
@@ -58,23 +59,27 @@ void TFormMain::ReadScanFile(const QString& File)
         return;
     }
     setCursor(Qt::BusyCursor);
-    // Read beside the tree shown, which stays if the file is no saved scan.
-    auto tree = std::make_unique<TFolderList>(nullptr, ".");
+    // Read and checked while the tree shown stays, which it does if the file is no saved scan;
+    // only then is it freed, before the new tree is built in its room.
+    TSavedScan scan;
     try {
-        ReadSavedScan(in.readAll(), *tree);
+        scan = ParseSavedScan(in);
     } catch (const std::exception& error) {
         unsetCursor();
         ShowErrorBox(tr("Cannot open %1: %2").arg(File, QString::fromStdString(error.what())));
         return;
     }
-    unsetCursor();
-    // Its top is all that was measured: the allowance and the folders' own space apply to it
-    // as they do to a site's root.
-    tree->IsRoot = true;
     // Refresh keeps a comparison; another scan is not what the earlier one was compared with.
     if (File != OpenedScanFile) Comparison.Stop();
     LetGoOfTree();
-    RootList = std::move(tree);
+    RootList = std::make_unique<TFolderList>(nullptr, ".");
+    GiveBackFreedMemory();
+    BuildSavedTree(std::move(scan), *RootList);
+    GiveBackFreedMemory(); // the entries the file held, freed as the tree was built
+    unsetCursor();
+    // Its top is all that was measured: the allowance and the folders' own space apply to it
+    // as they do to a site's root.
+    RootList->IsRoot = true;
     OpenedScanFile = File;
     setWindowTitle(TitlePrefix + QFileInfo(File).fileName());
     ScanNotice.clear();

@@ -4,6 +4,7 @@
 
 #include "AnonymousLogin.h"
 #include "FolderSummary.h"
+#include "FreedMemory.h"
 #include "NetrcFile.h"
 #include "OpenForm.h"
 #include "PieChart.h"
@@ -239,6 +240,7 @@ void TFormMain::StartScan(bool FromOpenSite)
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();
     RootList->Clear();
+    GiveBackFreedMemory(); // before the new tree is built, so that it can take that room
     ScanNotice.clear();
     ProgressText.clear();
     TScanOptions options;
@@ -278,6 +280,7 @@ QString TFormMain::KeepScan(const TFolderList& Root)
 // during the scan.
 bool TFormMain::EndScan()
 {
+    GiveBackFreedMemory(); // the listings the scan's threads held
     unsetCursor();
     EnableCommands(true);
     if (!CloseAfterScan) return true;

@@ -1,4 +1,5 @@
 // Orvanta: shows where the space on an FTP site goes.
+#include "FreedMemory.h"
 #include "KeychainCredentialStore.h"
 #include "ProgramForms.h"
 #include "ProgramTranslations.h"
@@ -85,6 +86,7 @@ QStringList ArgumentsOf(int argc, char** argv)
 int main(int argc, char** argv)
 {
     KeepSecretsOutOfDumps(); // the site's password is kept for Refresh
+    ShareOneHeap();          // before Qt or a scan makes any thread
     if (ReadCommandLine(ArgumentsOf(argc, argv)).Answered) return 0;
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(":/orvanta.png"));

@@ -14,16 +14,14 @@
 #include "SiteError.h"
 #include "WholeFile.h"
 
+#include <QFile>
+
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <malloc.h>
 #include <optional>
 #include <string>
@@ -127,27 +125,20 @@ bool Save(const TFolderList& root, const TScanCommand& command)
     }
 }
 
-// The whole of In; nothing when it could not be read to its end.
-std::optional<std::string> ReadWhole(std::istream& in)
-{
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return std::nullopt;
-    return text;
-}
-
-// Makes Root the tree of the saved scan in File ("-": standard input); false, after saying why,
-// when it cannot.
+// Makes Root the tree of the saved scan in File ("-": standard input), read as it comes;
+// false, after saying why, when it cannot.
 bool ReadSaved(const std::string& file, TFolderList& root)
 {
-    std::ifstream named;
-    if (file != "-") named.open(file, std::ios::binary);
-    const std::optional<std::string> text = ReadWhole(file == "-" ? std::cin : named);
-    if (!text) {
-        std::cerr << "orvanta-scan: cannot read " << file << ": " << std::strerror(errno) << "\n";
+    QFile in(QString::fromLocal8Bit(file.c_str()));
+    const bool opened =
+        file == "-" ? in.open(stdin, QIODevice::ReadOnly) : in.open(QIODevice::ReadOnly);
+    if (!opened) {
+        std::cerr << "orvanta-scan: cannot read " << file << ": "
+                  << in.errorString().toLocal8Bit().constData() << "\n";
         return false;
     }
     try {
-        ReadSavedScan(QByteArray::fromStdString(*text), root);
+        ReadSavedScan(in, root);
         return true;
     } catch (const std::exception& error) {
         std::cerr << "orvanta-scan: " << file << ": " << ShownUtf8(error.what()) << "\n";

@@ -7,8 +7,10 @@
 #include "JsonText.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A link's st_mode as ncdu's extended export writes it: the type bits of a link, the
+// permissions every link has. Without it, "notreg" says only that an entry is no regular file.
+inline constexpr int64_t kSavedLinkMode = 0120777;
+inline constexpr int64_t kSavedTypeBits = 0170000;
+
 // The text of the refusal that a folder marked "read_error" gets in a tree read back.
 inline constexpr const char* kSavedReadError = "could not be read when the scan was made";
 
@@ -38,16 +45,43 @@ inline constexpr const char* kSavedReadError = "could not be read when the scan 
 // as ncdu marks one, and a link also carries a link's "mode", as ncdu's extended export does.
 void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScanHeader& Header);
 
-// Makes Root the tree of a saved scan, built by the same walk as a scan (".." first in every
-// child list, entries sorted as a scan sorts them, folder totals the sums of their entries).
-// A file's size is its "asize"; a folder's own size is left out, as a listing gives none. A
-// folder marked "read_error" with no entries gets a ReadError with kSavedReadError; one with
-// entries keeps them and counts one unread line. "notreg" makes an entry a link where its
-// "mode" says so, else an entry of another kind; "mtime" is its time of last change. A folder
-// deeper than kMaxFolderDepth, or one whose name could change a path, is marked as a scan
-// marks it; an element that is neither a folder nor a named object counts as an unread line. Throws
-// ESavedScanError when Json is not an ncdu export, is nested too deeply for the JSON reader, or
-// holds what no scan makes: a size that is not a whole number from 0 to 2^63 - 1, or a folder
-// named "." or "..". Its text names the entry by its path in the file ("/srv/a: asize -5 is
-// not a size").
+// A saved scan read and checked to its end, each folder's entries waiting for the walk that
+// builds its tree: about as much memory as that tree, not the whole file's. Move only.
+class TSavedScan {
+public:
+    TSavedScan();
+    TSavedScan(TSavedScan&&) noexcept;
+    TSavedScan& operator=(TSavedScan&&) noexcept;
+    ~TSavedScan();
+    struct TFolders; // the folders read, as the reader keeps them
+
+private:
+    friend TSavedScan ParseSavedScan(QIODevice& In);
+    friend void BuildSavedTree(TSavedScan Scan, TFolderList& Root);
+    std::string RootName;
+    std::unique_ptr<TFolders> Folders;
+};
+
+// Reads a saved scan from In as it comes, to its end, without building its tree. Throws
+// ESavedScanError when In is not an ncdu export, is nested too deeply for a JSON reader, or
+// holds what no scan makes: a size that is not a whole number from 0 to 2^63 - 1, a folder
+// named "." or "..", or a top folder marked "read_error" with no entries. Its text names the
+// entry by its path in the file ("/srv/a: asize -5 is not a size"). Every entry is checked,
+// also in folders the walk never enters.
+TSavedScan ParseSavedScan(QIODevice& In);
+
+// Makes Root the tree of Scan, built by the same walk as a scan (".." first in every child
+// list, entries sorted as a scan sorts them, folder totals the sums of their entries); each
+// folder's entries are freed as the walk takes them. A file's size is its "asize"; a folder's
+// own size is left out, as a listing gives none. A folder marked "read_error" with no entries
+// gets a ReadError with kSavedReadError; one with entries keeps them and counts one unread
+// line. "notreg" makes an entry a link where its "mode" says so, else an entry of another
+// kind; "mtime" is its time of last change. A folder deeper than kMaxFolderDepth, or one
+// whose name could change a path, is marked as a scan marks it; an element that is neither a
+// folder nor a named object counts as an unread line.
+void BuildSavedTree(TSavedScan Scan, TFolderList& Root);
+
+// Both of the above: Root is left as it was when In is refused.
+void ReadSavedScan(QIODevice& In, TFolderList& Root);
+// The same for a saved scan held in memory.
 void ReadSavedScan(const QByteArray& Json, TFolderList& Root);

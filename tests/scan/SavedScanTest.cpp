@@ -218,6 +218,27 @@ TEST(SavedScan, OddFiles)
          "/.: a folder cannot be named ."},
         {"a file named ..", R"([1, 2, {}, [{"name": "/"}, {"name": "..", "asize": 1}]])",
          "/..: a file cannot be named .."},
+        // Arrays that are no folder are passed over whole, and what follows them is read.
+        {"arrays that are no folder",
+         R"([1, 2, {}, [{"name": "/"}, [], [5, [{"name": "x"}]], [{"asize": 1}, {"name": "y"}],
+             {"name": "after", "asize": 4}]])",
+         nullptr, "after=4/1", 3},
+        {"escapes and a character beyond 16 bits",
+         R"([1, 2, {}, [{"name": "/"}, {"name": "\u00fc\/\ud83d\ude00", "asize": 1}]])", nullptr,
+         "\u00fc/\U0001F600=1/1"},
+        {"text that is not UTF-8", "[1, 2, {}, [{\"name\": \"/\"}, {\"name\": \"\xff\"}]]",
+         "not a saved scan: a string that is not UTF-8"},
+        {"text after the end", R"([1, 2, {}, [{"name": "/"}]] [])",
+         "not a saved scan: text after the end"},
+        {"a number JSON has not", R"([1, 2, {}, [{"name": "/"}, {"name": "f", "asize": 01}]])",
+         "not a saved scan: "},
+        // Every entry is checked, also in a folder the walk never enters.
+        {"a bad size in a folder never entered",
+         R"([1, 2, {}, [{"name": "/"}, [{"name": "a/b"}, {"name": "f", "asize": -1}]]])",
+         "/a/b/f: asize -1 is not a size"},
+        // Nothing was read of the top folder: there is no tree, as a scan of it has none.
+        {"a top folder not read", R"([1, 2, {}, [{"name": "/srv", "read_error": true}]])",
+         "The start folder /srv/ could not be read"},
     };
     for (const auto& c : cases) {
         TFolderList loaded(nullptr, "");
@@ -235,6 +256,29 @@ TEST(SavedScan, OddFiles)
         const TReadError* trouble = loaded.ReadError();
         EXPECT_EQ(trouble ? trouble->UnreadLines : 0, c.rootUnread) << c.name;
     }
+}
+
+// A file many times the reader's buffer, its names and numbers cut at every place a buffer can
+// end, reads back whole and written back the same.
+TEST(SavedScan, ALargeFileReadsWhole)
+{
+    std::string json = R"([1, 2, {}, [{"name": "/"})";
+    for (int folder = 0; folder < 200; ++folder) {
+        json += R"(, [{"name": "d\u00e9)" + std::to_string(folder) + R"("})";
+        for (int file = 0; file < 100; ++file)
+            json += R"(, {"name": "f\"le)" + std::to_string(file) + R"(", "asize": )" +
+                    std::to_string(folder * 1000 + file) + R"(, "mtime": 1700000000})";
+        json += "]";
+    }
+    json += "]]";
+    ASSERT_GT(json.size(), 10u * 64 * 1024);
+    TFolderList loaded(nullptr, "");
+    const std::string tree = ReadBack(json, loaded);
+    EXPECT_EQ(loaded.FileCount, 20000);
+    EXPECT_EQ(loaded.FolderCount, 200);
+    EXPECT_EQ(loaded.Total, 100.0 * 1000 * 199 * 200 / 2 + 200.0 * 99 * 100 / 2);
+    TFolderList again(nullptr, "");
+    EXPECT_EQ(ReadBack(Saved(loaded), again), tree);
 }
 
 // ncdu's export of a folder on this machine: its files and links as files, sorted as a scan
