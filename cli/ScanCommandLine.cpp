@@ -55,8 +55,9 @@ const QString kHelpTail = QStringLiteral(
     "could not be read, for one), or stopped at its entry limit (the tree read until then is\n"
     "printed), or the saved scan could not be written; 2 for bad arguments;\n"
     "3 when the tree is complete but for folders or listing lines below the start that could\n"
-    "not be read, or listings the server cut short (listed on standard error); 130 on Ctrl-C\n"
-    "and 143 on SIGTERM (the tree read until then is printed).\n");
+    "not be read, or listings the server cut short (listed on standard error); 4 with\n"
+    "--warn-at when the site says the account is at least that full; 130 on Ctrl-C and 143\n"
+    "on SIGTERM (the tree read until then is printed).\n");
 
 int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int64_t low,
                      int64_t high)
@@ -138,6 +139,9 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"max-entries"}, maxEntries.c_str(), "N");
     option({"json"}, "Print the whole tree as JSON.");
     option({"d", "max-depth"}, "Print the total of every folder down to depth N.", "N");
+    option({"warn-at"},
+           "End with exit status 4 when the site says the account is at least PERCENT full.",
+           "PERCENT");
     option({"h", "human-readable"}, "Print sizes in K, M, G, T (powers of 1024).");
     option({"o", "output"},
            "Save the scan to FILE in ncdu's export format (- for standard output).", "FILE");
@@ -222,6 +226,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         if (parser.isSet("max-depth"))
             command.MaxDepth =
                 static_cast<int>(IntegerValue(parser, "max-depth", 0, kMaxFolderDepth + 1));
+        if (parser.isSet("warn-at"))
+            command.WarnAt = static_cast<int>(IntegerValue(parser, "warn-at", 0, 100));
         if (parser.isSet("cluster-size"))
             command.ClusterSize =
                 static_cast<double>(IntegerValue(parser, "cluster-size", 0, kMaxClusterSize));

@@ -33,6 +33,7 @@ struct TScanCommand {
     size_t MaxEntries = kDefaultMaxEntries;
     bool HumanReadable = false;
     std::optional<int> MaxDepth; // print folder totals down to this depth, as du does
+    std::optional<int> WarnAt;   // exit status 4 when the account is this many percent full
     TProgressLines Progress = TProgressLines::WhenTerminal;
     std::string Output;      // the saved scan's file, "-" for standard output
     std::string CompareWith; // a saved scan to compare the scan with

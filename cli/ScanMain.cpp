@@ -23,6 +23,8 @@
 #include <fcntl.h>
 #include <iostream>
 #include <malloc.h>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,7 @@ namespace {
 constexpr int kExitScanFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitUnreadable = 3;
+constexpr int kExitQuotaWarning = 4;
 // A scan stopped by a signal exits with 128 + its number, as a shell reports a program the
 // signal ended: 130 for Ctrl-C, 143 for SIGTERM.
 constexpr int kExitBySignal = 128;
@@ -183,9 +186,16 @@ int UsageError(const std::string& text)
 
 // Scans the site the command names into Root. Nothing when the scan ran (to its end, its entry
 // limit or Ctrl-C); else the exit status, after saying why it failed.
-std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root)
+std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
+                            std::optional<TSiteQuota>& quota)
 {
     TScanOptions scanOptions;
+    // Told by a listing thread, read once the scan has ended.
+    auto told = std::make_shared<std::pair<std::mutex, std::optional<TSiteQuota>>>();
+    scanOptions.OnQuota = [told](const TSiteQuota& said) {
+        std::lock_guard<std::mutex> held(told->first);
+        told->second = said;
+    };
     scanOptions.Connections = command.Connections;
     scanOptions.RecursiveListing = command.Recursive;
     scanOptions.StatListing = command.Stat;
@@ -213,8 +223,13 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root)
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    const auto takeQuota = [&] {
+        std::lock_guard<std::mutex> held(told->first);
+        quota = told->second;
+    };
     try {
         root.Scan(stopRequested, scanOptions);
+        takeQuota();
     } catch (const ETrustError& error) {
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         // A new key is the user's to accept; a changed one is not.
@@ -258,9 +273,10 @@ int main(int argc, char** argv)
     if (!command.CompareWith.empty() && !ReadSaved(command.CompareWith, older))
         return kExitScanFailed;
     TFolderList root(nullptr, "");
+    std::optional<TSiteQuota> quota; // what the site says of the account's space
     if (!command.Saved.empty()) {
         if (!ReadSaved(command.Saved, root)) return kExitScanFailed;
-    } else if (const std::optional<int> failed = ScanSite(command, root)) {
+    } else if (const std::optional<int> failed = ScanSite(command, root, quota)) {
         return *failed;
     }
     bool saved = true;
@@ -270,17 +286,25 @@ int main(int argc, char** argv)
     else if (!command.CompareWith.empty())
         PrintComparison(std::cout, root, older, command.HumanReadable);
     else if (command.Json)
-        PrintJson(std::cout, root);
+        PrintJson(std::cout, root, quota);
     else if (command.MaxDepth)
         PrintFolderTotals(std::cout, root, *command.MaxDepth, command.HumanReadable);
     else if (command.Output != "-")
-        PrintSummary(std::cout, root, command.HumanReadable);
+        PrintSummary(std::cout, root, command.HumanReadable, quota);
     // What a saved scan could not read was told when the scan was made.
     if (!command.Saved.empty()) return saved ? 0 : kExitScanFailed;
     const TReadErrors errors = CollectReadErrors(root);
     PrintReadErrors(std::cerr, errors);
     if (stopRequested.load()) return kExitBySignal + stopSignal.load();
     if (root.Partial || !saved) return kExitScanFailed; // the scan or the file fell short
+    // Before the unread folders: a job that watches the account must not miss a full one.
+    if (command.WarnAt) {
+        const std::optional<double> percent = quota ? quota->PercentUsed() : std::nullopt;
+        if (!percent)
+            std::cerr << "orvanta-scan: the site does not say how full the account is\n";
+        else if (*percent >= *command.WarnAt)
+            return kExitQuotaWarning;
+    }
     if (!errors.Unreadable.empty() || !errors.WithUnreadLines.empty() || !errors.CutShort.empty())
         return kExitUnreadable;
     return 0;

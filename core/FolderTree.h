@@ -9,6 +9,7 @@
 #include "ScanLimits.h"
 #include "ScanProgress.h"
 #include "ScanTimeouts.h"
+#include "SiteQuota.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,6 +30,9 @@ struct TScanOptions {
     bool StatListing = false;      // list with "STAT ." where it answers as LIST does
     std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use
     TProgressEvent OnProgress;                             // as each folder's listing starts
+    // What the site says of the account's space, where it tells: once a scan at most, from
+    // whichever thread lists.
+    std::function<void(const TSiteQuota& Quota)> OnQuota;
     // Where the listings come from: one lister per connection.
     TListerFactory Lister;
     // The scan stops, keeping what it has, once the tree holds this many entries.

@@ -30,10 +30,25 @@ void WriteJsonReadError(std::ostream& out, const TFolderList& folder)
     if (error->UnreadLines) out << ", \"unread_lines\": " << error->UnreadLines;
 }
 
-void WriteJsonTree(std::ostream& out, const TFolderList& root)
+void WriteJsonQuota(std::ostream& out, const TSiteQuota& quota)
+{
+    out << ", \"quota\": {";
+    const char* comma = "";
+    for (const auto& [key, value] : {std::pair{"used", quota.Used}, std::pair{"limit", quota.Limit},
+                                     std::pair{"free", quota.Free}})
+        if (value) {
+            out << comma << "\"" << key << "\": " << *value;
+            comma = ", ";
+        }
+    out << comma << "\"source\": " << JsonName(quota.Source) << "}";
+}
+
+void WriteJsonTree(std::ostream& out, const TFolderList& root,
+                   const std::optional<TSiteQuota>& quota)
 {
     WriteJsonFolder(out, root);
     out << ", \"unreadable\": " << CollectReadErrors(root).Unreadable.size();
+    if (quota) WriteJsonQuota(out, *quota);
     if (root.Partial) out << ", \"partial\": true";
     WriteJsonReadError(out, root);
     out << ", \"entries\": [";
@@ -87,7 +102,26 @@ std::string HumanSize(double bytes)
     return std::string(text, end + 1);
 }
 
-void PrintSummary(std::ostream& out, const TFolderList& list, bool human)
+// "Quota: 2.9K of 10M used (0.0%), from SITE QUOTA"; as much of it as the source tells.
+static void PrintQuota(std::ostream& out, const TSiteQuota& quota, bool human)
+{
+    const auto size = [human](int64_t bytes) {
+        return human ? HumanSize(double(bytes)) : std::to_string(bytes) + " bytes";
+    };
+    out << "Quota: ";
+    if (quota.Used) out << size(*quota.Used) << (quota.Limit ? " of " : " used, no limit");
+    if (quota.Limit) out << size(*quota.Limit) << " used";
+    if (const std::optional<double> percent = quota.PercentUsed()) {
+        char text[16];
+        std::snprintf(text, sizeof text, " (%.1f%%)", *percent);
+        out << text;
+    }
+    if (quota.Free) out << (quota.Used ? ", " : "") << size(*quota.Free) << " free";
+    out << ", from " << quota.Source << "\n";
+}
+
+void PrintSummary(std::ostream& out, const TFolderList& list, bool human,
+                  const std::optional<TSiteQuota>& quota)
 {
     std::vector<double> sizes;
     for (size_t i = 0; i < list.Count(); ++i)
@@ -99,6 +133,7 @@ void PrintSummary(std::ostream& out, const TFolderList& list, bool human)
     }
     out << "Total: " << (human ? HumanSize(list.Total) : JsonNumber(list.Total) + " bytes") << ", "
         << list.FileCount << " files, " << list.FolderCount << " folders\n";
+    if (quota) PrintQuota(out, *quota, human);
 }
 
 // Each folder down to maxDepth after the folders below it, as du prints them.
@@ -113,9 +148,9 @@ void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth,
                     }});
 }
 
-void PrintJson(std::ostream& out, const TFolderList& list)
+void PrintJson(std::ostream& out, const TFolderList& list, const std::optional<TSiteQuota>& quota)
 {
-    WriteJsonTree(out, list);
+    WriteJsonTree(out, list, quota);
     out << "\n";
 }
 

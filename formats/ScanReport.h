@@ -5,6 +5,7 @@
 #include "FolderTree.h"
 #include "ReadErrors.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,14 +16,18 @@ std::string HumanSize(double bytes);
 
 // The folder's entries as the main window's list shows them in bytes (or, with human, as
 // HumanSize writes them), then its totals.
-void PrintSummary(std::ostream& out, const TFolderList& list, bool human = false);
+// A line follows with what the site says of the account's space, where it tells.
+void PrintSummary(std::ostream& out, const TFolderList& list, bool human = false,
+                  const std::optional<TSiteQuota>& quota = std::nullopt);
 
 // One "<size>\t<path>" line per folder down to maxDepth below `list`, each after the folders
 // below it and `list` last, as du --max-depth prints them.
 void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth, bool human);
 
-// The tree below `list` as JSON; ".." entries are left out, names are UTF-8.
-void PrintJson(std::ostream& out, const TFolderList& list);
+// The tree below `list` as JSON; ".." entries are left out, names are UTF-8. The root holds
+// "quota" where the site told it: the fields its source gives, and the source.
+void PrintJson(std::ostream& out, const TFolderList& list,
+               const std::optional<TSiteQuota>& quota = std::nullopt);
 
 // The folders that could not be read, and those with listing lines that could not be, each
 // with its path and the server's answer.

@@ -27,5 +27,6 @@ TListerFactory ListerFor(const TLogin& Login, const TScanOptions& Options,
                     Login.ProxyPort,
                     Login.Protocol,
                     Login.TrustedFingerprint};
-    return FtpListerFactory(std::move(login), Options.Timeouts, Options.StatListing, Stop);
+    return FtpListerFactory(std::move(login), Options.Timeouts, Options.StatListing, Stop,
+                            Options.OnQuota);
 }

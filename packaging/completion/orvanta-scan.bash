@@ -15,13 +15,14 @@ _orvanta_scan()
         COMPREPLY=($(compgen -W "auto" -- "$cur"))
         return
         ;;
-    --user | --dir | --proxy | --trust | --max-entries | -d | --max-depth | --cluster-size)
+    --user | --dir | --proxy | --trust | --max-entries | -d | --max-depth | --warn-at | \
+        --cluster-size)
         return
         ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--user --dir --proxy --key --trust --connections
-            --no-recursive --no-stat --max-entries --json -d --max-depth -h --human-readable
+            --no-recursive --no-stat --max-entries --json -d --max-depth --warn-at -h --human-readable
             -o --output --cluster-size -f --file --compare --progress -q --quiet --help
             --version" -- "$cur"))
     elif [[ " ${COMP_WORDS[*]} " == *" --compare "* ]]; then

@@ -101,10 +101,12 @@ void TFtpClient::WaitBeforeRetry()
 }
 
 TListerFactory FtpListerFactory(TFtpLogin Login, TScanTimeouts Timeouts, bool StatListing,
-                                const std::atomic<bool>& Abort)
+                                const std::atomic<bool>& Abort,
+                                std::function<void(const TSiteQuota&)> OnQuota)
 {
-    return [Login = std::move(Login), Timeouts, StatListing, &Abort,
-            traits = std::make_shared<TServerTraits>(StatListing)] {
+    auto traits = std::make_shared<TServerTraits>(StatListing);
+    traits->OnQuota = std::move(OnQuota);
+    return [Login = std::move(Login), Timeouts, StatListing, &Abort, traits] {
         return std::make_unique<TFtpClient>(Login, Timeouts, &Abort, StatListing, traits);
     };
 }

@@ -1,6 +1,6 @@
 // A small read-only FTP client over libcurl: logs in once, then lists folders on the same
 // control connection, in plain text or over TLS. It only ever sends AUTH, USER, PASS, PBSZ,
-// PROT, PWD, CWD, TYPE, EPSV/PASV, LIST (with -a and -R), STAT and QUIT.
+// PROT, PWD, CWD, TYPE, EPSV/PASV, LIST (with -a and -R), STAT, SITE QUOTA, AVBL and QUIT.
 #pragma once
 
 #include "FolderLister.h"
@@ -68,6 +68,9 @@ private:
 };
 
 // The FTP listers of one scan: each a connection of its own, all sharing what one learns of the
-// server. Abort cuts every exchange under way short, the login included.
+// server. Abort cuts every exchange under way short, the login included. With OnQuota, the
+// first listing also asks what the server says of the account's space ("SITE QUOTA", "AVBL"),
+// in the same round trip, and OnQuota hears it where the server tells.
 TListerFactory FtpListerFactory(TFtpLogin Login, TScanTimeouts Timeouts, bool StatListing,
-                                const std::atomic<bool>& Abort);
+                                const std::atomic<bool>& Abort,
+                                std::function<void(const TSiteQuota&)> OnQuota = {});

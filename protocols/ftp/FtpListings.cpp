@@ -6,6 +6,7 @@
 #include "FtpListingDigest.h"
 #include "FtpListingLines.h"
 #include "FtpListingParser.h"
+#include "FtpQuota.h"
 #include "PendingList.h"
 #include "WalkRule.h"
 
@@ -245,11 +246,14 @@ TListResult TFtpListings::Exchange(const char* command, const std::string& folde
                                    const TLineEvent& onLine, const std::string* next)
 {
     // Commands sent ahead of their turn have their answers on the way: nothing is dropped.
+    const bool askQuota =
+        Prepared != folder && Traits->OnQuota && !Traits->QuotaAsked.exchange(true);
     if (Prepared != folder) {
         Control.StartBatch();
-        Control.Send(ListingCommands(folder));
+        Control.Send((askQuota ? "SITE QUOTA\r\nAVBL\r\n" : "") + ListingCommands(folder));
     }
     Prepared.clear();
+    if (askQuota) ReadQuotaAnswers();
 
     if (!TypeSet) {
         const TFtpReply type = Control.ReadReply("TYPE");
@@ -358,6 +362,21 @@ TListResult TFtpListings::TransferListing(const char* command, int port, const T
     TListResult result;
     if (SaysCutShort(*final)) result.CutShort = final->Line;
     return result;
+}
+
+// The answers to "SITE QUOTA" and "AVBL", sent ahead of the scan's first listing: the figures
+// of the first that tells. A refusal says only that the server does not tell.
+void TFtpListings::ReadQuotaAnswers()
+{
+    std::vector<std::string> lines;
+    const std::optional<int> code =
+        ReadStatAnswer(true, 0, [&](std::string_view line) { lines.emplace_back(line); });
+    const TFtpReply available = Control.ReadReply("AVBL");
+    CheckFits(available);
+    if (available.Code == 421) throw EFtpError(available.Line); // the server is closing
+    std::optional<TSiteQuota> quota = code ? ReadSiteQuota(lines) : std::nullopt;
+    if (!quota) quota = ReadAvailable(available.Code, available.Line);
+    if (quota) Traits->OnQuota(*quota);
 }
 
 // Lists folder with Command ("STAT ." or "STAT -a .") on the control connection: the listing's

@@ -89,6 +89,7 @@ private:
 
     TListResult Exchange(const char* command, const std::string& folder, const TLineEvent& onLine,
                          const std::string* next);
+    void ReadQuotaAnswers();
     const char* DataCommand(TListingKind kind) const;
     const char* StatCommand() const;
     TListResult TransferListing(const char* command, int port, const TLineEvent& onLine,

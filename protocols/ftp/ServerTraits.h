@@ -1,11 +1,15 @@
 // What the FTP connections of one scan learn about their server, shared so that each check is
 // made once: whether "LIST -a" adds the dot-files that LIST leaves out, whether "STAT ." (or
 // "STAT -a .") lists a folder (with which reply code) and up to how many lines, whether
-// commands sent together are answered in order, and whether it has let one of them in.
+// commands sent together are answered in order, whether it has let one of them in, and what it
+// says of the account's space.
 #pragma once
+
+#include "SiteQuota.h"
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <limits>
 
 struct TServerTraits {
@@ -22,4 +26,7 @@ struct TServerTraits {
     std::atomic<size_t> StatCap{std::numeric_limits<size_t>::max()};
     std::atomic<int> Pipelining{Untried};
     std::atomic<bool> LetIn{false}; // a login of the scan has succeeded
+    // Told what the server says of the account's space; asked once, by the first listing.
+    std::function<void(const TSiteQuota&)> OnQuota;
+    std::atomic<bool> QuotaAsked{false};
 };

@@ -265,6 +265,68 @@ TEST(Cli, UnreadableFoldersAreMarkedListedAndExitWithThree)
 }
 
 // A listing the server says it cut short keeps what it sent, and is marked and named as such.
+// proftpd's quota module tells how full the account is: the JSON and the text say it, and
+// --warn-at ends with exit status 4 once the account is that full.
+TEST(Cli, TheHostsQuotaIsShownAndWatched)
+{
+    TempDir site;
+    site.Add("a.txt", 100);
+    auto proftpd = StartProftpd(site.Path(), {"--quota", "10485760", "3000"});
+    if (!proftpd) GTEST_SKIP() << "proftpd runs only as root, from its unpacked package";
+    const CliResult json = RunCli({"--json", proftpd->Site()});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find(R"("quota": {"used": 3000, "limit": 10485760, "free": 10482760, )"
+                            R"("source": "SITE QUOTA"})"),
+              std::string::npos)
+        << json.out;
+    const CliResult text = RunCli({"--warn-at", "0", proftpd->Site()});
+    EXPECT_EQ(text.status, 4) << text.err;
+    EXPECT_NE(text.out.find("Quota: 3000 bytes of 10485760 bytes used (0.0%), 10482760 bytes "
+                            "free, from SITE QUOTA\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(RunCli({"--warn-at", "1", proftpd->Site()}).status, 0);
+}
+
+// AVBL's bytes where SITE QUOTA tells nothing; a refusal or an answer out of form is no figure,
+// and --warn-at then says the site does not tell.
+TEST(Cli, OtherQuotaAnswers)
+{
+    const std::string folders =
+        R"("folders": {"/": {"lines": ["-rw-r--r-- 1 o g 5 Jan 1 2000 f"]}})";
+    const struct {
+        const char* name;
+        std::string script;
+        const char* quota; // the JSON's "quota" key, or "" for none
+    } cases[] = {
+        {"AVBL", R"({"avbl": "213 4096", )" + folders + "}",
+         R"("quota": {"free": 4096, "source": "AVBL"})"},
+        {"refused", "{" + folders + "}", ""},
+        {"out of form",
+         R"({"site_quota": ["200-Quota:", " Uploaded bytes: lots/10", "200 End"], )"
+         R"("avbl": "213 many", )" +
+             folders + "}",
+         ""},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server(c.script);
+        const CliResult json = RunCli({"--json", server.Site()});
+        EXPECT_EQ(json.status, 0) << c.name << ": " << json.err;
+        if (*c.quota)
+            EXPECT_NE(json.out.find(c.quota), std::string::npos) << c.name << ": " << json.out;
+        else
+            EXPECT_EQ(json.out.find("quota"), std::string::npos) << c.name << ": " << json.out;
+        // Asked once, together with the first listing's commands.
+        EXPECT_NE(server.CommandLog().find("SITE QUOTA\nAVBL\nTYPE A\n"), std::string::npos)
+            << c.name << ": " << server.CommandLog();
+    }
+    ScriptedServer silent("{" + folders + "}");
+    const CliResult warned = RunCli({"--warn-at", "50", silent.Site()});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_NE(warned.err.find("the site does not say how full the account is"), std::string::npos)
+        << warned.err;
+}
+
 TEST(Cli, AListingCutShortIsMarkedAndExitsWithThree)
 {
     ScriptedServer server(R"({"folders": {
@@ -945,8 +1007,10 @@ TEST(Cli, HostileServersCatalogue)
          "longer than 4 KiB",
          5},
     };
-    const std::vector<std::string> readOnly = {"USER", "PASS", "PWD",  "CWD",  "TYPE",
-                                               "EPSV", "PASV", "LIST", "STAT", "QUIT"};
+    // SITE only as the question of how full the account is.
+    const std::vector<std::string> readOnly = {"USER", "PASS", "PWD",  "CWD",
+                                               "TYPE", "EPSV", "PASV", "LIST",
+                                               "STAT", "AVBL", "QUIT", "SITE QUOTA"};
     for (const auto& row : rows) {
         ScriptedServer server(row.script);
         std::vector<std::string> args = row.args;
@@ -963,7 +1027,8 @@ TEST(Cli, HostileServersCatalogue)
                 << row.name << text;
         std::istringstream log(server.CommandLog());
         for (std::string command; std::getline(log, command);) {
-            const std::string verb = command.substr(0, command.find(' '));
+            const std::string verb =
+                command == "SITE QUOTA" ? command : command.substr(0, command.find(' '));
             EXPECT_NE(std::find(readOnly.begin(), readOnly.end(), verb), readOnly.end())
                 << row.name << ": " << command;
             EXPECT_TRUE(std::none_of(command.begin(), command.end(),

@@ -78,12 +78,15 @@ std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root,
     return std::make_unique<ServerProcess>(argv);
 }
 
-std::unique_ptr<ServerProcess> StartProftpd(const std::string& root)
+std::unique_ptr<ServerProcess> StartProftpd(const std::string& root,
+                                            const std::vector<std::string>& Arguments)
 {
     const std::string unpacked = "/opt/orvanta-test-servers/proftpd-core";
     if (geteuid() != 0 || !fs::exists(unpacked + "/usr/sbin/proftpd")) return nullptr;
-    return std::make_unique<ServerProcess>(std::vector<std::string>{
-        SystemPython(), SupportScript("proftpd_server.py"), unpacked, root});
+    std::vector<std::string> argv = {SystemPython(), SupportScript("proftpd_server.py"), unpacked,
+                                     root};
+    argv.insert(argv.end(), Arguments.begin(), Arguments.end());
+    return std::make_unique<ServerProcess>(argv);
 }
 
 ScriptedServer::ScriptedServer(const std::string& scriptJson)

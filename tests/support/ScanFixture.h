@@ -42,8 +42,10 @@ std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root,
                                            const std::vector<std::string>& TlsArguments = {});
 
 // proftpd serving `root` to anonymous users with its stock behaviour, or nothing where it
-// cannot run here (it needs root and its unpacked package).
-std::unique_ptr<ServerProcess> StartProftpd(const std::string& root);
+// cannot run here (it needs root and its unpacked package). Arguments go to its script
+// (tests/support/proftpd_server.py): "--quota LIMIT USED".
+std::unique_ptr<ServerProcess> StartProftpd(const std::string& root,
+                                            const std::vector<std::string>& Arguments = {});
 
 // The scripted server running `scriptJson`; its received commands go to CommandLog().
 class ScriptedServer {

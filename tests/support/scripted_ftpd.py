@@ -26,6 +26,8 @@ The script (all keys optional):
                 without it STAT is not implemented
   stat_drops    {"name": n, "after": k}: after k STAT answers, each leaves out the entry named
                 n, in the same reply form as a whole one
+  site_quota    the reply lines to "SITE QUOTA", each sent as it stands; without it, refused
+  avbl          the reply to "AVBL"; without it, refused
   pipelined_stat  how STATs that arrive in one packet are mishandled: "reverse" answers the
                 CWD/STAT pairs of the packet last first, "drop" ignores every command after
                 the packet's first STAT
@@ -249,6 +251,11 @@ class Session(socketserver.StreamRequestHandler):
                     stray = script.get("stray_after_list")
                 if listings == script.get("drop_after_lists"):
                     return
+            elif verb == "SITE" and arg.upper() == "QUOTA" and "site_quota" in script:
+                for line in script["site_quota"]:
+                    self.wfile.write(encode(line) + b"\r\n")
+            elif verb == "AVBL" and "avbl" in script:
+                self.reply(script["avbl"])
             elif (verb == "STAT" and script.get("stat") in ("same", "dots") and arg == "."
                   and (lookup(cwd) or {}).get("stat") != "status"):
                 self.stat_folder(as_served(cwd, lookup(cwd) or {}), cwd)

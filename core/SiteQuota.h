@@ -1,0 +1,21 @@
+// What a site says of the account's space, where it tells: the bytes used, the limit and what
+// is free, each where its source gives it, and the source that said so.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct TSiteQuota {
+    std::optional<int64_t> Used;
+    std::optional<int64_t> Limit; // none: no limit, or not told
+    std::optional<int64_t> Free;
+    std::string Source; // "SITE QUOTA", "AVBL", ...
+
+    // How full the account is, in percent of its limit, where used and limit are known.
+    std::optional<double> PercentUsed() const
+    {
+        if (!Used || !Limit || *Limit <= 0) return std::nullopt;
+        return 100.0 * static_cast<double>(*Used) / static_cast<double>(*Limit);
+    }
+};
