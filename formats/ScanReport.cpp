@@ -108,7 +108,8 @@ static void PrintQuota(std::ostream& out, const TSiteQuota& quota, bool human)
     const auto size = [human](int64_t bytes) {
         return human ? HumanSize(double(bytes)) : std::to_string(bytes) + " bytes";
     };
-    out << "Quota: ";
+    // The file system's figures are the disk's, not the account's own.
+    out << (quota.Source == "statvfs" ? "Disk: " : "Quota: ");
     if (quota.Used) out << size(*quota.Used) << (quota.Limit ? " of " : " used, no limit");
     if (quota.Limit) out << size(*quota.Limit) << " used";
     if (const std::optional<double> percent = quota.PercentUsed()) {

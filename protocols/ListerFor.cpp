@@ -15,7 +15,7 @@ TListerFactory ListerFor(const TLogin& Login, const TScanOptions& Options,
                                Login.KeyFile,
                                std::string(),
                                Login.TrustedFingerprint};
-        return SftpListerFactory(login, Options.Timeouts, Stop);
+        return SftpListerFactory(login, Options.Timeouts, Stop, Options.OnQuota);
     }
     // A gateway proxy is told the site as the user wrote it; the FTP client reads the port from
     // the address, so a site of the other FTP protocols names it always (FTPS's own is 990).

@@ -9,6 +9,7 @@
 
 #include <libssh/libssh.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -279,7 +280,14 @@ void TSftpConnection::OpenSftp()
     if (ssh_channel_write(Channel.get(), init.data(), static_cast<uint32_t>(init.size())) !=
         static_cast<int>(init.size()))
         Fail("Starting SFTP");
-    if (ReadPacket().Type != kSftpVersion) NotSftp();
+    const TSftpReply version = ReadPacket();
+    if (version.Type != kSftpVersion) NotSftp();
+    Extensions = ReadExtensions(version.Body);
+}
+
+bool TSftpConnection::Offers(std::string_view Name) const
+{
+    return std::find(Extensions.begin(), Extensions.end(), Name) != Extensions.end();
 }
 
 uint32_t TSftpConnection::Send(TSftpType Type, std::string_view Payload)

@@ -49,6 +49,8 @@ public:
     // Whether a failed call was the server's answer, which leaves the connection as it was,
     // rather than the connection's end (a stop, a bound, a lost connection).
     bool ServerAnswered() const;
+    // Whether the server named the SFTP extension Name when the channel opened.
+    bool Offers(std::string_view Name) const;
     // Ends the connection over replies that are not what SFTP answers.
     [[noreturn]] void NotSftp();
     // Throws the error that ended the connection while doing What; the connection is of no
@@ -89,4 +91,5 @@ private:
     std::string Input;                           // read from the channel, not yet a whole packet
     std::map<uint32_t, TSftpReply> EarlyReplies; // by request id
     size_t EarlyBytes = 0;                       // what EarlyReplies hold
+    std::vector<std::string> Extensions;         // those the server offers
 };

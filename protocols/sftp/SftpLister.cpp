@@ -61,8 +61,9 @@ std::string FindComplaint(const std::string& complaint, int status)
 
 } // namespace
 
-TSftpLister::TSftpLister(TSftpLogin Login, TScanTimeouts Timeouts, const std::atomic<bool>* Stop)
-    : Login(std::move(Login)), Timeouts(Timeouts), Stop(Stop)
+TSftpLister::TSftpLister(TSftpLogin Login, TScanTimeouts Timeouts, const std::atomic<bool>* Stop,
+                         std::shared_ptr<TSftpScanShare> Share)
+    : Login(std::move(Login)), Timeouts(Timeouts), Stop(Stop), Share(std::move(Share))
 {
 }
 
@@ -88,7 +89,18 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
 {
     TSftpConnection& link = Connection();
     TSftpBound bound(link.Watch(), Timeouts.Reply);
-    const TSftpReply opened = link.Receive(link.Send(kSftpOpenDir, SftpString(Folder)));
+    constexpr std::string_view kSpaceExtension = "statvfs@openssh.com";
+    std::optional<uint32_t> spaceAsked;
+    if (Share && Share->OnQuota && link.Offers(kSpaceExtension) && !Share->Asked.exchange(true))
+        spaceAsked = link.Send(kSftpExtended, SftpString(kSpaceExtension) + SftpString(Folder));
+    const uint32_t openId = link.Send(kSftpOpenDir, SftpString(Folder));
+    if (spaceAsked) {
+        const TSftpReply space = link.Receive(*spaceAsked);
+        if (space.Type == kSftpExtendedReply)
+            if (const std::optional<TSiteQuota> told = ReadFileSystemSpace(space.Body))
+                Share->OnQuota(*told);
+    }
+    const TSftpReply opened = link.Receive(openId);
     if (opened.Type != kSftpHandle) return {Refusal(link, opened)};
     const auto handle = ReadHandle(opened.Body);
     if (!handle) link.NotSftp();
@@ -207,9 +219,12 @@ TListResult TSftpLister::ListRecursive(const std::string& Folder, const TTreeEve
 }
 
 TListerFactory SftpListerFactory(TSftpLogin Login, TScanTimeouts Timeouts,
-                                 const std::atomic<bool>& Stop)
+                                 const std::atomic<bool>& Stop,
+                                 std::function<void(const TSiteQuota&)> OnQuota)
 {
-    return [Login = std::move(Login), Timeouts, &Stop]() -> std::unique_ptr<TFolderLister> {
-        return std::make_unique<TSftpLister>(Login, Timeouts, &Stop);
+    auto share = std::make_shared<TSftpScanShare>();
+    share->OnQuota = std::move(OnQuota);
+    return [Login = std::move(Login), Timeouts, &Stop, share]() -> std::unique_ptr<TFolderLister> {
+        return std::make_unique<TSftpLister>(Login, Timeouts, &Stop, share);
     };
 }

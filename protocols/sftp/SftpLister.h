@@ -7,17 +7,29 @@
 #include "FolderLister.h"
 #include "ScanTimeouts.h"
 #include "SftpLogin.h"
+#include "SiteQuota.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
 class TSftpConnection;
 
+// What the SFTP listers of one scan share: who hears of the file system's space, and whether a
+// lister has asked for it yet (once a scan).
+struct TSftpScanShare {
+    std::function<void(const TSiteQuota&)> OnQuota;
+    std::atomic<bool> Asked{false};
+};
+
 class TSftpLister : public TFolderLister {
 public:
-    // Connects at the first listing. Stop, when given, cuts every wait short.
-    TSftpLister(TSftpLogin Login, TScanTimeouts Timeouts, const std::atomic<bool>* Stop);
+    // Connects at the first listing. Stop, when given, cuts every wait short. With Share, the
+    // scan's first listing also asks the server for its file system's space
+    // ("statvfs@openssh.com", where offered), in the same round trip.
+    TSftpLister(TSftpLogin Login, TScanTimeouts Timeouts, const std::atomic<bool>* Stop,
+                std::shared_ptr<TSftpScanShare> Share = nullptr);
     ~TSftpLister() override;
     TSftpLister(const TSftpLister&) = delete;
     TSftpLister& operator=(const TSftpLister&) = delete;
@@ -39,10 +51,13 @@ private:
     const TSftpLogin Login;
     const TScanTimeouts Timeouts;
     const std::atomic<bool>* const Stop;
+    const std::shared_ptr<TSftpScanShare> Share;
     std::unique_ptr<TSftpConnection> Link;
     bool EverLoggedIn = false;
 };
 
-// Makes SFTP listers of Login for a scan; Stop must outlive them.
+// Makes SFTP listers of Login for a scan; Stop must outlive them. OnQuota hears the file
+// system's space where the server tells it.
 TListerFactory SftpListerFactory(TSftpLogin Login, TScanTimeouts Timeouts,
-                                 const std::atomic<bool>& Stop);
+                                 const std::atomic<bool>& Stop,
+                                 std::function<void(const TSiteQuota&)> OnQuota = {});

@@ -153,3 +153,36 @@ std::optional<std::vector<TSftpEntry>> ReadNames(std::string_view Body)
     }
     return entries;
 }
+
+std::vector<std::string> ReadExtensions(std::string_view Body)
+{
+    TBodyReader reader(Body);
+    uint32_t version = 0;
+    std::vector<std::string> names;
+    if (!reader.U32(version)) return names;
+    std::string_view name, data;
+    while (reader.String(name) && reader.String(data))
+        names.emplace_back(name);
+    return names;
+}
+
+std::optional<TSiteQuota> ReadFileSystemSpace(std::string_view Body)
+{
+    TBodyReader reader(Body);
+    uint64_t blockSize = 0, fragmentSize = 0, blocks = 0, free = 0, available = 0;
+    if (!reader.U64(blockSize) || !reader.U64(fragmentSize) || !reader.U64(blocks) ||
+        !reader.U64(free) || !reader.U64(available))
+        return std::nullopt;
+    // Counted in fragments, as statvfs(3) counts; sizes beyond 2^63 bytes are no disk's.
+    constexpr uint64_t kLargest = uint64_t(1) << 62;
+    const uint64_t unit = fragmentSize ? fragmentSize : blockSize;
+    if (unit == 0 || unit > (1u << 30) || free > blocks || available > blocks ||
+        blocks > kLargest / unit)
+        return std::nullopt;
+    TSiteQuota space;
+    space.Source = "statvfs";
+    space.Limit = static_cast<int64_t>(blocks * unit);
+    space.Used = static_cast<int64_t>((blocks - free) * unit);
+    space.Free = static_cast<int64_t>(available * unit);
+    return space;
+}

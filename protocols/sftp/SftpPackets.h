@@ -1,8 +1,10 @@
 // The few SFTP version 3 messages a listing uses, written and read as bytes: the requests
-// that open, read and close a folder and read a link, and the status, handle and name replies.
+// that open, read and close a folder and read a link, and the status, handle and name replies;
+// and OpenSSH's statvfs extension, for the space of the file system.
 #pragma once
 
 #include "Entry.h"
+#include "SiteQuota.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +22,8 @@ enum TSftpType : uint8_t {
     kSftpStatus = 101,
     kSftpHandle = 102,
     kSftpName = 104,
+    kSftpExtended = 200,
+    kSftpExtendedReply = 201,
 };
 inline constexpr uint32_t kSftpEofCode = 1;
 // OpenSSH's server sends at most 256 KiB in one message; a larger one is not a server's.
@@ -48,3 +52,8 @@ struct TSftpEntry {
 std::optional<TSftpStatus> ReadStatus(std::string_view Body);
 std::optional<std::string> ReadHandle(std::string_view Body);
 std::optional<std::vector<TSftpEntry>> ReadNames(std::string_view Body);
+// The names of the extensions a VERSION reply (its whole body) offers.
+std::vector<std::string> ReadExtensions(std::string_view Body);
+// The file system's size, what is used of it and what the account may still take, from the
+// reply to "statvfs@openssh.com"; nothing for a reply cut short or figures out of range.
+std::optional<TSiteQuota> ReadFileSystemSpace(std::string_view Body);

@@ -14,10 +14,11 @@
 
 namespace {
 
-// Where each protocol starts differs; what is below does not.
+// Where each protocol starts differs, and what it says of the space; what is below does not.
 std::string WithoutPaths(const std::string& json)
 {
-    return std::regex_replace(json, std::regex(R"("path": "[^"]*", )"), "");
+    const std::string paths = std::regex_replace(json, std::regex(R"("path": "[^"]*", )"), "");
+    return std::regex_replace(paths, std::regex(R"("quota": \{[^}]*\}, )"), "");
 }
 
 } // namespace
@@ -44,6 +45,11 @@ TEST(SftpCli, UrlScansTheFolderOnceItsKeyIsTrusted)
     EXPECT_EQ(overFtp.status, 0) << overFtp.err;
     EXPECT_NE(overFtp.out.find("\"size\": 6442450944"), std::string::npos) << overFtp.out;
     EXPECT_EQ(WithoutPaths(trusted.out), WithoutPaths(overFtp.out));
+    // OpenSSH's server tells the size of the file system the site is on, as statvfs does here.
+    const std::string size = std::to_string(std::filesystem::space(site.Path()).capacity);
+    EXPECT_NE(trusted.out.find(R"("limit": )" + size + R"(, "free": )"), std::string::npos)
+        << trusted.out;
+    EXPECT_NE(trusted.out.find(R"("source": "statvfs"})"), std::string::npos) << trusted.out;
 }
 
 // Without --key, the keys and known_hosts are those of $HOME/.ssh, where ~/.netrc is read too,
