@@ -126,6 +126,13 @@ void TFormMain::OpenSite(const QString& SiteUrl)
     dialog.Password =
         Settings->SavePW.Value ? QString::fromStdString(SavedPassword->Load()) : QString();
     if (!SiteUrl.isEmpty()) FillInFromUrl(dialog, SiteUrl);
+    ConfirmSite();
+}
+
+// The site dialog as it is filled in, and the scan of the site it confirms.
+void TFormMain::ConfirmSite()
+{
+    TFormOpenFTP& dialog = *FormOpenFTP;
     if (dialog.exec() != QDialog::Accepted) return;
 
     KeepSiteFrom(dialog, *Settings);
@@ -141,9 +148,11 @@ void TFormMain::OpenSite(const QString& SiteUrl)
         site = SiteLoginFrom(dialog);
     } catch (const EProxyNotForProtocol& refusal) {
         ShowErrorBox(QString::fromStdString(ProxyRefusalText(refusal)));
+        ConfirmSite();
         return;
     } catch (const ESiteError& error) {
         ShowErrorBox(QString::fromStdString(error.what()));
+        ConfirmSite();
         return;
     }
     OpenedScanFile.clear();
@@ -201,6 +210,7 @@ void TFormMain::ButtonCancelClick() { Scanner->Stop(); }
 void TFormMain::ShowScanProgress(const TScanProgress& Progress)
 {
     ShowCounts(int32_t(Progress.Files), int32_t(Progress.Folders));
+    ScanReadAny = Progress.Files > 0 || Progress.Folders > 0;
     ProgressText = tr("Scanning %1...").arg(ShownText(Progress.Folder));
     ShowProgress();
 }
@@ -208,15 +218,10 @@ void TFormMain::ShowScanProgress(const TScanProgress& Progress)
 void TFormMain::ShowScanNotice(const QString& Text)
 {
     ScanNotice = ShownText(Text);
-    // A notice may come after the last progress text of a while.
-    if (Scanning()) ShowProgress();
+    ShowOutcome();
 }
 
-void TFormMain::ShowProgress()
-{
-    SetPanel(kMessagePanel,
-             ScanNotice.isEmpty() ? ProgressText : ProgressText + " (" + ScanNotice + ")");
-}
+void TFormMain::ShowProgress() { SetPanel(kMessagePanel, ProgressText); }
 
 // Nothing may follow the old tree once it is freed: the chart and the list let go of it
 // first, and the commands that show, navigate, open or refresh stay off until the scan ends.
@@ -235,12 +240,13 @@ void TFormMain::StartScan(bool FromOpenSite)
     SetPanel(kBytesPanel, "");
     ScanOutcome.clear();
     ScanOutcomeTip.clear();
+    ScanNotice.clear();
     ShowOutcome();
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();
     RootList->Clear();
-    ScanNotice.clear();
     ProgressText.clear();
+    ScanReadAny = false;
     TScanOptions options;
     options.Connections = Settings->Connections.Value == kAutomaticConnections
                               ? kAutomaticConnections
@@ -292,8 +298,13 @@ void TFormMain::ScanFinished(const TScanResult& Result)
     if (Result.Error) {
         // Refresh stays off after a failed first scan of a site, as it was during the scan.
         if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
+        // The progress of a scan that failed says nothing true any more.
+        SetPanel(kMessagePanel, {});
         ShowErrorBox(*Result.Error);
         emit ScanEnded();
+        // A first scan that counted nothing failed on what the dialog holds (the password,
+        // most often): it is offered again as the user typed it, to be put right.
+        if (ScanFromOpenSite && !ScanReadAny) ConfirmSite();
         return;
     }
     SetPanel(kMessagePanel, tr("Done"));
@@ -311,6 +322,7 @@ void TFormMain::ScanRefusedTrust(const QString& Message, const TTrustRefusal& Re
 {
     if (!EndScan()) return;
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
+    SetPanel(kMessagePanel, {});
     if (!AnswerPeerRefusal(Message, Refusal)) emit ScanEnded();
 }
 

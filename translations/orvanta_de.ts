@@ -421,6 +421,18 @@
         <source>Trust it for %1 from now on?</source>
         <translation>Ihm für %1 von nun an vertrauen?</translation>
     </message>
+    <message>
+        <source>TLS certificate</source>
+        <translation>TLS-Zertifikat</translation>
+    </message>
+    <message>
+        <source>SSH host key</source>
+        <translation>SSH-Hostschlüssel</translation>
+    </message>
+    <message>
+        <source>Key type:</source>
+        <translation>Schlüsselart:</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
@@ -554,6 +566,13 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     <message>
         <source>Type or step the space you are allowed to keep on your server, or zero for no limit.</source>
         <translation>Geben Sie ein oder stellen Sie mit den Pfeilen ein, wie viel Platz Sie auf Ihrem Server belegen dürfen, oder null für keine Grenze.</translation>
+    </message>
+</context>
+<context>
+    <name>TNoticeBar</name>
+    <message>
+        <source>Close this notice</source>
+        <translation>Diesen Hinweis schließen</translation>
     </message>
 </context>
 <context>

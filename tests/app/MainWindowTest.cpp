@@ -2,6 +2,7 @@
 // folder shown, the options and their marks, navigation, keys, and settings across a restart.
 #include "MainForm.h"
 #include "ModalSteps.h"
+#include "NoticeBar.h"
 #include "PieChart.h"
 #include "ScanFixture.h"
 #include "SettingsKeyPath.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <clocale>
@@ -464,7 +466,9 @@ void MainWindowTest::keysAndTabOrder()
     QStringList order;
     QWidget* widget = Window().PieChart;
     do {
-        if (widget->focusPolicy() & Qt::TabFocus) order << widget->metaObject()->className();
+        // The notice bar's close button joins the chain only while the bar shows.
+        if (widget->isVisibleTo(&Window()) && widget->focusPolicy() & Qt::TabFocus)
+            order << widget->metaObject()->className();
         if (auto* button = qobject_cast<QPushButton*>(widget)) order.last() = button->text();
         if (widget == Window().PieChart) order.last() = "chart";
         widget = widget->nextInFocusChain();
@@ -598,8 +602,19 @@ void MainWindowTest::settingsSurviveARestart()
     });
     QVERIFY(Run->WaitForScan());
     QCOMPARE(yes.Count, 1); // saving the password was confirmed
-    // Where the password went stays in the status bar after the scan has started and ended.
-    QCOMPARE(Panel(Window(), 4).contains(TSavedPassword::kFallbackNotice), !keychain);
+    // Where the password went stays in the notice bar, whole, after the scan has started and
+    // ended; the bar sits above the chart and the list until it is closed.
+    QCOMPARE(Notice(Window()), keychain ? QString() : TSavedPassword::kFallbackNotice);
+    if (!keychain) {
+        const TNoticeBar& bar = *Window().NoticeBar;
+        QCOMPARE(bar.height(), bar.heightForWidth(bar.width()));
+        QVERIFY(Window().ListBoxFiles->mapTo(&Window(), QPoint()).y() >
+                bar.geometry().bottom() + Window().centralWidget()->y());
+        const int chartTop = Window().PieChart->mapTo(&Window(), QPoint()).y();
+        QTest::mouseClick(Child<QToolButton>(bar, "NoticeClose"), Qt::LeftButton);
+        QCOMPARE(Notice(Window()), QString());
+        QVERIFY(Window().PieChart->mapTo(&Window(), QPoint()).y() < chartTop);
+    }
     Window().MenuUnitsMB->trigger();
     Window().ClusterSizeItems[3]->trigger();
     Window().OptionsIncludeFolderSpace->trigger();
@@ -633,7 +648,7 @@ void MainWindowTest::settingsSurviveARestart()
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOpen"), Qt::LeftButton);
     });
     QVERIFY(Run->WaitForScan());
-    QCOMPARE(Panel(Window(), 4).contains(TSavedPassword::kFallbackNotice), !keychain);
+    QCOMPARE(Notice(Window()).contains(TSavedPassword::kFallbackNotice), !keychain);
     // A start below "/" is no root: neither the free nor the folders space shows.
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
     QCOMPARE(SortedListLines(Window()), QStringList({"0.002   /deep", "0.003   f1", "0.003   f2"}));
