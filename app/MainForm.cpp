@@ -142,6 +142,15 @@ void TFormMain::CreateControls()
     ListBoxFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBoxFiles->setAccessibleName(tr("Entries of the folder shown"));
     PieChart->SetListBox(ListBoxFiles); // gives the view its model and selection model
+    ListHeading = new QLabel(ListPane);
+    ListHeading->setObjectName("ListHeading");
+    EmptyHint = new QLabel(tr("Nothing is shown yet. Open a site to scan with File > Open "
+                              "site..., or a scan saved before with File > Open scan..."),
+                           ListPane);
+    EmptyHint->setObjectName("EmptyHint");
+    EmptyHint->setWordWrap(true);
+    EmptyHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    EmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(ListBoxFiles, &QListView::doubleClicked, this, [this] { ListBoxFilesDblClick(); });
 
     ButtonCancel = MakeButton(client, tr("Cancel"), kCancelWidth);
@@ -233,10 +242,16 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
             const int side = std::min(ChartPane->width(), ChartPane->height());
             PieChart->setGeometry(0, 0, side, side);
         }
-        if (Watched == ListPane)
-            ListBoxFiles->setGeometry(0, 0, ListPane->width(),
+        // The unit's heading over the list; the hint of an empty window across the list.
+        if (Watched == ListPane) {
+            const int heading = ListHeading->sizeHint().height();
+            ListHeading->setGeometry(0, 0, ListPane->width(), heading);
+            ListBoxFiles->setGeometry(0, heading, ListPane->width(),
                                       ListPane->height() + kChartBottomMargin -
-                                          kButtonRowFromBottom - kMargin - kButtonSpacing);
+                                          kButtonRowFromBottom - kMargin - kButtonSpacing -
+                                          heading);
+            EmptyHint->setGeometry(ListBoxFiles->geometry().marginsRemoved({6, 6, 6, 6}));
+        }
     }
     return QMainWindow::eventFilter(Watched, Event);
 }

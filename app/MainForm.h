@@ -65,6 +65,8 @@ public:
     QSplitter* Splitter = nullptr; // between the chart's pane and the list's
     TPieChart* PieChart = nullptr;
     QListView* ListBoxFiles = nullptr;
+    QLabel* ListHeading = nullptr; // what the list's values are: the unit chosen
+    QLabel* EmptyHint = nullptr;   // over the list while nothing is shown: what to do next
     QLabel* StatusPanels[kStatusPanelCount] = {};
     TElidedLabel* MessagePanel = nullptr; // StatusPanels[kMessagePanel]
     // Above the chart and the list: what the last scan could not read or that it is partial,
@@ -190,6 +192,9 @@ private:
     void ShowCounts(int32_t Files, int32_t Folders);
     void ShowProgress();
     void ShowCurrentFolder();
+    void ShowListHeading();
+    void ShowEmptyHint();
+    void SelectLineOf(const TFolderList* Folder);
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);
     bool EndScan();
@@ -202,6 +207,7 @@ private:
     void ShowOutcome();
     QString LineHint(size_t Line) const;
     void ShowComparison(const TFolderList& List, const TSummaryOptions& Options);
+    QString SumText(const TSummaryOptions& Options, double Sum) const;
 
     QWidget* ChartPane = nullptr;
     QWidget* ListPane = nullptr;

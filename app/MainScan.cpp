@@ -230,6 +230,7 @@ void TFormMain::LetGoOfTree()
     PieChart->LoadSlices({});
     Navigation.Show(nullptr);
     EnableCommands(false);
+    ShowEmptyHint();
 }
 
 void TFormMain::StartScan(bool FromOpenSite)
@@ -259,6 +260,7 @@ void TFormMain::StartScan(bool FromOpenSite)
     options.Lister = MakeListers(site, options, Scanner->StopFlag());
     Scanner->Start(*RootList, std::move(options),
                    [this](const TFolderList& Root) { return KeepScan(Root); });
+    ShowEmptyHint();
 }
 
 // Runs on the worker, after a scan: every scan that read anything is kept, so that a later one
@@ -286,6 +288,7 @@ bool TFormMain::EndScan()
 {
     unsetCursor();
     EnableCommands(true);
+    ShowEmptyHint();
     if (!CloseAfterScan) return true;
     close();
     emit ScanEnded();

@@ -433,6 +433,34 @@
         <source>Key type:</source>
         <translation>Schlüsselart:</translation>
     </message>
+    <message>
+        <source>Nothing is shown yet. Open a site to scan with File &gt; Open site..., or a scan saved before with File &gt; Open scan...</source>
+        <translation>Noch wird nichts gezeigt. Öffnen Sie eine Site zum Scannen mit Datei &gt; Site öffnen... oder einen früher gespeicherten Scan mit Datei &gt; Scan öffnen...</translation>
+    </message>
+    <message>
+        <source>Size in KB</source>
+        <translation>Größe in KB</translation>
+    </message>
+    <message>
+        <source>Size in MB</source>
+        <translation>Größe in MB</translation>
+    </message>
+    <message>
+        <source>Number of files</source>
+        <translation>Anzahl der Dateien</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Size in bytes</source>
+        <translation>Größe in Bytes</translation>
+    </message>
+    <message>
+        <source>%1, then the change</source>
+        <translation>%1, dann die Änderung</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
@@ -445,8 +473,8 @@
         <translation>Proxy-Port</translation>
     </message>
     <message>
-        <source>Anon</source>
-        <translation>Anon</translation>
+        <source>&amp;Anon</source>
+        <translation>&amp;Anon</translation>
     </message>
     <message>
         <source>Click for anonymous FTP access</source>
