@@ -9,6 +9,7 @@
 #include "FolderSummary.h"
 #include "NameOrder.h"
 #include "NameText.h"
+#include "NoticeBar.h"
 #include "PieChart.h"
 #include "ShownText.h"
 #include "SiteError.h"
@@ -55,6 +56,8 @@ constexpr int kButtonSpacing = 15;
 constexpr int kCloseWidth = 65;
 constexpr int kUpWidth = 65;
 constexpr int kCancelWidth = 73;
+// Between the notice bar and the chart.
+constexpr int kNoticeGap = 4;
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, int width)
 {
@@ -139,6 +142,15 @@ void TFormMain::CreateControls()
     ListBoxFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBoxFiles->setAccessibleName(tr("Entries of the folder shown"));
     PieChart->SetListBox(ListBoxFiles); // gives the view its model and selection model
+    ListHeading = new QLabel(ListPane);
+    ListHeading->setObjectName("ListHeading");
+    EmptyHint = new QLabel(tr("Nothing is shown yet. Open a site to scan with File > Open "
+                              "site..., or a scan saved before with File > Open scan..."),
+                           ListPane);
+    EmptyHint->setObjectName("EmptyHint");
+    EmptyHint->setWordWrap(true);
+    EmptyHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    EmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(ListBoxFiles, &QListView::doubleClicked, this, [this] { ListBoxFilesDblClick(); });
 
     ButtonCancel = MakeButton(client, tr("Cancel"), kCancelWidth);
@@ -156,6 +168,8 @@ void TFormMain::CreateControls()
     setTabOrder(ButtonClose, BitBtnUp);
     setTabOrder(BitBtnUp, ButtonCancel);
 
+    NoticeBar = new TNoticeBar(client);
+    connect(NoticeBar, &TNoticeBar::Changed, this, &TFormMain::ArrangeControls);
     CreateStatusBar();
     FormCompare = new TFormCompare(this);
 
@@ -169,19 +183,14 @@ void TFormMain::CreateStatusBar()
 {
     statusBar()->setFixedHeight(kStatusBarHeight);
     MessagePanel = new TElidedLabel(Qt::ElideMiddle, statusBar());
-    OutcomePanel = new TElidedLabel(Qt::ElideRight, statusBar());
-    OutcomePanel->hide();
     for (int i = 0; i < kStatusPanelCount; ++i) {
-        QLabel* panel = i == kMessagePanel   ? MessagePanel
-                        : i == kOutcomePanel ? OutcomePanel
-                                             : new QLabel(statusBar());
+        QLabel* panel = i == kMessagePanel ? MessagePanel : new QLabel(statusBar());
         StatusPanels[i] = panel;
-        // Sunken panels keep the totals apart; of the room left, the outcome takes two shares
-        // and the message one.
+        // Sunken panels keep the totals apart; the message takes the room left.
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setContentsMargins(2, 0, 2, 0);
         if (i < kMessagePanel) panel->setMinimumWidth(kPanelWidths[i]);
-        statusBar()->addWidget(panel, i < kMessagePanel ? 0 : i == kMessagePanel ? 1 : 2);
+        statusBar()->addWidget(panel, i < kMessagePanel ? 0 : 1);
     }
 }
 
@@ -197,20 +206,25 @@ void TFormMain::CreateKeys()
     }
 }
 
-// The chart pane is as wide as the user left the splitter, or else as the chart is tall.
+// The notice bar, while it shows, takes the top as its wrapped text needs; the chart pane is
+// as wide as the user left the splitter, or else as the chart is tall.
 void TFormMain::ArrangeControls()
 {
-    const QSize room = centralWidget()->size();
-    const int panes = room.width() - 2 * kMargin;
+    const QSize whole = centralWidget()->size();
+    const int panes = whole.width() - 2 * kMargin;
+    const int noticeHeight =
+        NoticeBar->isVisibleTo(centralWidget()) ? NoticeBar->heightForWidth(panes) + kNoticeGap : 0;
+    NoticeBar->setGeometry(kMargin, 0, panes, std::max(0, noticeHeight - kNoticeGap));
+    const QSize room(whole.width(), whole.height() - noticeHeight);
     const int chartRoom = panes - kGap - kLeastListWidth;
     const int stored = Settings ? Settings->ChartWidth.Value : 0;
     const int chartWidth =
         stored > 0 ? stored : std::min(room.height() - kChartBottomMargin, chartRoom);
-    Splitter->setGeometry(kMargin, 0, panes, room.height() - kChartBottomMargin);
+    Splitter->setGeometry(kMargin, noticeHeight, panes, room.height() - kChartBottomMargin);
     const int chartPane =
         std::clamp(chartWidth, kLeastChartWidth, std::max(kLeastChartWidth, chartRoom));
     Splitter->setSizes({chartPane, panes - kGap - chartPane});
-    const int buttonTop = room.height() - kButtonRowFromBottom;
+    const int buttonTop = whole.height() - kButtonRowFromBottom;
     int right = room.width() - kMargin;
     for (QPushButton* button : {ButtonClose, BitBtnUp, ButtonCancel}) {
         right -= button->width();
@@ -228,10 +242,16 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
             const int side = std::min(ChartPane->width(), ChartPane->height());
             PieChart->setGeometry(0, 0, side, side);
         }
-        if (Watched == ListPane)
-            ListBoxFiles->setGeometry(0, 0, ListPane->width(),
+        // The unit's heading over the list; the hint of an empty window across the list.
+        if (Watched == ListPane) {
+            const int heading = ListHeading->sizeHint().height();
+            ListHeading->setGeometry(0, 0, ListPane->width(), heading);
+            ListBoxFiles->setGeometry(0, heading, ListPane->width(),
                                       ListPane->height() + kChartBottomMargin -
-                                          kButtonRowFromBottom - kMargin - kButtonSpacing);
+                                          kButtonRowFromBottom - kMargin - kButtonSpacing -
+                                          heading);
+            EmptyHint->setGeometry(ListBoxFiles->geometry().marginsRemoved({6, 6, 6, 6}));
+        }
     }
     return QMainWindow::eventFilter(Watched, Event);
 }
@@ -431,9 +451,8 @@ void TFormMain::MenuHelpAboutClick() { AboutBox->exec(); }
 
 void TFormMain::SetPanel(TStatusPanel Panel, const QString& Text)
 {
-    if (Panel == kMessagePanel || Panel == kOutcomePanel) {
-        static_cast<TElidedLabel*>(StatusPanels[Panel])->SetFullText(Text);
-        if (Panel == kOutcomePanel) OutcomePanel->setVisible(!Text.isEmpty());
+    if (Panel == kMessagePanel) {
+        MessagePanel->SetFullText(Text);
         return;
     }
     // A total is never cut: its panel is at least as wide as its text.
@@ -442,19 +461,17 @@ void TFormMain::SetPanel(TStatusPanel Panel, const QString& Text)
     panel.setMinimumWidth(std::max(kPanelWidths[Panel], panel.sizeHint().width()));
 }
 
-// The outcome of the last scan, then the lasting notice.
+// The outcome of the last scan, a notice of the scan it does not already say, then the
+// lasting notice, each on a line of its own.
 void TFormMain::ShowOutcome()
 {
     QStringList texts;
     QStringList tips;
     if (!ScanOutcome.isEmpty()) texts << ScanOutcome;
     if (!ScanOutcomeTip.isEmpty()) tips << ScanOutcomeTip;
-    if (!LastingNotice.isEmpty()) {
-        texts << LastingNotice;
-        tips << LastingNotice;
-    }
-    SetPanel(kOutcomePanel, texts.join("; "));
-    OutcomePanel->setToolTip(tips.join("\n\n"));
+    if (!ScanNotice.isEmpty() && !ScanOutcome.contains(ScanNotice)) texts << ScanNotice;
+    if (!LastingNotice.isEmpty()) texts << LastingNotice;
+    NoticeBar->SetNotice(texts.join('\n'), tips.join("\n\n"));
 }
 
 QString ErrorBoxText(const QString& Message)

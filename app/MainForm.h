@@ -35,6 +35,7 @@ class TCredentialStore;
 class TFormCompare;
 class TFormOpenFTP;
 class TFormSpace;
+class TNoticeBar;
 class TPieChart;
 class TTrustedPeers;
 class TVersionInfoResource;
@@ -50,17 +51,9 @@ public:
     ~TFormMain() override;
 
     // The status bar's panels, left to right. The totals keep their whole texts; the message
-    // (progress or the path shown) and the outcome (what the last scan could not read, or
-    // that it is partial, and lasting notices) share the rest, each cut to fit, each whole
-    // in its tooltip. The outcome panel hides while it has nothing to say.
-    enum TStatusPanel {
-        kBytesPanel,
-        kFilesPanel,
-        kFoldersPanel,
-        kMessagePanel,
-        kOutcomePanel,
-        kStatusPanelCount
-    };
+    // (progress or the path shown) takes the rest, cut to fit and whole in its tooltip. What
+    // the user should read in full goes to the notice bar instead.
+    enum TStatusPanel { kBytesPanel, kFilesPanel, kFoldersPanel, kMessagePanel, kStatusPanelCount };
 
     // The other forms, made after this one.
     TFormOpenFTP* FormOpenFTP = nullptr;
@@ -72,9 +65,13 @@ public:
     QSplitter* Splitter = nullptr; // between the chart's pane and the list's
     TPieChart* PieChart = nullptr;
     QListView* ListBoxFiles = nullptr;
+    QLabel* ListHeading = nullptr; // what the list's values are: the unit chosen
+    QLabel* EmptyHint = nullptr;   // over the list while nothing is shown: what to do next
     QLabel* StatusPanels[kStatusPanelCount] = {};
     TElidedLabel* MessagePanel = nullptr; // StatusPanels[kMessagePanel]
-    TElidedLabel* OutcomePanel = nullptr; // StatusPanels[kOutcomePanel]
+    // Above the chart and the list: what the last scan could not read or that it is partial,
+    // the scan's notices, and the notices that last for the run.
+    TNoticeBar* NoticeBar = nullptr;
     QPushButton* ButtonClose = nullptr;
     QPushButton* BitBtnUp = nullptr;
     QPushButton* ButtonCancel = nullptr;
@@ -188,12 +185,16 @@ private:
     void UpdateSiteOptions(TSiteProtocol Protocol);
     void TimerRunTimer();
     void FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl);
+    void ConfirmSite();
     void ShowErrorBox(const QString& Message);
     void ShowScanProgress(const TScanProgress& Progress);
     void ShowScanNotice(const QString& Text);
     void ShowCounts(int32_t Files, int32_t Folders);
     void ShowProgress();
     void ShowCurrentFolder();
+    void ShowListHeading();
+    void ShowEmptyHint();
+    void SelectLineOf(const TFolderList* Folder);
     void LetGoOfTree();
     void StartScan(bool FromOpenSite);
     bool EndScan();
@@ -206,6 +207,7 @@ private:
     void ShowOutcome();
     QString LineHint(size_t Line) const;
     void ShowComparison(const TFolderList& List, const TSummaryOptions& Options);
+    QString SumText(const TSummaryOptions& Options, double Sum) const;
 
     QWidget* ChartPane = nullptr;
     QWidget* ListPane = nullptr;
@@ -216,8 +218,9 @@ private:
     TComparison Comparison;  // the earlier scan shown beside, while one is
     bool TrustAsked = false; // since the user last asked for a scan: asked once, never again
     bool ScanFromOpenSite = false;
-    QString OpenedScanFile; // the saved scan shown, which Refresh reads again; empty for a site
-    QString ProgressText;   // the scan's latest progress text
+    QString OpenedScanFile;   // the saved scan shown, which Refresh reads again; empty for a site
+    QString ProgressText;     // the scan's latest progress text
+    bool ScanReadAny = false; // the scan's progress has counted a file or a folder
     QString ScanNotice;     // the latest notice of the scan: fewer connections, or its entry limit
     QString ScanOutcome;    // what the last scan could not read, or that it stopped early
     QString ScanOutcomeTip; // the same with the folders and the server's replies

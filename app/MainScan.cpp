@@ -127,6 +127,13 @@ void TFormMain::OpenSite(const QString& SiteUrl)
     dialog.Password =
         Settings->SavePW.Value ? QString::fromStdString(SavedPassword->Load()) : QString();
     if (!SiteUrl.isEmpty()) FillInFromUrl(dialog, SiteUrl);
+    ConfirmSite();
+}
+
+// The site dialog as it is filled in, and the scan of the site it confirms.
+void TFormMain::ConfirmSite()
+{
+    TFormOpenFTP& dialog = *FormOpenFTP;
     if (dialog.exec() != QDialog::Accepted) return;
 
     KeepSiteFrom(dialog, *Settings);
@@ -142,9 +149,11 @@ void TFormMain::OpenSite(const QString& SiteUrl)
         site = SiteLoginFrom(dialog);
     } catch (const EProxyNotForProtocol& refusal) {
         ShowErrorBox(QString::fromStdString(ProxyRefusalText(refusal)));
+        ConfirmSite();
         return;
     } catch (const ESiteError& error) {
         ShowErrorBox(QString::fromStdString(error.what()));
+        ConfirmSite();
         return;
     }
     OpenedScanFile.clear();
@@ -202,6 +211,7 @@ void TFormMain::ButtonCancelClick() { Scanner->Stop(); }
 void TFormMain::ShowScanProgress(const TScanProgress& Progress)
 {
     ShowCounts(int32_t(Progress.Files), int32_t(Progress.Folders));
+    ScanReadAny = Progress.Files > 0 || Progress.Folders > 0;
     ProgressText = tr("Scanning %1...").arg(ShownText(Progress.Folder));
     ShowProgress();
 }
@@ -209,15 +219,10 @@ void TFormMain::ShowScanProgress(const TScanProgress& Progress)
 void TFormMain::ShowScanNotice(const QString& Text)
 {
     ScanNotice = ShownText(Text);
-    // A notice may come after the last progress text of a while.
-    if (Scanning()) ShowProgress();
+    ShowOutcome();
 }
 
-void TFormMain::ShowProgress()
-{
-    SetPanel(kMessagePanel,
-             ScanNotice.isEmpty() ? ProgressText : ProgressText + " (" + ScanNotice + ")");
-}
+void TFormMain::ShowProgress() { SetPanel(kMessagePanel, ProgressText); }
 
 // Nothing may follow the old tree once it is freed: the chart and the list let go of it
 // first, and the commands that show, navigate, open or refresh stay off until the scan ends.
@@ -226,6 +231,7 @@ void TFormMain::LetGoOfTree()
     PieChart->LoadSlices({});
     Navigation.Show(nullptr);
     EnableCommands(false);
+    ShowEmptyHint();
 }
 
 void TFormMain::StartScan(bool FromOpenSite)
@@ -236,13 +242,14 @@ void TFormMain::StartScan(bool FromOpenSite)
     SetPanel(kBytesPanel, "");
     ScanOutcome.clear();
     ScanOutcomeTip.clear();
+    ScanNotice.clear();
     ShowOutcome();
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();
     RootList->Clear();
     GiveBackFreedMemory(); // before the new tree is built, so that it can take that room
-    ScanNotice.clear();
     ProgressText.clear();
+    ScanReadAny = false;
     TScanOptions options;
     options.Connections = Settings->Connections.Value == kAutomaticConnections
                               ? kAutomaticConnections
@@ -255,6 +262,7 @@ void TFormMain::StartScan(bool FromOpenSite)
     options.Lister = MakeListers(site, options, Scanner->StopFlag());
     Scanner->Start(*RootList, std::move(options),
                    [this](const TFolderList& Root) { return KeepScan(Root); });
+    ShowEmptyHint();
 }
 
 // Runs on the worker, after a scan: every scan that read anything is kept, so that a later one
@@ -283,6 +291,7 @@ bool TFormMain::EndScan()
     GiveBackFreedMemory(); // the listings the scan's threads held
     unsetCursor();
     EnableCommands(true);
+    ShowEmptyHint();
     if (!CloseAfterScan) return true;
     close();
     emit ScanEnded();
@@ -295,8 +304,13 @@ void TFormMain::ScanFinished(const TScanResult& Result)
     if (Result.Error) {
         // Refresh stays off after a failed first scan of a site, as it was during the scan.
         if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
+        // The progress of a scan that failed says nothing true any more.
+        SetPanel(kMessagePanel, {});
         ShowErrorBox(*Result.Error);
         emit ScanEnded();
+        // A first scan that counted nothing failed on what the dialog holds (the password,
+        // most often): it is offered again as the user typed it, to be put right.
+        if (ScanFromOpenSite && !ScanReadAny) ConfirmSite();
         return;
     }
     SetPanel(kMessagePanel, tr("Done"));
@@ -314,6 +328,7 @@ void TFormMain::ScanRefusedTrust(const QString& Message, const TTrustRefusal& Re
 {
     if (!EndScan()) return;
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
+    SetPanel(kMessagePanel, {});
     if (!AnswerPeerRefusal(Message, Refusal)) emit ScanEnded();
 }
 

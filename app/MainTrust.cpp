@@ -26,19 +26,28 @@ bool TFormMain::AnswerPeerRefusal(const QString& Message, const TTrustRefusal& R
     }
     TrustAsked = true;
     const std::string site = TrustedSiteName(OpenedSite);
-    // The fingerprint on a line of its own, never broken: it is read against the one the
-    // server's owner gives.
-    const QString text =
-        QStringLiteral("<p>%1</p><p style=\"white-space:pre\">%2 %3</p><p>%4</p>")
-            .arg(ErrorBoxText(Message).toHtmlEscaped(), tr("Fingerprint:"),
-                 ShownText(Refusal.Fingerprint).toHtmlEscaped(),
-                 tr("Trust it for %1 from now on?").arg(ShownText(site).toHtmlEscaped()));
+    // The fingerprint is given once, never broken, to be read against the one the server's
+    // owner gives: where the server's message names it, and else on a line of its own.
+    const QString fingerprint = ShownText(Refusal.Fingerprint).toHtmlEscaped();
+    const QString unbroken = QStringLiteral("<span style=\"white-space:pre\">%1</span>");
+    QString message = ErrorBoxText(Message).toHtmlEscaped();
+    const bool named = message.contains(fingerprint);
+    message.replace(fingerprint, unbroken.arg(fingerprint));
+    const QString kind =
+        Refusal.Key == ETrustError::TKey::Certificate ? tr("TLS certificate") : tr("SSH host key");
+    QString text =
+        QStringLiteral("<p>%1</p><p>%2 %3</p>").arg(message, tr("Key type:"), kind.toHtmlEscaped());
+    if (!named)
+        text += QStringLiteral("<p>%1 %2</p>").arg(tr("Fingerprint:"), unbroken.arg(fingerprint));
+    text += QStringLiteral("<p>%1</p>")
+                .arg(tr("Trust it for %1 from now on?").arg(ShownText(site).toHtmlEscaped()));
     QMessageBox box(QMessageBox::Warning, tr("Orvanta - confirm trust"), text,
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::RichText);
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes) {
-        SetPanel(kMessagePanel, ErrorBoxText(Message));
+        ScanOutcome = ErrorBoxText(Message);
+        ShowOutcome();
         return false;
     }
     if (!TrustedPeers->Trust(site, Refusal.Fingerprint)) {

@@ -23,6 +23,8 @@ void TFormMain::ShowFolder(const TFolderList* List)
 // The folder the navigation is at, again: after a move, or with other options.
 void TFormMain::ShowCurrentFolder()
 {
+    ShowListHeading();
+    ShowEmptyHint();
     const TFolderList* shown = Navigation.Shown();
     if (!shown) return;
     const TMainSettings& settings = *Settings;
@@ -33,7 +35,7 @@ void TFormMain::ShowCurrentFolder()
     } else {
         TFolderSummary summary = SummarizeFolder(*shown, options);
         PieChart->LoadSlices(std::move(summary.Lines));
-        SetPanel(kBytesPanel, tr("Bytes: %1").arg(GroupedNumber(summary.Sum)));
+        SetPanel(kBytesPanel, SumText(options, summary.Sum));
         StatusPanels[kBytesPanel]->setToolTip({});
     }
     ShowCounts(shown->FileCount, shown->FolderCount);
@@ -45,6 +47,57 @@ void TFormMain::ShowCurrentFolder()
     BitBtnUp->setEnabled(Navigation.CanGoUp());
 }
 
+// The folder's total as the first panel shows it: in file counts the number of files.
+QString TFormMain::SumText(const TSummaryOptions& Options, double Sum) const
+{
+    return (UnitCode(Options.Units) == kUnitFileCount ? tr("Files: %1") : tr("Bytes: %1"))
+        .arg(GroupedNumber(Sum));
+}
+
+// What the list's values are, in the unit chosen; beside an earlier scan, with the change.
+void TFormMain::ShowListHeading()
+{
+    const int unit = UnitCode(Settings->Units.Value);
+    QString heading;
+    switch (Comparing() || unit != kUnitGrowth ? unit : kUnitBytes) {
+    case kUnitKB:
+        heading = tr("Size in KB");
+        break;
+    case kUnitMB:
+        heading = tr("Size in MB");
+        break;
+    case kUnitFileCount:
+        heading = tr("Number of files");
+        break;
+    case kUnitGrowth:
+        heading = tr("Size");
+        break;
+    default:
+        heading = tr("Size in bytes");
+    }
+    if (Comparing()) heading = tr("%1, then the change").arg(heading);
+    ListHeading->setText(heading);
+}
+
+// While nothing is shown and no scan runs, the empty list says how to fill it.
+void TFormMain::ShowEmptyHint() { EmptyHint->setVisible(!Navigation.Shown() && !Scanning()); }
+
+// The line of the entry that leads to Folder, made the current one: after a step up, the
+// folder one came from.
+void TFormMain::SelectLineOf(const TFolderList* Folder)
+{
+    const QAbstractItemModel& lines = *ListBoxFiles->model();
+    for (int i = 0; i < lines.rowCount(); ++i) {
+        const QModelIndex line = lines.index(i, 0);
+        const auto* data = static_cast<const TFolderData*>(TPieChart::LineObject(line));
+        if (data && data->ChildList.get() == Folder) {
+            ListBoxFiles->setCurrentIndex(line);
+            ListBoxFiles->scrollTo(line);
+            return;
+        }
+    }
+}
+
 // The entries by growth since the earlier scan, and the folder's change beside its total.
 void TFormMain::ShowComparison(const TFolderList& List, const TSummaryOptions& Options)
 {
@@ -54,7 +107,7 @@ void TFormMain::ShowComparison(const TFolderList& List, const TSummaryOptions& O
     QString note = summary.NotCompared == 0
                        ? tr("(%1)").arg(change)
                        : tr("(%1; %n not compared)", nullptr, int(summary.NotCompared)).arg(change);
-    SetPanel(kBytesPanel, tr("Bytes: %1").arg(GroupedNumber(summary.Sum)) + " " + note);
+    SetPanel(kBytesPanel, SumText(Options, summary.Sum) + " " + note);
     StatusPanels[kBytesPanel]->setToolTip(
         tr("The change since %1, of the entries read whole in both scans").arg(Comparison.Label()));
 }
@@ -168,7 +221,10 @@ void TFormMain::OptionsAllowedSpaceClick()
 
 void TFormMain::OpenEntry(const TFolderData* Data)
 {
-    if (!Scanning() && Navigation.Open(Data)) ShowCurrentFolder();
+    const TFolderList* from = Navigation.Shown();
+    if (Scanning() || !Navigation.Open(Data)) return;
+    ShowCurrentFolder();
+    if (from && Navigation.Shown() == from->Parent) SelectLineOf(from);
 }
 
 void TFormMain::ListBoxFilesDblClick()
@@ -185,8 +241,10 @@ void TFormMain::PieChartDblClick()
 
 void TFormMain::BitBtnUpClick()
 {
-    if (ListBoxFiles->model()->rowCount() > 0 && !Scanning() && Navigation.Up())
-        ShowCurrentFolder();
+    const TFolderList* from = Navigation.Shown();
+    if (ListBoxFiles->model()->rowCount() == 0 || Scanning() || !Navigation.Up()) return;
+    ShowCurrentFolder();
+    SelectLineOf(from);
 }
 
 // The hint names the line's entry (its text from the first blank on, trimmed) and, for a

@@ -38,7 +38,7 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
             try {
                 Root.Scan(StopRequested, options);
             } catch (const ETrustError& error) {
-                Refusal = TTrustRefusal{error.Fingerprint, error.Changed};
+                Refusal = TTrustRefusal{error.Fingerprint, error.Changed, error.Key};
                 Result.Error = QString::fromStdString(error.what());
                 return;
             } catch (const std::exception& error) {

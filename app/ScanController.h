@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FolderTree.h"
+#include "ScanError.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +23,7 @@ class QTimer;
 struct TTrustRefusal {
     std::string Fingerprint; // "SHA256:<base64>"
     bool Changed = false;    // an SSH host key other than the one known_hosts holds
+    ETrustError::TKey Key = ETrustError::TKey::HostKey;
 };
 
 // How a scan ended that was not refused for trust.

@@ -112,7 +112,7 @@ void TFormOpenFTP::CreateControls()
     EditProxyPort->setFixedWidth(kPortEditWidth);
     EditProxyPort->setAccessibleName(tr("Proxy port"));
 
-    ButtonAnon = new QPushButton(tr("Anon"), this);
+    ButtonAnon = new QPushButton(tr("&Anon"), this);
     ButtonAnon->setObjectName(QStringLiteral("ButtonAnon"));
     ButtonAnon->setToolTip(tr("Click for anonymous FTP access"));
     connect(ButtonAnon, &QPushButton::clicked, this, &TFormOpenFTP::ButtonAnonClick);

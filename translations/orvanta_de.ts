@@ -421,6 +421,46 @@
         <source>Trust it for %1 from now on?</source>
         <translation>Ihm für %1 von nun an vertrauen?</translation>
     </message>
+    <message>
+        <source>TLS certificate</source>
+        <translation>TLS-Zertifikat</translation>
+    </message>
+    <message>
+        <source>SSH host key</source>
+        <translation>SSH-Hostschlüssel</translation>
+    </message>
+    <message>
+        <source>Key type:</source>
+        <translation>Schlüsselart:</translation>
+    </message>
+    <message>
+        <source>Nothing is shown yet. Open a site to scan with File &gt; Open site..., or a scan saved before with File &gt; Open scan...</source>
+        <translation>Noch wird nichts gezeigt. Öffnen Sie eine Site zum Scannen mit Datei &gt; Site öffnen... oder einen früher gespeicherten Scan mit Datei &gt; Scan öffnen...</translation>
+    </message>
+    <message>
+        <source>Size in KB</source>
+        <translation>Größe in KB</translation>
+    </message>
+    <message>
+        <source>Size in MB</source>
+        <translation>Größe in MB</translation>
+    </message>
+    <message>
+        <source>Number of files</source>
+        <translation>Anzahl der Dateien</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Size in bytes</source>
+        <translation>Größe in Bytes</translation>
+    </message>
+    <message>
+        <source>%1, then the change</source>
+        <translation>%1, dann die Änderung</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
@@ -433,8 +473,8 @@
         <translation>Proxy-Port</translation>
     </message>
     <message>
-        <source>Anon</source>
-        <translation>Anon</translation>
+        <source>&amp;Anon</source>
+        <translation>&amp;Anon</translation>
     </message>
     <message>
         <source>Click for anonymous FTP access</source>
@@ -554,6 +594,13 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     <message>
         <source>Type or step the space you are allowed to keep on your server, or zero for no limit.</source>
         <translation>Geben Sie ein oder stellen Sie mit den Pfeilen ein, wie viel Platz Sie auf Ihrem Server belegen dürfen, oder null für keine Grenze.</translation>
+    </message>
+</context>
+<context>
+    <name>TNoticeBar</name>
+    <message>
+        <source>Close this notice</source>
+        <translation>Diesen Hinweis schließen</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "WindowTestKit.h"
 
 #include "ElidedLabel.h"
+#include "NoticeBar.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -198,7 +199,23 @@ void MainScanTest::refusedLoginShowsTheErrorAndKeepsRunning()
     const QString site = QString::fromStdString(server.Site());
     TMessageBoxAnswerer ok(QMessageBox::Ok);
     StartScanOf(server.Site(), "u", "wrong");
-    QVERIFY(Run->WaitForScan());
+    // The site dialog comes back after the error box, as typed, the password too.
+    const TFormOpenFTP& dialog = Run->SiteDialog();
+    QStringList offered;
+    auto fields = [&] {
+        for (const char* name : {"EditSite", "EditUser", "EditPass", "EditRoot"})
+            offered << Child<QLineEdit>(dialog, name)->text();
+        offered << Panel(Window(), 3) << QString::number(ok.Count);
+    };
+    {
+        TNextShowing again(Run->SiteDialog(), [&] {
+            fields();
+            Child<QPushButton>(dialog, "ButtonCancel")->click();
+        });
+        QVERIFY(Run->WaitForScan());
+        QCOMPARE(again.Answered, 1);
+    }
+    QCOMPARE(offered, QStringList({site, "u", "wrong", "/", "", "1"}));
 
     QCOMPARE(ok.Count, 1);
     QCOMPARE(ok.Caption, QStringLiteral("Orvanta"));
@@ -211,6 +228,7 @@ void MainScanTest::refusedLoginShowsTheErrorAndKeepsRunning()
     QVERIFY(Window().isVisible());
     QVERIFY(!Window().Scanning());
     QCOMPARE(LineCount(Window()), 0);
+    QCOMPARE(Panel(Window(), 3), QString());
     QVERIFY(!Window().BitBtnUp->isEnabled());
     QVERIFY(!Window().MenuViewRefresh->isEnabled());
     QVERIFY(Window().MenuFileOpen->isEnabled());
@@ -225,12 +243,21 @@ void MainScanTest::refusedLoginShowsTheErrorAndKeepsRunning()
     QCOMPARE(Panel(Window(), 0), QStringLiteral("Bytes: 7"));
     QVERIFY(Window().MenuViewRefresh->isEnabled());
 
-    // A failed scan leaves no total of the site shown before it.
+    // A failed scan leaves no total of the site shown before it; the password put right in
+    // the dialog offered again scans the site.
     Run->OpenAndAnswer([&] { EnterSite(Run->SiteDialog(), site, "u", "wrong"); });
+    offered.clear();
+    TNextShowing corrected(Run->SiteDialog(), [&] {
+        offered << Panel(Window(), 0);
+        fields();
+        EnterSite(dialog, site, "u", "p");
+    });
     QVERIFY(Run->WaitForScan());
     QCOMPARE(ok.Count, 2);
-    QCOMPARE(Panel(Window(), 0), QString());
-    QCOMPARE(LineCount(Window()), 0);
+    QCOMPARE(offered, QStringList({"", site, "u", "wrong", "/", "", "2"}));
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ListLines(Window()), QStringList({"0.0   x"}));
+    QVERIFY(Window().MenuViewRefresh->isEnabled());
 }
 
 // A start folder the server refuses is the scan's failure, with the server's answer, not an
@@ -240,7 +267,14 @@ void MainScanTest::refusedStartFolderIsAnError()
     ScriptedServer server(R"({"folders": {"/": {"list": "550 Permission denied"}}})");
     TMessageBoxAnswerer ok(QMessageBox::Ok);
     StartScanOf(server.Site(), "u", "p");
+    // Offered again, to name another start folder.
+    QString folder;
+    TNextShowing again(Run->SiteDialog(), [&] {
+        folder = Child<QLineEdit>(Run->SiteDialog(), "EditRoot")->text();
+        Run->SiteDialog().reject();
+    });
     QVERIFY(Run->WaitForScan());
+    QCOMPARE(folder, QStringLiteral("/"));
     QCOMPARE(ok.Count, 1);
     QCOMPARE(ok.Icon, QMessageBox::Critical);
     QVERIFY2(ok.Text.contains("The start folder / could not be read: 550 Permission denied"),
@@ -374,11 +408,14 @@ void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()
                               .arg(root.join(", "), folders)
                               .toStdString());
     StartScanOf(server.Site(), kAnonymous, "x", {}, 0, 4);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        Panel(Window(), 3).endsWith("(Using 2 connections: the server refused more)"), kScanWaitMs);
+    // The notice reads whole in the notice bar, beside the progress, and stays once the scan ends.
+    const QString fewer = "Using 2 connections: the server refused more";
+    QTRY_COMPARE_WITH_TIMEOUT(Notice(Window()), fewer, kScanWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Panel(Window(), 3) == "Scanning /d7/...", kScanWaitMs);
     std::ofstream(release).close();
     QVERIFY(Run->WaitForScan());
     QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 8"));
+    QCOMPARE(Notice(Window()), fewer);
 
     // The menu marks follow the setting, Automatic by default in a new window (the count above
     // was set behind the menu's back).
@@ -423,10 +460,9 @@ void MainScanTest::unreadableFoldersAreMarked()
     QCOMPARE(SortedListLines(Window()), QStringList({"0.0   /empty", "0.0   /private (unreadable)",
                                                      "0.1   a.txt", "2.0   /public"}));
     QCOMPARE(Window().PieChart->Slices().Count(), size_t(4)); // the chart still reads every line
-    QCOMPARE(Panel(Window(), 4), QStringLiteral("1 folder could not be read"));
-    QVERIFY(Window().StatusPanels[4]->isVisible());
-    QVERIFY2(Window().StatusPanels[4]->toolTip().contains("/private/: 550 Permission denied."),
-             qPrintable(Window().StatusPanels[4]->toolTip()));
+    QCOMPARE(Notice(Window()), QStringLiteral("1 folder could not be read"));
+    QVERIFY2(Window().NoticeBar->toolTip().contains("/private/: 550 Permission denied."),
+             qPrintable(Window().NoticeBar->toolTip()));
 
     ClickLine(Window(), "/private (unreadable)");
     QCOMPARE(CurrentHint(Window()),
@@ -436,7 +472,7 @@ void MainScanTest::unreadableFoldersAreMarked()
     DoubleClickLine(Window(), "/private (unreadable)");
     QCOMPARE(Panel(Window(), 3),
              QStringLiteral("/private/.... (not read whole: 550 Permission denied.)"));
-    QCOMPARE(Panel(Window(), 4), QStringLiteral("1 folder could not be read"));
+    QCOMPARE(Notice(Window()), QStringLiteral("1 folder could not be read"));
 }
 
 // A server's escape sequences, bells and line breaks reach the window only as "?": in the
@@ -457,8 +493,8 @@ void MainScanTest::serverTextShowsNoControlCharacters()
     // A name with a control character never goes into a command: that folder is unreadable.
     QCOMPARE(SortedListLines(Window()), QStringList({"0.0   /e?[2Jvil (unreadable)",
                                                      "0.0   /locked (unreadable)", "0.1   a.txt"}));
-    QVERIFY2(Window().StatusPanels[4]->toolTip().contains("/locked/: " + reply),
-             qPrintable(Window().StatusPanels[4]->toolTip()));
+    QVERIFY2(Window().NoticeBar->toolTip().contains("/locked/: " + reply),
+             qPrintable(Window().NoticeBar->toolTip()));
     ClickLine(Window(), "/locked (unreadable)");
     QCOMPARE(CurrentHint(Window()), "/locked (unreadable): " + reply);
     QCOMPARE(Window().PieChart->HintOf(*Window().PieChart->CurrentSlice()),
@@ -507,7 +543,7 @@ void MainScanTest::cancelDuringTheLoginEndsWithinASecond()
     const qint64 elapsed = sinceClick.elapsed();
     QVERIFY2(elapsed < 1000, qPrintable(QString("%1 ms").arg(elapsed)));
     QCOMPARE(ok.Count, 0);
-    QVERIFY2(Panel(Window(), 4).startsWith("Cancelled"), qPrintable(Panel(Window(), 4)));
+    QVERIFY2(Notice(Window()).startsWith("Cancelled"), qPrintable(Notice(Window())));
     QCOMPARE(LineCount(Window()), 0);
 }
 

@@ -2,6 +2,7 @@
 // folder shown, the options and their marks, navigation, keys, and settings across a restart.
 #include "MainForm.h"
 #include "ModalSteps.h"
+#include "NoticeBar.h"
 #include "PieChart.h"
 #include "ScanFixture.h"
 #include "SettingsKeyPath.h"
@@ -11,12 +12,14 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <clocale>
@@ -156,6 +159,11 @@ void MainWindowTest::firstRunOffersDefaultsAndCancelLeavesTheWindowEmpty()
     });
     QCOMPARE(LineCount(Window()), 0);
     QCOMPARE(Window().PieChart->Slices().Count(), size_t(0));
+    // The empty window says how to fill it.
+    QVERIFY(Window().EmptyHint->isVisible());
+    QVERIFY2(Window().EmptyHint->text().contains("File > Open site...") &&
+                 Window().EmptyHint->text().contains("File > Open scan..."),
+             qPrintable(Window().EmptyHint->text()));
     QVERIFY(!Window().BitBtnUp->isEnabled());
     QVERIFY(!Window().MenuViewRefresh->isEnabled());
     QCOMPARE(Window().windowTitle(), "Keldor's Orvanta - " + version);
@@ -243,7 +251,7 @@ void MainWindowTest::showFolderLines_data()
         << "Bytes: 5,610";
     QTest::newRow("file counts leave out both fixed lines")
         << 3 << 3 << MB << true << "en_US"
-        << QStringList{"3   /sub", "1   a.txt", "1   b.txt", "1   /htdocs"} << "Bytes: 6";
+        << QStringList{"3   /sub", "1   a.txt", "1   b.txt", "1   /htdocs"} << "Files: 6";
     QTest::newRow("the locale's thousands separator")
         << 0 << 3 << 0 << false << "de_DE"
         << QStringList{"9144   /sub", "4548   b.txt", "2148   a.txt", "2058   /htdocs"}
@@ -282,9 +290,12 @@ void MainWindowTest::optionsKeepTheFolderAndSetTheirMarks()
     DoubleClickLine(Window(), "/sub");
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
 
+    QVERIFY(!Window().EmptyHint->isVisible());
+    QCOMPARE(Window().ListHeading->text(), QStringLiteral("Size in KB"));
     Window().MenuUnitsMB->trigger();
     QCOMPARE(Window().Settings->Units.Value, 2);
     QCOMPARE(CheckedOptions(Window()), QStringList({"MB", "&0"}));
+    QCOMPARE(Window().ListHeading->text(), QStringLiteral("Size in MB"));
     QCOMPARE(SortedListLines(Window()),
              QStringList({"0.000   ..", "0.000   /deep", "0.001   f1", "0.001   f2"}));
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
@@ -306,6 +317,9 @@ void MainWindowTest::optionsKeepTheFolderAndSetTheirMarks()
     Window().MenuUnitsCount->trigger();
     QCOMPARE(SortedListLines(Window()), QStringList({"0   ..", "1   /deep", "1   f1", "1   f2"}));
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    // Counts of files, said so over the list and in the first panel.
+    QCOMPARE(Window().ListHeading->text(), QStringLiteral("Number of files"));
+    QCOMPARE(Panel(Window(), 0), QStringLiteral("Files: 3"));
     QVERIFY(Window().BitBtnUp->isEnabled());
 }
 
@@ -405,15 +419,20 @@ void MainWindowTest::navigation()
     QCOMPARE(CurrentHint(Window()), QStringLiteral(".."));
 
     // Into a folder, out by "..", in again, out by a file, and up by the button.
+    // Each way out selects the folder one came from.
+    const auto current = [this] { return Window().ListBoxFiles->currentIndex().data().toString(); };
     DoubleClickLine(Window(), "/deep");
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/deep/...."));
     DoubleClickLine(Window(), "..");
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    QCOMPARE(current(), QStringLiteral("500   /deep"));
     DoubleClickLine(Window(), "/deep");
     DoubleClickLine(Window(), "g");
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    QCOMPARE(current(), QStringLiteral("500   /deep"));
     QTest::mouseClick(Window().BitBtnUp, Qt::LeftButton);
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    QCOMPARE(current(), QStringLiteral("3000   /sub"));
     QVERIFY(!Window().BitBtnUp->isEnabled());
 
     // A file of the root and the fixed lines lead nowhere.
@@ -464,7 +483,9 @@ void MainWindowTest::keysAndTabOrder()
     QStringList order;
     QWidget* widget = Window().PieChart;
     do {
-        if (widget->focusPolicy() & Qt::TabFocus) order << widget->metaObject()->className();
+        // The notice bar's close button joins the chain only while the bar shows.
+        if (widget->isVisibleTo(&Window()) && widget->focusPolicy() & Qt::TabFocus)
+            order << widget->metaObject()->className();
         if (auto* button = qobject_cast<QPushButton*>(widget)) order.last() = button->text();
         if (widget == Window().PieChart) order.last() = "chart";
         widget = widget->nextInFocusChain();
@@ -483,13 +504,14 @@ void MainWindowTest::keysAndTabOrder()
     QTest::keyClick(Window().ListBoxFiles, Qt::Key_Enter);
     QTest::keyClick(Window().ListBoxFiles, Qt::Key_Up, Qt::AltModifier);
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
+    QCOMPARE(Window().ListBoxFiles->currentIndex().data().toString(),
+             QStringLiteral("3000   /sub"));
 
-    // The chart takes the focus; Right and Left move between slices and the list follows;
-    // Return opens the slice.
+    // The chart takes the focus; Right and Left move between slices and the list follows,
+    // from the folder just left; Return opens the slice.
     Window().PieChart->setFocus();
     QTest::keyClick(Window().PieChart, Qt::Key_Right);
-    QCOMPARE(Window().ListBoxFiles->currentIndex().row(), 0);
-    QTest::keyClick(Window().PieChart, Qt::Key_Right);
+    QCOMPARE(Window().ListBoxFiles->currentIndex().row(), 1);
     QTest::keyClick(Window().PieChart, Qt::Key_Right);
     QCOMPARE(Window().ListBoxFiles->currentIndex().data().toString(),
              QStringLiteral("100   a.txt"));
@@ -598,8 +620,19 @@ void MainWindowTest::settingsSurviveARestart()
     });
     QVERIFY(Run->WaitForScan());
     QCOMPARE(yes.Count, 1); // saving the password was confirmed
-    // Where the password went stays in the status bar after the scan has started and ended.
-    QCOMPARE(Panel(Window(), 4).contains(TSavedPassword::kFallbackNotice), !keychain);
+    // Where the password went stays in the notice bar, whole, after the scan has started and
+    // ended; the bar sits above the chart and the list until it is closed.
+    QCOMPARE(Notice(Window()), keychain ? QString() : TSavedPassword::kFallbackNotice);
+    if (!keychain) {
+        const TNoticeBar& bar = *Window().NoticeBar;
+        QCOMPARE(bar.height(), bar.heightForWidth(bar.width()));
+        QVERIFY(Window().ListBoxFiles->mapTo(&Window(), QPoint()).y() >
+                bar.geometry().bottom() + Window().centralWidget()->y());
+        const int chartTop = Window().PieChart->mapTo(&Window(), QPoint()).y();
+        QTest::mouseClick(Child<QToolButton>(bar, "NoticeClose"), Qt::LeftButton);
+        QCOMPARE(Notice(Window()), QString());
+        QVERIFY(Window().PieChart->mapTo(&Window(), QPoint()).y() < chartTop);
+    }
     Window().MenuUnitsMB->trigger();
     Window().ClusterSizeItems[3]->trigger();
     Window().OptionsIncludeFolderSpace->trigger();
@@ -633,7 +666,7 @@ void MainWindowTest::settingsSurviveARestart()
         QTest::mouseClick(Child<QPushButton>(dialog, "ButtonOpen"), Qt::LeftButton);
     });
     QVERIFY(Run->WaitForScan());
-    QCOMPARE(Panel(Window(), 4).contains(TSavedPassword::kFallbackNotice), !keychain);
+    QCOMPARE(Notice(Window()).contains(TSavedPassword::kFallbackNotice), !keychain);
     // A start below "/" is no root: neither the free nor the folders space shows.
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
     QCOMPARE(SortedListLines(Window()), QStringList({"0.002   /deep", "0.003   f1", "0.003   f2"}));

@@ -182,8 +182,10 @@ void SiteProtocolsTest::newHostKeyIsOfferedOnce()
     QVERIFY(Run->WaitForScan());
     QCOMPARE(answer.Count, 1);
     QCOMPARE(answer.Caption, QStringLiteral("Orvanta - confirm trust"));
+    // The key's type, and its fingerprint once.
     QVERIFY2(answer.Text.contains("is not known") &&
-                 answer.Text.contains("Fingerprint: " + QString::fromStdString(sshd.Fingerprint())),
+                 answer.Text.contains("Key type: SSH host key") &&
+                 answer.Text.count(QString::fromStdString(sshd.Fingerprint())) == 1,
              qPrintable(answer.Text));
     QCOMPARE(answer.DefaultButton, QMessageBox::No);
     const std::string siteName = "sftp://127.0.0.1:" + std::to_string(sshd.Login().Port);
@@ -257,7 +259,8 @@ void SiteProtocolsTest::ftpesSiteScansOnceItsCertificateIsTrusted()
     QVERIFY(Run->WaitForScan());
     QCOMPARE(answer.Count, 1);
     QVERIFY2(answer.Text.contains("self-signed certificate") &&
-                 answer.Text.contains(QString::fromStdString(certificate.Fingerprint())),
+                 answer.Text.contains("Key type: TLS certificate") &&
+                 answer.Text.count(QString::fromStdString(certificate.Fingerprint())) == 1,
              qPrintable(answer.Text));
     QCOMPARE(Labels(Window()), QStringList({"/x", "a.txt", "b.txt"}));
     QCOMPARE(TrustedFor("ftpes://" + server->Site()), certificate.Fingerprint());
@@ -271,7 +274,7 @@ void SiteProtocolsTest::noLoginGoesOutWithoutTls()
         ScriptedServer server(kMemoryTree);
         TMessageBoxAnswerer ok(QMessageBox::Ok);
         StartWith(scheme + server.Site(), "u", "/");
-        QVERIFY(Run->WaitForScan());
+        QVERIFY(Run->WaitForScanOfferedAgain());
         QCOMPARE(ok.Count, 1);
         QCOMPARE(ok.Icon, QMessageBox::Critical);
         QCOMPARE(LineCount(Window()), 0);
@@ -361,7 +364,7 @@ void SiteProtocolsTest::proxyIsToldTheSiteAsWritten()
             Child<QLineEdit>(dialog, "EditProxyPort")->setText(QString::number(proxy.Port()));
             EnterSite(dialog, site, "alice", "pw", "/");
         });
-        QVERIFY(Run->WaitForScan());
+        QVERIFY(Run->WaitForScanOfferedAgain());
         std::ifstream in(userLog);
         std::string firstUser;
         std::getline(in, firstUser);

@@ -1,14 +1,18 @@
 // Writes the README's window pictures into a folder, on the offscreen platform against the
 // scripted server: a long name on the chart and in the list, a deep folder with its totals, an
-// unreadable folder marked, the dark theme, and the maximised window. Not a test:
+// unreadable folder marked, the dark theme, the maximised window, the notice of a password kept
+// without a credential store, and the window with the site dialog offered again after a failed
+// login. Not a test:
 // tests/app/screenshot_window_states.sh runs it.
 //   app_window_screenshots OUTPUT_DIR
 #include "MemoryCredentialStore.h"
+#include "ModalSteps.h"
 #include "PieChart.h"
 #include "ScanFixture.h"
 #include "WindowTestKit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -17,6 +21,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -170,6 +175,40 @@ int main(int argc, char** argv)
         run->Window().PieChart->setFocus();
         QTest::keyClick(run->Window().PieChart, Qt::Key_Right); // the first slice outlined
         ok &= Save(run->Window(), out + "/window-dark.png");
+    }
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    {
+        // The password saved with no credential store to take it.
+        TMemoryCredentialStore unreachable;
+        unreachable.Reachable = false;
+        TMessageBoxAnswerer yes(QMessageBox::Yes);
+        auto run = std::make_unique<TWindowRun>(unreachable);
+        run->Window().Settings->Units.Value = 1;
+        run->Window().resize(553, 370);
+        TNextShowing answer(run->SiteDialog(), [&] {
+            run->SiteDialog().findChild<QCheckBox*>("CheckBoxSavePW")->click();
+            EnterSite(run->SiteDialog(), QString::fromStdString(site.Site()), "anonymous", "x");
+        });
+        run->Window().show();
+        run->WaitForScan();
+        ok &= Save(run->Window(), out + "/window-password-notice.png");
+    }
+    {
+        ScriptedServer refusing(R"({"user": "web", "password": "right", "folders": {}})");
+        TMessageBoxAnswerer box(QMessageBox::Ok);
+        auto run = std::make_unique<TWindowRun>(store);
+        run->Window().resize(553, 370);
+        // Taken while the dialog is offered again: the window behind it, then the dialog.
+        std::optional<TNextShowing> again;
+        TNextShowing answer(run->SiteDialog(), [&] {
+            EnterSite(run->SiteDialog(), QString::fromStdString(refusing.Site()), "web", "wrong");
+            again.emplace(run->SiteDialog(), [&] {
+                ok &= Save(run->Window(), out + "/window-failed-login.png");
+                ok &= Save(run->SiteDialog(), out + "/dialogs/site-details-offered-again.png");
+            });
+        });
+        run->Window().show();
+        run->WaitForScan();
     }
     return ok ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // See WindowTestKit.h.
 #include "WindowTestKit.h"
 
+#include "NoticeBar.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -31,8 +33,13 @@ TNextShowing::~TNextShowing() { Dialog.removeEventFilter(this); }
 
 bool TNextShowing::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == &Dialog && Event->type() == QEvent::Show && !Event->spontaneous() &&
-        Answered == 0) {
+    if (Watched != &Dialog || Event->type() != QEvent::Show || Event->spontaneous())
+        return QObject::eventFilter(Watched, Event);
+    if (Answered > 0) {
+        if (!RejectLater) return QObject::eventFilter(Watched, Event);
+        ++Later;
+        QTimer::singleShot(0, &Dialog, [Dialog = &Dialog] { Dialog->reject(); });
+    } else {
         ++Answered;
         // The steps run once the dialog's loop runs, as a person's would.
         QTimer::singleShot(0, &Dialog, [this] {
@@ -52,6 +59,7 @@ TWindowRun::TWindowRun(TCredentialStore& Store)
 void TWindowRun::ShowAndAnswer(const std::function<void()>& Steps)
 {
     TNextShowing answer(SiteDialog(), Steps);
+    answer.RejectLater = true;
     // The timer's own slot opens the dialog; the spy hears the tick after that slot returns.
     QSignalSpy tick(Window().TimerRun, &QTimer::timeout);
     Window().show();
@@ -62,11 +70,18 @@ void TWindowRun::ShowAndAnswer(const std::function<void()>& Steps)
 void TWindowRun::OpenAndAnswer(const std::function<void()>& Steps)
 {
     TNextShowing answer(SiteDialog(), Steps);
+    answer.RejectLater = true;
     Window().MenuFileOpen->trigger();
     QCOMPARE(answer.Answered, 1);
 }
 
 bool TWindowRun::WaitForScan() { return ScanEnded.wait(kScanWaitMs); }
+
+bool TWindowRun::WaitForScanOfferedAgain()
+{
+    TNextShowing again(SiteDialog(), [this] { SiteDialog().reject(); });
+    return WaitForScan() && again.Answered == 1;
+}
 
 void EnterSite(const TFormOpenFTP& Dialog, const QString& Site, const QString& User,
                const QString& Password, const QString& Directory)
@@ -102,6 +117,12 @@ QStringList SortedListLines(const TFormMain& Window)
 }
 
 QString Panel(const TFormMain& Window, int Index) { return Window.StatusPanels[Index]->text(); }
+
+QString Notice(const TFormMain& Window)
+{
+    const TNoticeBar& bar = *Window.NoticeBar;
+    return bar.isVisibleTo(&Window) ? bar.Text() : QString();
+}
 
 QStringList CheckedOptions(const TFormMain& Window)
 {

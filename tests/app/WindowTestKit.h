@@ -31,13 +31,16 @@ private:
 
 // Answers the next showing of Dialog with Steps, run inside the dialog's own modal loop as a
 // person would act. A dialog the steps leave open (a failed check) is rejected, so that no test
-// can hang on it.
+// can hang on it; with RejectLater so is every later showing while this lives (Later counts
+// them), for a dialog the window may offer again before the test can answer it.
 class TNextShowing : public QObject {
 public:
     TNextShowing(QDialog& Dialog, std::function<void()> Steps);
     ~TNextShowing() override;
 
+    bool RejectLater = false;
     int Answered = 0;
+    int Later = 0;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -62,6 +65,9 @@ public:
     void OpenAndAnswer(const std::function<void()>& Steps);
     // Waits for the end of the scan under way.
     bool WaitForScan();
+    // The same for a first scan of a site that fails: true when it ended and the site dialog
+    // was offered again, which is then cancelled.
+    bool WaitForScanOfferedAgain();
 
     TProgramForms Forms;
     QSignalSpy ScanEnded;
@@ -76,6 +82,8 @@ QStringList ListLines(const TFormMain& Window);
 int LineCount(const TFormMain& Window);
 QStringList SortedListLines(const TFormMain& Window);
 QString Panel(const TFormMain& Window, int Index);
+// What the notice bar says, whole; empty while it is hidden.
+QString Notice(const TFormMain& Window);
 // The unit, cluster size and folder space items that carry a mark, by caption.
 QStringList CheckedOptions(const TFormMain& Window);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes docs/window-long-name.png, docs/window-deep-folder.png, docs/window-unreadable.png,
-# docs/window-maximised.png and docs/window-dark.png on the offscreen platform (a 1280 x 800
+# docs/window-maximised.png, docs/window-dark.png, docs/window-password-notice.png,
+# docs/window-failed-login.png and docs/dialogs/site-details-offered-again.png on the offscreen platform (a 1280 x 800
 # screen), with settings of its own. Not part of the test suite. Usage: tests/app/screenshot_window_states.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."

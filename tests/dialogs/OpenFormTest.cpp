@@ -3,6 +3,7 @@
 #include "AnonymousLogin.h"
 #include "ModalSteps.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -388,6 +389,13 @@ void OpenFormTest::keyboard()
         EditSite->setFocus();
         QTest::keyClick(EditSite, Qt::Key_Escape);
         QVERIFY(Dialog.isVisible());
+        // Alt+A reaches the Anon button from a field, and types nothing into it.
+        QApplication::setActiveWindow(&Dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+        QTest::keyClick(EditSite, Qt::Key_A, Qt::AltModifier);
+        // A mnemonic clicks its button as an animation, a moment later.
+        QTRY_COMPARE(Child<QLineEdit>(Dialog, "EditUser")->text(), QStringLiteral("anonymous"));
+        QCOMPARE(EditSite->text(), QStringLiteral("ftp.example.org"));
         Retype(EditSite, QStringLiteral("typed.example.org"));
         QTest::keyClick(EditSite, Qt::Key_Return);
     });
