@@ -42,9 +42,6 @@ double RoundedValue(double Value, const TUnitFormat& Format)
     return rounded == 0 ? 0.0 : rounded;
 }
 
-// The user's locale's decimal mark, as UTF-8.
-std::string LocaleDecimalMark() { return QLocale().decimalPoint().toStdString(); }
-
 // Value in the unit, fixed-point, with DecimalMark in place of the ".".
 std::string LocalValueText(double Value, const TUnitFormat& Format, const std::string& DecimalMark)
 {
@@ -119,9 +116,16 @@ double EntryValue(double Size, int32_t FileCount, const TSummaryOptions& Options
     return Size + FileCount * (Options.ClusterSize * 0.5);
 }
 
+std::string LocaleDecimalMark() { return QLocale().decimalPoint().toStdString(); }
+
 std::string ValueText(double Value, int Unit)
 {
-    return LocalValueText(Value, FormatFor(Unit), LocaleDecimalMark());
+    return ValueText(Value, Unit, LocaleDecimalMark());
+}
+
+std::string ValueText(double Value, int Unit, const std::string& DecimalMark)
+{
+    return LocalValueText(Value, FormatFor(Unit), DecimalMark);
 }
 
 double ShownValue(double Value, int Unit) { return RoundedValue(Value, FormatFor(Unit)); }

@@ -39,6 +39,10 @@ double EntryValue(double Size, int32_t FileCount, const TSummaryOptions& Options
 // Value (from EntryValue) as a line writes it in the unit: fixed-point, with the decimal mark
 // of the user's locale (the chart is given the number itself and never reads the text).
 std::string ValueText(double Value, int Unit);
+// The same with the decimal mark given: looking the locale up is slow for a folder's lines.
+std::string ValueText(double Value, int Unit, const std::string& DecimalMark);
+// The decimal mark of the user's locale, as UTF-8.
+std::string LocaleDecimalMark();
 // The same number as ValueText writes it, for the chart to take unread.
 double ShownValue(double Value, int Unit);
 

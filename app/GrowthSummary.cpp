@@ -45,8 +45,8 @@ public:
     // the label from there, so "1.2 GB" is held together by a no-break space.
     std::string Size(double Value) const
     {
-        if (Unit != kUnitGrowth) return ValueText(Value, Unit);
-        std::string text = HumanSizeText(Value);
+        if (Unit != kUnitGrowth) return ValueText(Value, Unit, DecimalMark);
+        std::string text = HumanSizeText(Value, DecimalMark);
         text.replace(text.find(' '), 1, kNoBreakSpace);
         return text;
     }
@@ -56,9 +56,7 @@ public:
         if (!Row.Compared) return NotReadWhole;
         if (Row.New) return NewText;
         if (Row.Gone)
-            return QCoreApplication::translate("GrowthSummary", "gone, was %1")
-                .arg(QString::fromStdString(TrimText(Size(Row.Then))))
-                .toStdString();
+            return GoneText.arg(QString::fromStdString(TrimText(Size(Row.Then)))).toStdString();
         const double growth = Row.Growth();
         const std::string amount = TrimText(Size(std::fabs(growth)));
         const bool loss = growth < 0 && (Unit == kUnitGrowth || ShownValue(-growth, Unit) != 0);
@@ -82,6 +80,9 @@ public:
 
 private:
     const int Unit;
+    // Looked up once for all the lines, as the translations below are.
+    const std::string DecimalMark = LocaleDecimalMark();
+    const QString GoneText = QCoreApplication::translate("GrowthSummary", "gone, was %1");
     const std::string NotReadWhole = Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole"));
     const std::string NewText = Tr(QT_TRANSLATE_NOOP("GrowthSummary", "new"));
 };
@@ -184,7 +185,9 @@ void AddFixedRows(std::vector<TRow>& Rows, const TFolderList& Now, const TFolder
 
 } // namespace
 
-std::string HumanSizeText(double Bytes)
+std::string HumanSizeText(double Bytes) { return HumanSizeText(Bytes, LocaleDecimalMark()); }
+
+std::string HumanSizeText(double Bytes, const std::string& DecimalMark)
 {
     constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
     constexpr double kStep = kKilobyte;
@@ -197,7 +200,7 @@ std::string HumanSizeText(double Bytes)
         ++unit;
     }
     std::string text = TrimText(FormatValueText(value, 1));
-    text.replace(text.find('.'), 1, QLocale().decimalPoint().toStdString());
+    text.replace(text.find('.'), 1, DecimalMark);
     return text + " " + kUnits[unit];
 }
 

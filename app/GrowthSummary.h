@@ -29,5 +29,7 @@ TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
 // The folder of the tree under OlderRoot at the place Shown has under its own root, or none.
 const TFolderList* SameFolderIn(const TFolderList& OlderRoot, const TFolderList& Shown);
 
-// Bytes as people read them, to one decimal from a kilobyte on: "512 B", "1.2 GB".
+// Bytes as people read them, to one decimal from a kilobyte on: "512 B", "1.2 GB"; with the
+// locale's decimal mark, or DecimalMark where given.
 std::string HumanSizeText(double Bytes);
+std::string HumanSizeText(double Bytes, const std::string& DecimalMark);

@@ -1,7 +1,9 @@
 // Times the main window showing one folder of many entries: the summary lines, the chart's
-// slices, the list filled and both painted. Not a test; bench/show_folder.sh runs it.
+// slices, the list filled and both painted; and the same folder compared with an earlier scan
+// of it. Not a test; bench/show_folder.sh runs it.
 //   bench_show_folder [ENTRIES] [RUNS]
 #include "FolderSummary.h"
+#include "GrowthSummary.h"
 #include "MainForm.h"
 #include "MemoryCredentialStore.h"
 #include "PieChart.h"
@@ -108,6 +110,22 @@ int main(int argc, char** argv)
         widget.setUpdatesEnabled(true);
     });
 
+    // An earlier scan of the folder: a third of the files of another size, every tenth not yet
+    // there, and as many others gone since.
+    auto older = std::make_unique<TFolderList>(nullptr, "/");
+    older->IsRoot = true;
+    for (int i = 0; i < entries; ++i) {
+        if (i % 10 == 0) continue;
+        const std::string name = "file-" + std::to_string(i) + ".jpg";
+        older->AddFile({name, TEntryKind::File, 1000 + (i * 7919) % 100000 + (i % 3 == 0) * 500});
+    }
+    for (int i = 0; i < entries / 10; ++i)
+        older->AddFile({"gone-" + std::to_string(i), TEntryKind::File, 4000});
+    const double growth = MedianMs(runs, [&] { SummarizeGrowth(folder, older.get(), {}); });
+    window.CompareWith(std::move(older), "then");
+    show();
+    const double compared = MedianMs(runs, show);
+
     std::printf("entries %d, median of %d runs\n", entries, runs);
     std::printf("  show folder (summary, chart, list, both painted):        %8.1f ms\n", shown);
     std::printf("    of which summary lines:                               %8.1f ms\n", summary);
@@ -119,5 +137,7 @@ int main(int argc, char** argv)
     std::printf("  chart slices loaded from copied lines, no list:          %8.1f ms\n", copied);
     std::printf("  the same with the list linked (its model reset):         %8.1f ms\n", withList);
     std::printf("  a QListWidget filled with the lines, as before the model: %7.1f ms\n", oldFill);
+    std::printf("  show folder compared with an earlier scan:               %8.1f ms\n", compared);
+    std::printf("    of which the comparison's lines (SummarizeGrowth):     %8.1f ms\n", growth);
     return 0;
 }
