@@ -8,6 +8,7 @@
 #include "MainForm.h"
 #include "MemoryCredentialStore.h"
 #include "SavedScan.h"
+#include "StringOverlapAlarm.h"
 #include "VersInfo.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ constexpr size_t kBranches = 10;
 
 class TGeneratedSite : public TFolderLister {
 public:
+    BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
     TListResult List(const std::string& Folder, const TEntryEvent& OnEntry) override
     {
         // "/" is folder 0; every other path ends in ".../data<i>/".
@@ -46,6 +48,7 @@ public:
         }
         return {};
     }
+    END_GCC12_STRING_OVERLAP_ALARM_OFF
     TListResult ListRecursive(const std::string&, const TTreeEvents&) override
     {
         return {"not offered"};
