@@ -67,26 +67,33 @@ std::unique_ptr<ServerProcess> StartPureFtpd(const std::string& root, const std:
     return std::make_unique<ServerProcess>(argv);
 }
 
+namespace {
+
+// A server run from its package unpacked by scripts/install-deps.sh, by its script in
+// tests/support with the unpacked folder and the site's root; nothing where it cannot run here.
+std::unique_ptr<ServerProcess> StartUnpacked(const std::string& package, const std::string& binary,
+                                             const std::string& script, const std::string& root,
+                                             const std::vector<std::string>& Arguments)
+{
+    const std::string unpacked = "/opt/orvanta-test-servers/" + package;
+    if (geteuid() != 0 || !fs::exists(unpacked + binary)) return nullptr;
+    std::vector<std::string> argv = {SystemPython(), SupportScript(script), unpacked, root};
+    argv.insert(argv.end(), Arguments.begin(), Arguments.end());
+    return std::make_unique<ServerProcess>(argv);
+}
+
+} // namespace
+
 std::unique_ptr<ServerProcess> StartVsftpd(const std::string& root,
                                            const std::vector<std::string>& TlsArguments)
 {
-    const std::string unpacked = "/opt/orvanta-test-servers/vsftpd";
-    if (geteuid() != 0 || !fs::exists(unpacked + "/usr/sbin/vsftpd")) return nullptr;
-    std::vector<std::string> argv = {SystemPython(), SupportScript("vsftpd_server.py"), unpacked,
-                                     root};
-    argv.insert(argv.end(), TlsArguments.begin(), TlsArguments.end());
-    return std::make_unique<ServerProcess>(argv);
+    return StartUnpacked("vsftpd", "/usr/sbin/vsftpd", "vsftpd_server.py", root, TlsArguments);
 }
 
 std::unique_ptr<ServerProcess> StartProftpd(const std::string& root,
                                             const std::vector<std::string>& Arguments)
 {
-    const std::string unpacked = "/opt/orvanta-test-servers/proftpd-core";
-    if (geteuid() != 0 || !fs::exists(unpacked + "/usr/sbin/proftpd")) return nullptr;
-    std::vector<std::string> argv = {SystemPython(), SupportScript("proftpd_server.py"), unpacked,
-                                     root};
-    argv.insert(argv.end(), Arguments.begin(), Arguments.end());
-    return std::make_unique<ServerProcess>(argv);
+    return StartUnpacked("proftpd-core", "/usr/sbin/proftpd", "proftpd_server.py", root, Arguments);
 }
 
 ScriptedServer::ScriptedServer(const std::string& scriptJson)
