@@ -3,9 +3,10 @@
 SFTP servers, on loopback and over a link with a real round-trip time, and measures its memory
 per entry.
 
-Usage: bench.py SCAN_BINARY [--quick] [--memory] [--sites small,medium] [--rtt 0,20]
-                [--servers pure-ftpd,pyftpdlib,...,sshd] [--runs N] [--slow-runs N]
-                [--out FILE] [--rows TEXT,TEXT] [--plain-names]
+Usage: bench.py SCAN_BINARY [--quick] [--memory] [--sites small,medium,dotfiles,...]
+                [--rtt 0,20] [--servers pure-ftpd,pyftpdlib,...,sshd] [--runs N]
+                [--slow-runs N] [--out FILE] [--rows TEXT,TEXT] [--plain-names]
+                [--second-binary LABEL=PATH]
 Run it through run.sh, which installs what it needs and builds orvanta-scan first.
 """
 import argparse
@@ -29,11 +30,17 @@ from servers import SERVERS, PureFtpd
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Sizes of the generated sites; depth up to 6 for all of them.
+# The generated sites: random ones of these sizes, depth up to 6, and the shapes of
+# site_shapes.py (hidden entries; 600 chains 25 deep; one folder of 5,000 subfolders; a hosting
+# account's web site of 75,000 files).
 SITES = {
     "small": dict(folders=200, files=2000, seed=1),
     "medium": dict(folders=2000, files=30000, seed=2),
     "memory": dict(folders=20000, files=200000, seed=3),
+    "dotfiles": dict(shape="dotfiles"),
+    "bushy": dict(shape="bushy"),
+    "wide": dict(shape="wide"),
+    "hosting": dict(shape="hosting"),
 }
 # A row whose first run takes longer than this is repeated only `slow_runs` times in all.
 SLOW_RUN_SECONDS = 20
@@ -61,7 +68,19 @@ def parse_arguments():
     parser.add_argument("--plain-names", action="store_true",
                         help="sites without the names that trip parsers: rclone 1.60 lists "
                         "vsftpd's folder \"-R\" without end")
+    parser.add_argument("--second-binary", metavar="LABEL=PATH",
+                        help="also time the defaults of this orvanta-scan, in a row labelled "
+                        "\"orvanta-scan LABEL (defaults)\", beside the first one's")
     args = parser.parse_args()
+    if args.second_binary:
+        label, _, path = args.second_binary.partition("=")
+        if not label or not path:
+            parser.error("--second-binary takes LABEL=PATH")
+        args.second_binary = (label, os.path.abspath(path))
+    unknown = set(args.sites.split(",")) - set(SITES)
+    if unknown:
+        parser.error("no such site: %s (the sites: %s)" % (", ".join(sorted(unknown)),
+                                                           ", ".join(SITES)))
     if args.quick:
         args.sites, args.runs, args.slow_runs = "small", 3, 1
     return args
@@ -92,18 +111,28 @@ def tool_version(argv, line=0):
         return "unknown"
 
 
-def machine_lines(scan_binary):
+def binary_line(name, binary):
+    """Names a binary with the commit of the work tree it was built in."""
+    revision = tool_version(["git", "-C", os.path.dirname(os.path.abspath(binary)), "describe",
+                             "--always", "--dirty"])
+    return "%s: %s (git %s)" % (name, binary, revision)
+
+
+def machine_lines(args):
     cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
                 if line.startswith("model name")), platform.processor())
     debian = open("/etc/debian_version").read().strip() if os.path.exists(
         "/etc/debian_version") else "?"
-    revision = tool_version(["git", "-C", HERE, "describe", "--always", "--dirty"])
+    second = ([binary_line("orvanta-scan " + args.second_binary[0], args.second_binary[1])]
+              if args.second_binary else [])
+    load = os.getloadavg()
     return [
         "date: %s" % datetime.datetime.now().astimezone().strftime("%Y-%m-%d %H:%M %Z"),
         "machine: %s, %d cores, %.0f GiB, Debian %s, Linux %s" % (
             cpu, os.cpu_count(), os.sysconf("SC_PHYS_PAGES") * os.sysconf("SC_PAGE_SIZE") / 2**30,
             debian, platform.release()),
-        "orvanta-scan: %s (git %s)" % (scan_binary, revision),
+        "load at the start (other jobs on the machine): %.2f %.2f %.2f" % load,
+        binary_line("orvanta-scan", args.scan_binary), *second,
         "tools: " + ", ".join(tool_version(["dpkg-query", "-W", "-f", "${Package} ${Version}",
                                             package])
                               for package in ("lftp", "rclone", "pure-ftpd",
@@ -113,14 +142,39 @@ def machine_lines(scan_binary):
 
 
 def make_site(workdir, name, odd_names=True):
+    """Makes the site and returns its folder and its totals as find counts them, which the
+    generator's own count must match."""
     site = SITES[name]
     root = os.path.join(workdir, "site-" + name)
-    argv = [network.PYTHON, os.path.join(HERE, "make_site.py"), root,
-            "--folders", str(site["folders"]), "--files", str(site["files"]),
-            "--seed", str(site["seed"])] + (["--odd-names"] if odd_names else [])
-    truth = json.loads(subprocess.run(argv, capture_output=True, text=True,
-                                      check=True).stdout)
+    argv = [network.PYTHON, os.path.join(HERE, "make_site.py"), root]
+    if "shape" in site:
+        argv += ["--shape", site["shape"]]
+    else:
+        argv += ["--folders", str(site["folders"]), "--files", str(site["files"]),
+                 "--seed", str(site["seed"])] + (["--odd-names"] if odd_names else [])
+    claimed = json.loads(subprocess.run(argv, capture_output=True, text=True,
+                                        check=True).stdout)
+    truth = counted_by_find(root)
+    if truth != claimed:
+        sys.exit("make_site.py counts %s, find %s: the generator is wrong" % (claimed, truth))
     return root, truth
+
+
+def counted_by_find(root):
+    """Bytes and number of the files below `root`, its folders and their deepest level: every
+    entry, those whose names begin with a dot too."""
+    listing = subprocess.run(["find", root, "-mindepth", "1", "-printf", r"%y %s %d\n"],
+                             capture_output=True, text=True, check=True).stdout
+    truth = {"bytes": 0, "files": 0, "folders": 0, "depth": 0}
+    for line in listing.splitlines():
+        kind, size, depth = line.split()
+        if kind == "d":
+            truth["folders"] += 1
+            truth["depth"] = max(truth["depth"], int(depth))
+        else:
+            truth["files"] += 1
+            truth["bytes"] += int(size)
+    return truth
 
 
 def measure(rows, link, truth, runs, slow_runs):
@@ -134,7 +188,7 @@ def measure(rows, link, truth, runs, slow_runs):
                 continue
             result = clients.run_once(row, link, truth, RUN_TIMEOUT_SECONDS)
             done.append(result)
-            if result.status not in ("ok", "wrong totals"):
+            if result.status not in report.TIMED:
                 wanted[id(row)] = len(done)  # a failure is not repeated
             elif row.check_only:
                 wanted[id(row)] = 1
@@ -157,11 +211,12 @@ def bench_speed(args, workdir, out, password):
                 defaults = {}  # each server's median of orvanta-scan's defaults
                 for server_name in args.servers.split(","):
                     with SERVERS[server_name](root, link, workdir, password) as server:
-                        rows = clients.make_rows(args.scan_binary, server, home)
+                        rows = clients.make_rows(args.scan_binary, server, home,
+                                                 second=args.second_binary)
                         if args.rows:
                             wanted = args.rows.split(",")
-                            rows = [r for r in rows
-                                    if r.reference or any(w in r.label for w in wanted)]
+                            rows = [r for r in rows if r.reference or r.second_binary
+                                    or any(w in r.label for w in wanted)]
                         stats = measure(rows, link, truth, args.runs, args.slow_runs)
                     where = ("loopback, RTT 0" if not rtt else "RTT %d ms (TCP connect %.1f ms)"
                              % (rtt, server.connect_ms))
@@ -248,7 +303,7 @@ def main():
     password = secrets.token_urlsafe(18)
     started = time.monotonic()
     try:
-        for line in machine_lines(args.scan_binary):
+        for line in machine_lines(args):
             out(line)
         if needs_link:
             out("latency: server and clients in two network namespaces of this run, linked "

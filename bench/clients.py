@@ -11,6 +11,10 @@ from dataclasses import dataclass
 
 # orvanta-scan ends with this status when it does not know an option given to it.
 EXIT_USAGE = 2
+# ... and with this one when some folder could not be read whole; a folder whose listing the
+# server cut short is named on standard error in a line of its own.
+EXIT_UNREADABLE = 3
+CUT_LINE = re.compile(r"^The server cut the listing of (.*) short: ", re.M)
 
 
 @dataclass
@@ -22,6 +26,7 @@ class Row:
     connections: int = 0
     ours: bool = False
     reference: bool = False  # the row the others are compared with: orvanta-scan's defaults
+    second_binary: bool = False  # the defaults of the binary compared with (--second-binary)
     per_folder: bool = False  # orvanta-scan listing one folder per command
     option_row: bool = False  # exits with EXIT_USAGE while its options are not built yet
     check_only: bool = False  # run once to check a total the timed row cannot give
@@ -30,7 +35,9 @@ class Row:
 
 @dataclass
 class Result:
-    status: str  # "ok", "wrong totals", "failed", "timed out" or "unsupported"
+    # "ok", "cut, marked" (short of the truth, with every cut folder named), "wrong totals",
+    # "failed", "timed out" or "unsupported"
+    status: str
     seconds: float = 0.0
     peak_kb: int = 0
     totals: tuple = None
@@ -60,16 +67,25 @@ def parse_rclone(stdout):
     return (int(match[2]), int(match[1])) if match else None
 
 
-def make_rows(scan_binary, server, home, connections=(1, 4, 8)):
-    """Every row timed against one server. `home` is a private HOME for the tools' own files."""
+def make_rows(scan_binary, server, home, connections=(1, 4, 8), second=None):
+    """Every row timed against one server. `home` is a private HOME for the tools' own files;
+    `second`, a (label, binary) pair, adds a row of that binary's defaults."""
     # No ssh agent: every SSH client logs in with the run's key alone.
     base_env = {name: value for name, value in os.environ.items() if name != "SSH_AUTH_SOCK"}
     base_env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                     XDG_DATA_HOME=os.path.join(home, ".local/share"),
                     XDG_CACHE_HOME=os.path.join(home, ".cache"), LC_ALL="C.UTF-8")
     if server.scheme == "sftp":
-        return sftp_rows(scan_binary, server, home, base_env, connections)
-    return ftp_rows(scan_binary, server, home, base_env, connections)
+        rows = sftp_rows(scan_binary, server, home, base_env, connections)
+    else:
+        rows = ftp_rows(scan_binary, server, home, base_env, connections)
+    if second:
+        label, binary = second
+        defaults = rows[0]
+        rows.insert(1, Row("orvanta-scan %s (defaults)" % label,
+                           [binary] + defaults.argv[1:], defaults.env, parse_orvanta, ours=True,
+                           second_binary=True, mode=defaults.mode))
+    return rows
 
 
 def ftp_rows(scan_binary, server, home, base_env, connections):
@@ -114,6 +130,8 @@ def ftp_rows(scan_binary, server, home, base_env, connections):
     lftp = ["lftp", "--norc", "-u", user, "--env-password", "-e"]
     lftp_env = dict(base_env, LFTP_PASSWORD=password)
     settings = "set net:max-retries 2; set net:timeout 60; "
+    if server.hides_dot_files:
+        settings += "set ftp:list-options -a; "
     if server.tls:
         settings += ("set ftp:ssl-force true; set ftp:ssl-protect-data true; "
                      "set ssl:verify-certificate no; ")
@@ -128,6 +146,8 @@ def ftp_rows(scan_binary, server, home, base_env, connections):
     rclone_env = dict(base_env, RCLONE_CONFIG=os.path.join(home, "rclone.conf"),
                       RCLONE_FTP_HOST=server.host, RCLONE_FTP_PORT=str(server.port),
                       RCLONE_FTP_USER=user, RCLONE_FTP_PASS=obscured)
+    if server.hides_dot_files:
+        rclone_env.update(RCLONE_FTP_FORCE_LIST_HIDDEN="true")
     if server.tls:
         rclone_env.update(RCLONE_FTP_NO_CHECK_CERTIFICATE="true", **{
             "RCLONE_FTP_TLS" if server.scheme == "ftps" else "RCLONE_FTP_EXPLICIT_TLS": "true"})
@@ -207,12 +227,18 @@ def run_once(row, network, truth, timeout):
     if row.option_row and process.returncode == EXIT_USAGE and stderr.startswith("usage:"):
         return Result("unsupported")
     last_error = (stderr.strip().splitlines() or [""])[-1]
-    if process.returncode != 0:
+    cut = (CUT_LINE.findall(stderr) if process.returncode == EXIT_UNREADABLE and row.ours
+           and "could not be read" not in stderr else [])
+    if process.returncode != 0 and not cut:
         return Result("failed", seconds, peak_kb,
                       detail="exit %d: %s" % (process.returncode, last_error))
     totals = row.parse(stdout)
     expected = (truth["bytes"], truth["files"])
+    if cut and totals and all(got <= want for got, want in zip(totals, expected)):
+        return Result("cut, marked", seconds, peak_kb, totals, "%d folder%s named, first %s" % (
+            len(cut), "" if len(cut) == 1 else "s", cut[0]))
     if not totals or any(got is not None and got != want for got, want in zip(totals, expected)):
         return Result("wrong totals", seconds, peak_kb, totals,
-                      "got %s, expected %s" % (totals, expected))
+                      "got %s, expected %s%s" % (totals, expected,
+                                                ", exit %d" % process.returncode if cut else ""))
     return Result("ok", seconds, peak_kb, totals)

@@ -2,14 +2,19 @@
 """Generates a deterministic synthetic FTP site of sparse files (it costs no disk).
 
 Usage: make_site.py ROOT --folders N --files M [--seed S] [--depth D] [--odd-names]
-Prints the true totals as JSON: {"bytes": ..., "files": ..., "folders": ...}.
+       make_site.py ROOT --shape NAME [--seed S]
+Prints the true totals as JSON: {"bytes": ..., "files": ..., "folders": ..., "depth": ...},
+counted as find counts them: every entry below ROOT, those whose names begin with a dot too.
 --odd-names adds a few names that trip listing parsers and command builders (a folder named
 like an option, runs of blanks, non-ASCII letters, an empty folder) on top of the rest.
+--shape makes one of the trees of site_shapes.py instead of the random one.
 """
 import argparse
 import json
 import os
 import random
+
+import site_shapes
 
 # Created after the rest, so that a site made without them is unchanged.
 ODD_FOLDERS = ["-R", "-R/-la", "two  blanks", "caf\u00e9 \u00fcber", "empty folder"]
@@ -20,12 +25,18 @@ ODD_FILES = [("-R/-rf", 1234), ("-R/-la/total 0", 77), ("two  blanks/ leading bl
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
-    parser.add_argument("--folders", type=int, required=True)
-    parser.add_argument("--files", type=int, required=True)
+    parser.add_argument("--folders", type=int)
+    parser.add_argument("--files", type=int)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--depth", type=int, default=6)
     parser.add_argument("--odd-names", action="store_true")
+    parser.add_argument("--shape", choices=sorted(site_shapes.SHAPES))
     args = parser.parse_args()
+    if args.shape:
+        print(json.dumps(site_shapes.make(args.shape, args.root, random.Random(args.seed))))
+        return
+    if args.folders is None or args.files is None:
+        parser.error("the random site needs --folders and --files")
 
     rng = random.Random(args.seed)
     os.makedirs(args.root, exist_ok=True)

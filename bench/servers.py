@@ -1,8 +1,9 @@
 """The servers the benchmark measures against, each run as a foreground process of the
-benchmark's own: pure-ftpd and proftpd (answer a recursive listing, LIST -R), vsftpd and
-pyftpdlib (do not; both answer "STAT ." with the folder's listing), pyftpdlib without STAT
-(a server that offers neither), pure-ftpd and vsftpd again with TLS required on the control
-and data connections (FTPS), and OpenSSH's sshd (SFTP, and a shell that can run find).
+benchmark's own: pure-ftpd (with its listing limits raised, and as shipped) and proftpd
+(answer a recursive listing, LIST -R), vsftpd and pyftpdlib (do not; both answer "STAT ."
+with the folder's listing), pyftpdlib without STAT (a server that offers neither), pure-ftpd
+and vsftpd again with TLS required on the control and data connections (FTPS), and OpenSSH's
+sshd (SFTP, and a shell that can run find).
 
 pure-ftpd and pyftpdlib accept one login, BENCH_USER with a password made for the run; it
 reaches the servers and the clients through files and environment variables only, never a
@@ -28,8 +29,9 @@ SSH_USER = "orvanta-bench"
 UNPACKED = "/opt/orvanta-test-servers"
 # The site is served as this unprivileged user; pure-ftpd refuses to serve as root.
 SERVE_UID = SERVE_GID = 65534
-# pure-ftpd cuts a recursive listing short at 2,000 files and depth 5 by default; the sites
-# here are larger, and a cut-short listing would not be the server's real answer.
+# pure-ftpd cuts a listing short at a number of lines and a recursive one at depth 5 by
+# default; pure-ftpd and its TLS twin raise both so that they send the whole tree, and
+# pure-ftpd-stock keeps the limits as shipped.
 PURE_RECURSION_LIMIT = "10000000:64"
 # sshd drops some of the logins that are still being negotiated once 10 are (MaxStartups
 # 10:30:100), a guard against floods; a client opening 8 or 16 connections at once over a link
@@ -74,6 +76,7 @@ class Server:
     anonymous = False  # logs in as "anonymous" instead of BENCH_USER
     plain_twin = None  # for an FTPS server: the name of the same server without TLS
     rclone_tls13 = True  # rclone may offer TLS 1.3 (see Vsftpd)
+    hides_dot_files = False  # lists names beginning with a dot only to "LIST -a" (see Vsftpd)
     trust = None  # the fingerprint orvanta-scan is told to accept (--trust), once started
 
     def __init__(self, root, network, workdir, password):
@@ -142,6 +145,7 @@ class Server:
 class PureFtpd(Server):
     name = "pure-ftpd"
     recursive = True
+    limits = ["--limitrecursion", PURE_RECURSION_LIMIT]
 
     def launch(self):
         passwd = os.path.join(self.workdir, "pureftpd.passwd")
@@ -161,9 +165,17 @@ class PureFtpd(Server):
                  "--pidfile", os.path.join(self.workdir, "pure-ftpd.pid"),
                  "--login", "puredb:" + database, "--noanonymous", "--chrooteveryone",
                  "--dontresolve", "--syslogfacility", "none",
-                 "--limitrecursion", PURE_RECURSION_LIMIT, "--maxclientsnumber", "64"]
+                 "--maxclientsnumber", "64"] + self.limits
                 + (["--tls", "3", "--certfile", self.certificate] if self.tls else [])),
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+
+class PureFtpdStock(PureFtpd):
+    """pure-ftpd with the listing limits it is shipped with: a listing cut short after its
+    number of lines, LIST -R after five levels."""
+
+    name = "pure-ftpd-stock"
+    limits = []
 
 
 class PyFtpd(Server):
@@ -191,6 +203,9 @@ class Vsftpd(Server):
 
     name = "vsftpd"
     anonymous = True
+    # Its stock force_dot_files=NO hides them from LIST and STAT without -a, and it has no MLSD:
+    # lftp and rclone are told to ask with -a, as a user who wants the whole size would.
+    hides_dot_files = True
     # Over TLS 1.3, vsftpd refuses rclone 1.60's data connections ("remote error: tls: illegal
     # parameter") and rclone gives up; rclone's own --ftp-disable-tls13 is its answer for such
     # servers.
@@ -385,5 +400,5 @@ def account_processes(uid):
     return found
 
 
-SERVERS = {cls.name: cls for cls in (PureFtpd, PyFtpd, Vsftpd, Proftpd, PyFtpdWithoutStat,
+SERVERS = {cls.name: cls for cls in (PureFtpd, PureFtpdStock, PyFtpd, Vsftpd, Proftpd, PyFtpdWithoutStat,
                                      PureFtpdTls, VsftpdTls, VsftpdImplicitTls, Sshd)}
