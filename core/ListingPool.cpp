@@ -279,8 +279,9 @@ std::set<std::string> SectionsNeverListed(const TTreeListing::TSections& Section
 } // namespace
 
 // The tree from one "LIST -R", where its first section equals the plain listing. A folder whose
-// section is missing or in doubt (the last one of an answer the server cut short, or one below
-// the depth where it stopped) is listed on its own instead, with everything below it.
+// section is missing or in doubt (the last to take an entry in an answer the server cut short,
+// or one below the depth where it stopped) is listed on its own instead, with everything below
+// it.
 std::optional<TListingPool::TTreeAnswer> TListingPool::ListRecursive(TFolderLister& Lister,
                                                                      const std::string& StartPath,
                                                                      const TPendingList& Plain)
@@ -300,7 +301,7 @@ std::optional<TListingPool::TTreeAnswer> TListingPool::ListRecursive(TFolderList
     const auto top = parsed->find(StartPath);
     if (top == parsed->end() || !SameEntries(top->second.Entries, Plain)) return std::nullopt;
     std::set<std::string> doubtful = SectionsNeverListed(*parsed);
-    if (!result.CutShort.empty()) doubtful.insert(tree.LastFolder());
+    if (!result.CutShort.empty()) doubtful.insert(tree.LastFilled());
     if (doubtful.count(StartPath)) return std::nullopt;
 
     // Marks the sections the walk reaches. A listing names each folder once (its repeats left

@@ -12,14 +12,17 @@ TFolderLister::TTreeEvents TTreeListing::Events()
                     Broken = true;
                     return;
                 }
-                Last = StartPath + below;
-                Current = &Sections[Last].Entries;
+                const auto section = Sections.find(StartPath + below);
+                CurrentPath = &section->first;
+                Current = &section->second.Entries;
             },
             [this](const TEntry& entry) {
-                if (!Current)
+                if (!Current) {
                     Broken = true;
-                else if (!Broken)
+                } else if (!Broken) {
                     Current->Add(entry);
+                    if (Filled != *CurrentPath) Filled = *CurrentPath;
+                }
             },
             [this] {
                 if (Current) ++Current->UnreadLines;

@@ -24,13 +24,15 @@ public:
     // below it); nothing when the answer does not have that layout: entries before the
     // first folder, the start folder not first, or a folder named twice.
     std::optional<TSections> Finish();
-    // The full path of the folder whose section came last: the one a cut answer ended in.
-    const std::string& LastFolder() const { return Last; }
+    // The full path of the folder whose section took the last entry: the one a cut answer was
+    // cut in. (A server that cuts its answer may go on naming folders with empty sections.)
+    const std::string& LastFilled() const { return Filled; }
 
 private:
     const std::string StartPath;
     TSections Sections;
-    std::string Last;
+    const std::string* CurrentPath = nullptr;
+    std::string Filled;
     TPendingList* Current = nullptr;
     bool Broken = false;
 };

@@ -660,6 +660,39 @@ TEST(ScriptedServer, AFastModeThatLosesEntriesLaterIsCaughtAndNotBelieved)
     EXPECT_EQ(TreeText(run.root), "/a=10/1[..=0/0 y=10/1] x=1/1");
 }
 
+// A server that cuts its recursive answer at a count of lines goes on naming the folders it had
+// found with empty sections: the section it was cut in is the last that took an entry, not
+// the last named, and both are listed again on their own. (Thirty whole sections before them
+// keep the check of a sample from finding the cut.)
+TEST(ScriptedServer, ARecursiveAnswerCutShortIsCompletedFolderByFolder)
+{
+    const std::string self =
+        R"("drwxr-xr-x 3 o g 0 Jan 1 2000 .", "drwxr-xr-x 3 o g 0 Jan 1 2000 ..")";
+    std::string top = R"("drwxr-xr-x 3 o g 0 Jan 1 2000 a")";
+    std::string folders = R"("/a/": {"lines": [)" + FolderLine("b") + ", " + FileLine("y", 10) +
+                          R"(]}, "/a/b/": {"lines": [)" + FileLine("z", 100) + "]}";
+    std::string sections;
+    for (int i = 10; i < 40; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        top += ", " + FolderLine(name);
+        folders += ", \"/" + name + "/\": {\"lines\": [" + FileLine("g", 1) + "]}";
+        sections += R"(, "", "./)" + name + R"(:", )" + self + ", " + FileLine("g", 1);
+    }
+    ScriptedServer server(R"({"folders": {"/": {"lines": [)" + top + "]}, " + folders +
+                          R"(}, "recursive": [)" + self + ", " + top + sections +
+                          R"(, "", "./a:", )" + self + R"(, "", "./a/b:"], )" +
+                          R"("recursive_done": "226 Output truncated to 99 matches"})");
+    ScanRun run(server.Site());
+    run.options.Connections = 4;
+    run.options.RecursiveListing = true;
+    run.Scan();
+    EXPECT_EQ(run.root.Total, 140);
+    EXPECT_NE(TreeText(run.root).find("/a=110/2[..=0/0 /b=100/1[..=0/0 z=100/1] y=10/1]"),
+              std::string::npos)
+        << TreeText(run.root);
+    EXPECT_EQ(InvariantViolation(run.root), "");
+}
+
 TEST(ScriptedServer, ALoopOfFoldersEndsAtTheDepthBound)
 {
     ScriptedServer server(R"({"every_folder": {"lines": [

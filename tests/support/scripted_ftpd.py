@@ -34,7 +34,8 @@ The script (all keys optional):
   recursive     the answer to "LIST -R" in any folder: a list of lines, or "plain" to answer
                 "LIST" with any option by the folder's own listing (a server that ignores
                 options); without it, or for any other option, "LIST" with an option is
-                refused with "501 Options not supported"
+                refused with "501 Options not supported"; "recursive_done" closes it
+                with another reply than "226 Listing sent"
   every_folder  {"lines": [...], "depth": N}: the listing of every folder the script does not
                 name above N levels below "/" (at any depth without "depth"); folders N levels
                 down are empty: for sites that repeat, or loop without end
@@ -240,7 +241,9 @@ class Session(socketserver.StreamRequestHandler):
                     self.reply("227 Entering Passive Mode (%s,%d,%d)" % (host, port // 256, port % 256))
             elif verb == "LIST" and arg and script.get("recursive") != "plain":
                 if arg == "-R" and "recursive" in script:
-                    self.list_folder({"lines": script["recursive"]}, passive)
+                    self.list_folder({"lines": script["recursive"],
+                                      "done": script.get("recursive_done", "226 Listing sent")},
+                                     passive)
                 else:
                     self.reply("501 Options not supported")
             elif verb == "LIST":
