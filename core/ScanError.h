@@ -41,6 +41,19 @@ inline constexpr const char* kConnectionFailedText = "Connection Failed";
 inline constexpr const char* kHostLookupFailedText = "Host Lookup Failed";
 inline constexpr const char* kConnectionClosedText = "The server closed the connection";
 
+// A connection that could not be made, with where and why, as curl says it: "Connection Failed:
+// could not connect to ftp.example.org port 21 (192.0.2.7): Connection refused". The address
+// and the reason are left out where unknown.
+inline std::string ConnectionFailedText(const std::string& Host, long Port,
+                                        const std::string& Address, const std::string& Reason)
+{
+    std::string text = std::string(kConnectionFailedText) + ": could not connect to " + Host +
+                       " port " + std::to_string(Port);
+    if (!Address.empty() && Address != Host) text += " (" + Address + ")";
+    if (!Reason.empty()) text += ": " + Reason;
+    return text;
+}
+
 // A wait's bound as it ends a message: " (60 s)".
 inline std::string SecondsText(long seconds) { return " (" + std::to_string(seconds) + " s)"; }
 

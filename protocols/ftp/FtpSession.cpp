@@ -7,6 +7,7 @@
 #include "FtpReplies.h"
 #include "SiteUrl.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -48,6 +49,8 @@ TFtpSession::TFtpSession(TFtpLogin loginIn, TScanTimeouts timeouts, const std::a
     }
     BaseUrl = (Login.Protocol == TSiteProtocol::Ftps ? "ftps://" : "ftp://") + host + ":" +
               std::to_string(port) + "/";
+    ConnectHost = Login.Proxy.empty() ? site.Host : Login.Proxy;
+    ConnectPort = port;
 }
 
 size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
@@ -184,8 +187,14 @@ void TFtpSession::FailDirect(CURLcode code, long response) const
         throw EFtpError(kHostLookupFailedText);
     case CURLE_ABORTED_BY_CALLBACK:
         throw EFtpError(kScanAbortedText);
-    case CURLE_COULDNT_CONNECT:
-        throw EFtpError(kConnectionFailedText);
+    case CURLE_COULDNT_CONNECT: {
+        char* address = nullptr;
+        long failure = 0;
+        curl_easy_getinfo(Curl.get(), CURLINFO_PRIMARY_IP, &address);
+        curl_easy_getinfo(Curl.get(), CURLINFO_OS_ERRNO, &failure);
+        throw EFtpError(ConnectionFailedText(ConnectHost, ConnectPort, address ? address : "",
+                                             failure ? std::strerror(int(failure)) : ""));
+    }
     case CURLE_LOGIN_DENIED:
     case CURLE_REMOTE_ACCESS_DENIED:
         if (!LastReply.empty()) throw EFtpError(LastReply);

@@ -48,6 +48,8 @@ private:
     TFtpLogin Login;
     long ConnectTimeout;
     std::string BaseUrl;
+    std::string ConnectHost; // where the connection goes, the proxy or the site, as written
+    long ConnectPort = 0;
     std::string CurlUser;
     TCertificateCheck Certificate;
     SSL* ControlTls = nullptr; // curl's, found while it logs in

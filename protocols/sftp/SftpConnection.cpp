@@ -57,7 +57,9 @@ int ConnectTo(const addrinfo& address, std::chrono::steady_clock::time_point dea
         errno = error;
     }
     if (result != 0) {
+        const int failure = errno == EINPROGRESS ? ETIMEDOUT : errno; // the bound, not a refusal
         close(socket);
+        errno = failure;
         return -1;
     }
     fcntl(socket, F_SETFL, flags); // libssh expects a blocking socket
@@ -77,6 +79,8 @@ int ConnectSocket(const std::string& host, int port, long seconds, const std::at
         throw ESftpError(std::string(kHostLookupFailedText) + ": " + host);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     int socket = -1;
+    int failure = 0;
+    char tried[INET6_ADDRSTRLEN] = "";
     for (const addrinfo* address = found; address && socket < 0; address = address->ai_next) {
         try {
             socket = ConnectTo(*address, deadline, stop);
@@ -84,9 +88,14 @@ int ConnectSocket(const std::string& host, int port, long seconds, const std::at
             freeaddrinfo(found);
             throw;
         }
+        failure = errno;
+        getnameinfo(address->ai_addr, address->ai_addrlen, tried, sizeof tried, nullptr, 0,
+                    NI_NUMERICHOST);
     }
     freeaddrinfo(found);
-    if (socket < 0) throw ESftpError(std::string(kConnectionFailedText) + ": " + host);
+    if (socket < 0)
+        throw ESftpError(
+            ConnectionFailedText(host, port, tried, failure ? std::strerror(failure) : ""));
     return socket;
 }
 

@@ -495,7 +495,9 @@ TEST(ScriptedServer, ConnectionRefused)
         port = std::stoi(server.Site().substr(server.Site().find(':') + 1));
     }
     ScanRun run("127.0.0.1:" + std::to_string(port));
-    EXPECT_EQ(ScanError(run), "Connection Failed");
+    // Where, and why, as curl says it.
+    EXPECT_EQ(ScanError(run), "Connection Failed: could not connect to 127.0.0.1 port " +
+                                  std::to_string(port) + ": Connection refused");
 }
 
 // A server cannot make the client hold a reply of any length.
