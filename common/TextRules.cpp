@@ -216,6 +216,14 @@ bool SameLetters(std::string_view a, std::string_view b)
     });
 }
 
+std::string AsciiLower(std::string_view s)
+{
+    std::string lower(s);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
 std::string_view DropFieldsKeepingBlanks(std::string_view s, int count)
 {
     for (int i = 0; i < count; ++i) {

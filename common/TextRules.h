@@ -20,6 +20,8 @@ std::string TrimText(std::string_view s);
 // True when A and B differ at most in the letter case of ASCII letters: how schemes and host
 // names compare.
 bool SameLetters(std::string_view a, std::string_view b);
+// S with its ASCII letters in lower case, for finding words in a server's reply.
+std::string AsciiLower(std::string_view s);
 
 // Splits a text into items: runs of characters 1..32 separate items, as does one comma
 // (two commas enclose an empty item), a double-quoted item may hold blanks and commas

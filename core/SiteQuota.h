@@ -2,7 +2,9 @@
 // is free, each where its source gives it, and the source that said so.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,4 +20,13 @@ struct TSiteQuota {
         if (!Used || !Limit || *Limit <= 0) return std::nullopt;
         return 100.0 * static_cast<double>(*Used) / static_cast<double>(*Limit);
     }
+};
+
+// The question of the account's space, shared by the connections of one scan: who hears the
+// answer, and whether one of them has asked yet, since the question goes out once a scan.
+struct TQuotaQuestion {
+    std::function<void(const TSiteQuota&)> Tell;
+    std::atomic<bool> Asked{false};
+    // True for the one caller that is to ask: someone listens, and nobody has asked before.
+    bool Claim() { return Tell && !Asked.exchange(true); }
 };

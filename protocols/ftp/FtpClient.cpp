@@ -105,7 +105,7 @@ TListerFactory FtpListerFactory(TFtpLogin Login, TScanTimeouts Timeouts, bool St
                                 std::function<void(const TSiteQuota&)> OnQuota)
 {
     auto traits = std::make_shared<TServerTraits>(StatListing);
-    traits->OnQuota = std::move(OnQuota);
+    traits->Quota.Tell = std::move(OnQuota);
     return [Login = std::move(Login), Timeouts, StatListing, &Abort, traits] {
         return std::make_unique<TFtpClient>(Login, Timeouts, &Abort, StatListing, traits);
     };

@@ -50,9 +50,7 @@ int MonthNumber(std::string_view token)
     static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                                    "jul", "aug", "sep", "oct", "nov", "dec"};
     if (token.size() != 3) return 0;
-    std::string lower(token);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = AsciiLower(token);
     const auto found = std::find(std::begin(kMonths), std::end(kMonths), lower);
     return found == std::end(kMonths) ? 0 : int(found - std::begin(kMonths)) + 1;
 }

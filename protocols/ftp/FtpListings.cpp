@@ -8,10 +8,10 @@
 #include "FtpListingParser.h"
 #include "FtpQuota.h"
 #include "PendingList.h"
+#include "TextRules.h"
 #include "WalkRule.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <tuple>
 #include <type_traits>
@@ -57,10 +57,7 @@ bool SameEntries(const std::vector<std::string>& a, const std::vector<std::strin
 // to 10000 matches").
 bool SaysCutShort(const TFtpReply& reply)
 {
-    std::string text = reply.Line;
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text.find("truncated") != std::string::npos;
+    return AsciiLower(reply.Line).find("truncated") != std::string::npos;
 }
 
 // Every command here is answered by success (2xx) or a refusal (4xx, 5xx); Also lets more
@@ -80,9 +77,7 @@ bool SaysEmpty(const TFtpReply& reply)
 {
     if (reply.Code == 450) return true;
     if (reply.Code != 550) return false;
-    std::string text = reply.Line;
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string text = AsciiLower(reply.Line);
     for (const char* empty : {"no files", "no such file", "not found", "empty"})
         if (text.find(empty) != std::string::npos) return true;
     return false;
@@ -246,8 +241,7 @@ TListResult TFtpListings::Exchange(const char* command, const std::string& folde
                                    const TLineEvent& onLine, const std::string* next)
 {
     // Commands sent ahead of their turn have their answers on the way: nothing is dropped.
-    const bool askQuota =
-        Prepared != folder && Traits->OnQuota && !Traits->QuotaAsked.exchange(true);
+    const bool askQuota = Prepared != folder && Traits->Quota.Claim();
     if (Prepared != folder) {
         Control.StartBatch();
         Control.Send((askQuota ? "SITE QUOTA\r\nAVBL\r\n" : "") + ListingCommands(folder));
@@ -376,7 +370,7 @@ void TFtpListings::ReadQuotaAnswers()
     if (available.Code == 421) throw EFtpError(available.Line); // the server is closing
     std::optional<TSiteQuota> quota = code ? ReadSiteQuota(lines) : std::nullopt;
     if (!quota) quota = ReadAvailable(available.Code, available.Line);
-    if (quota) Traits->OnQuota(*quota);
+    if (quota) Traits->Quota.Tell(*quota);
 }
 
 // Lists folder with Command ("STAT ." or "STAT -a .") on the control connection: the listing's

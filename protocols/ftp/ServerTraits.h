@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <functional>
 #include <limits>
 
 struct TServerTraits {
@@ -27,6 +26,5 @@ struct TServerTraits {
     std::atomic<int> Pipelining{Untried};
     std::atomic<bool> LetIn{false}; // a login of the scan has succeeded
     // Told what the server says of the account's space; asked once, by the first listing.
-    std::function<void(const TSiteQuota&)> OnQuota;
-    std::atomic<bool> QuotaAsked{false};
+    TQuotaQuestion Quota;
 };

@@ -62,8 +62,8 @@ std::string FindComplaint(const std::string& complaint, int status)
 } // namespace
 
 TSftpLister::TSftpLister(TSftpLogin Login, TScanTimeouts Timeouts, const std::atomic<bool>* Stop,
-                         std::shared_ptr<TSftpScanShare> Share)
-    : Login(std::move(Login)), Timeouts(Timeouts), Stop(Stop), Share(std::move(Share))
+                         std::shared_ptr<TQuotaQuestion> Quota)
+    : Login(std::move(Login)), Timeouts(Timeouts), Stop(Stop), Quota(std::move(Quota))
 {
 }
 
@@ -91,14 +91,14 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
     TSftpBound bound(link.Watch(), Timeouts.Reply);
     constexpr std::string_view kSpaceExtension = "statvfs@openssh.com";
     std::optional<uint32_t> spaceAsked;
-    if (Share && Share->OnQuota && link.Offers(kSpaceExtension) && !Share->Asked.exchange(true))
+    if (Quota && link.Offers(kSpaceExtension) && Quota->Claim())
         spaceAsked = link.Send(kSftpExtended, SftpString(kSpaceExtension) + SftpString(Folder));
     const uint32_t openId = link.Send(kSftpOpenDir, SftpString(Folder));
     if (spaceAsked) {
         const TSftpReply space = link.Receive(*spaceAsked);
         if (space.Type == kSftpExtendedReply)
             if (const std::optional<TSiteQuota> told = ReadFileSystemSpace(space.Body))
-                Share->OnQuota(*told);
+                Quota->Tell(*told);
     }
     const TSftpReply opened = link.Receive(openId);
     if (opened.Type != kSftpHandle) return {Refusal(link, opened)};
@@ -222,9 +222,9 @@ TListerFactory SftpListerFactory(TSftpLogin Login, TScanTimeouts Timeouts,
                                  const std::atomic<bool>& Stop,
                                  std::function<void(const TSiteQuota&)> OnQuota)
 {
-    auto share = std::make_shared<TSftpScanShare>();
-    share->OnQuota = std::move(OnQuota);
-    return [Login = std::move(Login), Timeouts, &Stop, share]() -> std::unique_ptr<TFolderLister> {
-        return std::make_unique<TSftpLister>(Login, Timeouts, &Stop, share);
+    auto quota = std::make_shared<TQuotaQuestion>();
+    quota->Tell = std::move(OnQuota);
+    return [Login = std::move(Login), Timeouts, &Stop, quota]() -> std::unique_ptr<TFolderLister> {
+        return std::make_unique<TSftpLister>(Login, Timeouts, &Stop, quota);
     };
 }

@@ -16,20 +16,13 @@
 
 class TSftpConnection;
 
-// What the SFTP listers of one scan share: who hears of the file system's space, and whether a
-// lister has asked for it yet (once a scan).
-struct TSftpScanShare {
-    std::function<void(const TSiteQuota&)> OnQuota;
-    std::atomic<bool> Asked{false};
-};
-
 class TSftpLister : public TFolderLister {
 public:
-    // Connects at the first listing. Stop, when given, cuts every wait short. With Share, the
+    // Connects at the first listing. Stop, when given, cuts every wait short. With Quota, the
     // scan's first listing also asks the server for its file system's space
     // ("statvfs@openssh.com", where offered), in the same round trip.
     TSftpLister(TSftpLogin Login, TScanTimeouts Timeouts, const std::atomic<bool>* Stop,
-                std::shared_ptr<TSftpScanShare> Share = nullptr);
+                std::shared_ptr<TQuotaQuestion> Quota = nullptr);
     ~TSftpLister() override;
     TSftpLister(const TSftpLister&) = delete;
     TSftpLister& operator=(const TSftpLister&) = delete;
@@ -51,7 +44,7 @@ private:
     const TSftpLogin Login;
     const TScanTimeouts Timeouts;
     const std::atomic<bool>* const Stop;
-    const std::shared_ptr<TSftpScanShare> Share;
+    const std::shared_ptr<TQuotaQuestion> Quota;
     std::unique_ptr<TSftpConnection> Link;
     bool EverLoggedIn = false;
 };
