@@ -102,8 +102,10 @@ std::string HumanSize(double bytes)
     return std::string(text, end + 1);
 }
 
-// "Quota: 2.9K of 10M used (0.0%), from SITE QUOTA"; as much of it as the source tells.
-static void PrintQuota(std::ostream& out, const TSiteQuota& quota, bool human)
+namespace {
+
+// "Quota: 3.0K of 10M used (0.0%), 10M free, from SITE QUOTA"; as much as the source tells.
+void PrintQuota(std::ostream& out, const TSiteQuota& quota, bool human)
 {
     const auto size = [human](int64_t bytes) {
         return human ? HumanSize(double(bytes)) : std::to_string(bytes) + " bytes";
@@ -120,6 +122,8 @@ static void PrintQuota(std::ostream& out, const TSiteQuota& quota, bool human)
     if (quota.Free) out << (quota.Used ? ", " : "") << size(*quota.Free) << " free";
     out << ", from " << quota.Source << "\n";
 }
+
+} // namespace
 
 void PrintSummary(std::ostream& out, const TFolderList& list, bool human,
                   const std::optional<TSiteQuota>& quota)

@@ -53,6 +53,9 @@ bool SameEntries(const std::vector<std::string>& a, const std::vector<std::strin
     return DigestOf(a).SameEntries(DigestOf(b));
 }
 
+// The STAT that lists a folder, with the dot-files ("-a") or as LIST would.
+const char* StatCommandFor(bool all) { return all ? "STAT -a ." : "STAT ."; }
+
 // A closing reply that says the server stopped the listing before its end ("Output truncated
 // to 10000 matches").
 bool SaysCutShort(const TFtpReply& reply)
@@ -109,7 +112,7 @@ const char* TFtpListings::DataCommand(TListingKind kind) const
     return all ? "LIST -a" : "LIST";
 }
 
-const char* TFtpListings::StatCommand() const { return Traits->StatAll ? "STAT -a ." : "STAT ."; }
+const char* TFtpListings::StatCommand() const { return StatCommandFor(Traits->StatAll); }
 
 TListResult TFtpListings::ListWithStat(const std::string& folder, const TLineEvent& onLine)
 {
@@ -513,7 +516,7 @@ void TFtpListings::TryStat(const std::string& folder, const TListingDigest& refe
         if (all && !withAll) continue;
         TListingDigest stated;
         const std::optional<int> code =
-            StatExchange(folder, all ? "STAT -a ." : "STAT .", 0, [&](std::string_view line) {
+            StatExchange(folder, StatCommandFor(all), 0, [&](std::string_view line) {
                 stated.Add(line);
             }).Code;
         if (code && stated.SameEntries(reference)) {
