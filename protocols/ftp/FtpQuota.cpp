@@ -1,6 +1,8 @@
 // ReadSiteQuota and ReadAvailable; see FtpQuota.h.
 #include "FtpQuota.h"
 
+#include "TextRules.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -10,12 +12,9 @@ namespace {
 constexpr double kLargestBytes = 9.2e18; // below 2^63: more is no figure of a real account
 
 // A byte count as the servers write it ("3000.00", "10485760"): whole, not negative, in range.
-std::optional<int64_t> ByteCount(std::string_view text)
+std::optional<int64_t> ByteCount(std::string_view field)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
+    const std::string text = TrimText(field);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
@@ -42,10 +41,8 @@ std::optional<TSiteQuota> ReadSiteQuota(const std::vector<std::string>& Lines)
         TSiteQuota quota;
         quota.Source = "SITE QUOTA";
         quota.Used = used;
-        std::string_view limit = text.substr(slash + 1);
-        while (!limit.empty() && (limit.front() == ' ' || limit.front() == '\t'))
-            limit.remove_prefix(1);
-        if (limit.starts_with("unlimited")) return quota;
+        const std::string_view limit = text.substr(slash + 1);
+        if (TrimText(limit) == "unlimited") return quota;
         quota.Limit = ByteCount(limit);
         if (!quota.Limit) return std::nullopt;
         quota.Free = *quota.Limit > *used ? *quota.Limit - *used : 0;
