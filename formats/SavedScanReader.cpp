@@ -4,12 +4,14 @@
 #include "SavedScan.h"
 
 #include "JsonStream.h"
+#include "MappedPages.h"
 #include "WalkRule.h"
 
 #include <QBuffer>
 
 #include <charconv>
 #include <cmath>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 
@@ -105,7 +107,7 @@ struct TInfo {
 };
 
 // Appends and reads back the unsigned numbers of the packed entries, seven bits to a byte.
-void PutNumber(std::string& Out, uint64_t Value)
+void PutNumber(std::pmr::string& Out, uint64_t Value)
 {
     for (; Value >= 0x80; Value >>= 7)
         Out += char(0x80 | (Value & 0x7F));
@@ -129,7 +131,10 @@ constexpr uint8_t kHasTimeFlag = 0x80;
 // size, the time and the name's length as short numbers, then the name), about 10 bytes and
 // the name each, so that a saved scan read whole holds less than the tree it becomes.
 struct TSavedFolder {
-    std::string Packed;
+    using allocator_type = std::pmr::polymorphic_allocator<char>;
+    explicit TSavedFolder(const allocator_type& Allocator) : Packed(Allocator) {}
+
+    std::pmr::string Packed;
     uint32_t Unreadable = 0;
     bool Refused = false; // marked "read_error", with no entries
 
@@ -167,9 +172,17 @@ struct TSavedFolder {
 
 } // namespace
 
+using TFoldersByPath = std::pmr::unordered_map<std::pmr::string, TSavedFolder>;
+
 // The folders the walk will list, by path below the top folder ("" for it, "a/b/" below).
+// They wait in pages of their own, outside the heap: the tree built from them then takes the
+// room that the tree shown before it left, and the pages go back to the system whole once the
+// tree is built, so that opening the same large scan again and again leaves no holes behind.
 struct TSavedScan::TFolders {
-    std::unordered_map<std::string, TSavedFolder> ByPath;
+    TMappedPages Pages;
+    std::pmr::monotonic_buffer_resource Chunks{size_t(1) << 20, &Pages};
+    std::pmr::unsynchronized_pool_resource Pool{&Chunks};
+    TFoldersByPath ByPath{&Pool};
 };
 
 TSavedScan::TSavedScan() : Folders(std::make_unique<TFolders>()) {}
@@ -191,8 +204,7 @@ struct TOpenFolder {
 
 // The folders below the top one, read into Folders as they come. The file's top array and the
 // top folder's info have been read.
-void ReadFolders(TJsonStream& In, TOpenFolder Top,
-                 std::unordered_map<std::string, TSavedFolder>& Folders)
+void ReadFolders(TJsonStream& In, TOpenFolder Top, TFoldersByPath& Folders)
 {
     std::vector<TOpenFolder> open;
     open.push_back(std::move(Top));
@@ -245,7 +257,8 @@ void ReadFolders(TJsonStream& In, TOpenFolder Top,
         TOpenFolder child{where + "/", folder.Below + name + "/", nullptr, folder.Depth + 1,
                           info->ReadError.IsTrue()};
         if (folder.Into && FolderVisit(name, folder.Depth) == TFolderVisit::Entered) {
-            const auto [added, isNew] = Folders.try_emplace(child.Below);
+            const auto [added, isNew] =
+                Folders.try_emplace(std::pmr::string(child.Below, Folders.get_allocator()));
             if (isNew) child.Into = &added->second;
         }
         open.push_back(std::move(child)); // folder is not used past here
@@ -258,7 +271,7 @@ std::string TopPath(const std::string& Name) { return Name.back() == '/' ? Name 
 // The lister over a saved scan's folders: each is handed on once and then freed.
 class TSavedScanLister : public TFolderLister {
 public:
-    TSavedScanLister(std::unordered_map<std::string, TSavedFolder>& Folders, std::string Top)
+    TSavedScanLister(TFoldersByPath& Folders, std::string Top)
         : Folders(Folders), Top(std::move(Top))
     {
     }
@@ -266,7 +279,9 @@ public:
     TListResult List(const std::string& Folder, const TEntryEvent& OnEntry) override
     {
         // Not there: a second folder of the same name, whose path the first one took.
-        const auto found = Folders.find(Folder.substr(std::min(Top.size(), Folder.size())));
+        const auto found = Folders.find(
+            std::pmr::string(std::string_view(Folder).substr(std::min(Top.size(), Folder.size())),
+                             Folders.get_allocator()));
         if (found == Folders.end()) return {kSavedReadError};
         const TSavedFolder folder = std::move(found->second);
         Folders.erase(found);
@@ -283,7 +298,7 @@ public:
     bool HasLoggedIn() const override { return true; }
 
 private:
-    std::unordered_map<std::string, TSavedFolder>& Folders;
+    TFoldersByPath& Folders;
     std::string Top;
 };
 
