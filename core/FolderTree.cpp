@@ -251,6 +251,7 @@ void TFolderList::ScanOnce(const std::atomic<bool>& Stop, const TScanOptions& Op
         pool.Start(Path());
         TPoolSource source(pool, *this, Options);
         walk(source);
+        pool.Finish();
         source.Flush();
     }
     if (atLimit && Options.OnNotice)

@@ -30,7 +30,9 @@ TListingPool::TListingPool(TListerFactory MakeLister, int Connections, bool Recu
 {
 }
 
-TListingPool::~TListingPool()
+TListingPool::~TListingPool() { StopWorkers(); }
+
+void TListingPool::StopWorkers()
 {
     {
         std::lock_guard<std::mutex> held(Lock);
@@ -38,7 +40,13 @@ TListingPool::~TListingPool()
     }
     Changed.notify_all();
     for (std::thread& worker : Workers)
-        worker.join();
+        if (worker.joinable()) worker.join();
+}
+
+void TListingPool::Finish()
+{
+    StopWorkers();
+    if (Fatal && !Stop) std::rethrow_exception(Fatal);
 }
 
 void TListingPool::Start(const std::string& StartPath)

@@ -33,7 +33,7 @@ public:
     // up to kMaxConnections, until the server refuses one. Stop ends the starting of listings.
     TListingPool(TListerFactory MakeLister, int Connections, bool Recursive,
                  const std::atomic<bool>& Stop);
-    // Lets the listings under way finish, then logs every connection out.
+    // Finishes, where Finish was not called, without throwing.
     ~TListingPool();
     TListingPool(const TListingPool&) = delete;
     TListingPool& operator=(const TListingPool&) = delete;
@@ -46,6 +46,11 @@ public:
     bool Take(const std::string& Folder, TPendingList& Into, const TEvents& Events);
     // Passes on the events not yet passed on.
     void Flush(const TEvents& Events);
+    // Once the walk has taken every folder: lets the listings under way finish and logs every
+    // connection out, then throws what a worker failed with meanwhile, unless the scan was
+    // stopped. A listing mode found untrue by a check made after its folders were handed on
+    // fails the scan here, which the walk's end would otherwise hide.
+    void Finish();
 
 private:
     using TKey = std::vector<uint32_t>; // child indexes from the start folder: depth-first order
@@ -81,6 +86,7 @@ private:
                       const std::vector<std::string>& Folders); // under Lock
     void Requeue(const TKey& Key, const std::string& Folder);   // under Lock
     bool EndsTheScan(const std::exception_ptr& Error);          // under Lock
+    void StopWorkers();
     TOutcome ListFolder(TFolderLister& Lister, const std::string& Folder);
     // The section of every folder below StartPath, those the walk reaches marked Reached;
     // nothing when the answer cannot stand in for the start folder's listing.

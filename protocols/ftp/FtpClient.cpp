@@ -146,6 +146,8 @@ void TFtpClient::ListBatch(const std::vector<std::string>& Folders, const TBatch
                       TListingKind::Folder, Folders[i],
                       [&](std::string_view line) { onLine(i, line); }, next));
     }
+    // After the batch, however its connections fared: a sample taken is always checked.
+    if (Inner->Listings.HasStatSamples()) LoggedIn([&] { Inner->Listings.CheckStatSamples(); });
 }
 
 template <class TExchange>

@@ -624,16 +624,18 @@ void TFtpListings::ListPipelined(const std::vector<std::string>& folders, std::v
             for (const size_t i : batch)
                 Deliver(folders, i, ReadPipelinedAnswer(folders[i]), done, onLine, onDone);
         } catch (const TOutOfStep&) {
-            Samples.clear();
             return GiveUpPipelining();
         }
         sent += batch.size();
     }
-    // Once every answer is read, the connection is free to check the samples.
-    std::vector<std::pair<std::string, TListingDigest>> samples = std::move(Samples);
-    Samples.clear();
-    for (const auto& [folder, stated] : samples)
-        CheckStatSample(AbsolutePath(folder), stated);
+}
+
+void TFtpListings::CheckStatSamples()
+{
+    while (!Samples.empty()) {
+        CheckStatSample(AbsolutePath(Samples.back().first), Samples.back().second);
+        Samples.pop_back();
+    }
 }
 
 // The connection's state is unknown after answers went astray: it is dropped, and no

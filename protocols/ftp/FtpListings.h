@@ -72,6 +72,11 @@ public:
     // connection dropped first).
     void ListPipelined(const std::vector<std::string>& folders, std::vector<bool>& done,
                        const TBatchLineEvent& onLine, const TBatchDoneEvent& onDone);
+    // Checks the STAT answers that ListPipelined kept as samples, each against a listing over
+    // data, once no answer is outstanding; throws EListingsDisagree as a STAT listing does.
+    // Kept until checked: a connection lost in between leaves them for the next one.
+    void CheckStatSamples();
+    bool HasStatSamples() const { return !Samples.empty(); }
 
 private:
     // A STAT listing's reply code, or nothing when the answer was no listing.
@@ -140,6 +145,7 @@ private:
     std::string Prepared; // the folder whose listing commands are out ahead of their turn
     // Folders whose STAT answer, this many lines long, may have been cut: listed over data.
     std::map<std::string, size_t> DoubtedStat;
-    // Folders answered together whose STAT answers are to be checked once all are read.
+    // Folders answered together whose STAT answers are to be checked once all are read, by
+    // their paths as listed.
     std::vector<std::pair<std::string, TListingDigest>> Samples;
 };
