@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string_view>
 
 namespace {
@@ -143,13 +144,19 @@ TRow EntryRow(const TChange& Change, const TListingTrust& Trust, const TSummaryO
     return row;
 }
 
-// Complete entries by growth, the others by size; CompareFolder's order where these tie.
-void SortByGrowth(std::vector<TRow>& Rows)
+// The rows' indexes, complete entries by growth, the others by size; CompareFolder's order
+// where these tie. Indexes, for a row is a large thing to move.
+std::vector<uint32_t> GrowthOrder(const std::vector<TRow>& Rows)
 {
-    std::stable_sort(Rows.begin(), Rows.end(), [](const TRow& a, const TRow& b) {
+    std::vector<uint32_t> order(Rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) {
+        const TRow& a = Rows[i];
+        const TRow& b = Rows[j];
         if (a.Compared != b.Compared) return a.Compared;
         return a.Compared ? a.Growth() > b.Growth() : a.Now > b.Now;
     });
+    return order;
 }
 
 const TFolderList* FindChild(const TFolderList& Folder, std::string_view Name)
@@ -225,9 +232,11 @@ TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
             ++summary.NotCompared;
         rows.push_back(std::move(row));
     }
-    SortByGrowth(rows);
-
+    std::vector<uint32_t> order = GrowthOrder(rows);
+    const size_t entryRows = rows.size();
     AddFixedRows(rows, Now, Then, Options, {summary.Sum, thenSum}, summary.NotCompared == 0);
+    for (size_t i = entryRows; i < rows.size(); ++i)
+        order.push_back(uint32_t(i));
 
     summary.Lines.reserve(rows.size() + 1);
     summary.Hints.reserve(rows.size() + 1);
@@ -235,9 +244,9 @@ TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
         summary.Lines.push_back({writer.Size(0) + kLineSeparator + "..", up, 0.0});
         summary.Hints.push_back("..");
     }
-    for (TRow& row : rows) {
-        summary.Lines.push_back(writer.Line(row));
-        summary.Hints.push_back(std::move(row.Hint));
+    for (const uint32_t i : order) {
+        summary.Lines.push_back(writer.Line(rows[i]));
+        summary.Hints.push_back(std::move(rows[i].Hint));
     }
     return summary;
 }

@@ -254,14 +254,38 @@ std::string_view DropFieldView(std::string_view s)
 std::string FormatValueText(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
-    const double rounded = std::round(value * scale) / scale;
+    const double scaled = std::round(value * scale);
     // to_chars, not printf: printf follows the C library's LC_NUMERIC, which Qt takes from the
     // environment, and a decimal comma would make the chart's reader drop every line.
     char buffer[400];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
-                      std::chars_format::fixed, decimals);
-    std::string text(buffer, error == std::errc() ? end : buffer);
+    char* end = buffer;
+    constexpr double kExactWhole = 9007199254740992.0; // 2^53: every whole number below is exact
+    if (std::fabs(scaled) < kExactWhole && decimals >= 0 && decimals <= 9) {
+        // The rounded value's digits are those of a whole number with the point put in: the
+        // same text as a double's, at a tenth of the cost, for every line of a large folder.
+        const auto whole = static_cast<int64_t>(scaled);
+        char digits[32];
+        const size_t width = size_t(decimals) + 1; // a digit before the point, at least
+        const auto [digitsEnd, unused] =
+            std::to_chars(digits, std::end(digits), whole < 0 ? -whole : whole);
+        std::string padded(
+            width > size_t(digitsEnd - digits) ? width - size_t(digitsEnd - digits) : 0, '0');
+        padded.append(digits, digitsEnd);
+        if (whole < 0) *end++ = '-';
+        const size_t point = padded.size() - size_t(decimals);
+        end = std::copy_n(padded.data(), point, end);
+        if (decimals > 0) {
+            *end++ = '.';
+            end = std::copy(padded.begin() + long(point), padded.end(), end);
+        }
+    } else {
+        const double rounded = scaled / scale;
+        const auto [at, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
+                          std::chars_format::fixed, decimals);
+        end = error == std::errc() ? at : buffer;
+    }
+    std::string text(buffer, end);
     if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
     return text;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <string_view>
 
 bool IsComplete(const TFolderList& Folder)
@@ -42,18 +43,27 @@ std::vector<TChange> CompareFolder(const TFolderList* Now, const TFolderList* Th
         change.Previous = data.Size;
         change.Then = data.ChildList.get();
     });
-    std::vector<TChange> changes;
-    changes.reserve(byName.size());
+    std::vector<TChange> byNameOrder;
+    byNameOrder.reserve(byName.size());
     for (auto& [name, change] : byName) {
         change.Incomplete =
             (change.Now && !IsComplete(*change.Now)) || (change.Then && !IsComplete(*change.Then));
-        changes.push_back(std::move(change));
+        byNameOrder.push_back(std::move(change));
     }
-    // An incomplete entry's difference is no growth: those come last, largest first.
-    std::stable_sort(changes.begin(), changes.end(), [](const TChange& a, const TChange& b) {
+    // An incomplete entry's difference is no growth: those come last, largest first. Their
+    // indexes are sorted, and each change moved once, for a change is a large thing to move.
+    std::vector<uint32_t> order(byNameOrder.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) {
+        const TChange& a = byNameOrder[i];
+        const TChange& b = byNameOrder[j];
         if (a.Incomplete != b.Incomplete) return b.Incomplete;
         if (a.Incomplete) return a.Size > b.Size;
         return a.Growth() > b.Growth();
     });
+    std::vector<TChange> changes;
+    changes.reserve(order.size());
+    for (const uint32_t i : order)
+        changes.push_back(std::move(byNameOrder[i]));
     return changes;
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <iterator>
+
 namespace {
 
 struct IntegerCase {
@@ -102,6 +106,25 @@ TEST(TextRules, ValueTextAndGrouping)
     EXPECT_EQ(FormatValueText(0.25, 1), "0.3"); // halves away from zero
     EXPECT_EQ(FormatValueText(524288.0 / 1048576, 3), "0.500");
     EXPECT_EQ(FormatValueText((1048576.0 - 10) / 1024, 1), "1024.0");
+    EXPECT_EQ(FormatValueText(45.0 / 1000, 3), "0.045");
+    EXPECT_EQ(FormatValueText(-0.04, 1), "0.0");
+    EXPECT_EQ(FormatValueText(-1.25, 1), "-1.3");
+    EXPECT_EQ(FormatValueText(1e300, 0).size(), 301u); // past whole numbers a double holds
+    // Every value the same as the double's own fixed-point text, small and large, halves too.
+    for (int decimals = 0; decimals <= 3; ++decimals)
+        for (int i = -5000; i <= 5000; ++i)
+            for (const double value : {i * 0.0005, i * 0.01337, i * 123456.789}) {
+                const double scale = std::pow(10.0, decimals);
+                const double rounded = std::round(value * scale) / scale;
+                char buffer[64];
+                const char* end =
+                    std::to_chars(buffer, std::end(buffer), rounded == 0 ? 0.0 : rounded,
+                                  std::chars_format::fixed, decimals)
+                        .ptr;
+                std::string expected(buffer, size_t(end - buffer));
+                if (expected.size() < 3) expected.insert(0, 3 - expected.size(), ' ');
+                ASSERT_EQ(FormatValueText(value, decimals), expected) << value << " " << decimals;
+            }
     EXPECT_EQ(FormatGrouped(1234567.5, ","), "1,234,568");
     EXPECT_EQ(FormatGrouped(0, "."), "0");
     EXPECT_EQ(FormatGrouped(-0.4, ","), "0");
