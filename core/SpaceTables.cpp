@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <map>
 #include <queue>
 
@@ -130,4 +131,43 @@ TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now)
         tables.Months.push_back({at / 12, at % 12 + 1, months[i]});
     }
     return tables;
+}
+
+std::vector<TTypeGrowth> TypeGrowth(const TSpaceTables& Now, const TSpaceTables& Then)
+{
+    std::array<TShareGrowth, kFileTypeCount> byType{};
+    std::array<bool, kFileTypeCount> held{};
+    for (const TTypeShare& row : Now.Types) {
+        byType[int(row.Type)].Now = row.Share;
+        held[int(row.Type)] = true;
+    }
+    for (const TTypeShare& row : Then.Types) {
+        byType[int(row.Type)].Then = row.Share;
+        held[int(row.Type)] = true;
+    }
+    std::vector<TTypeGrowth> rows;
+    for (int t = 0; t < kFileTypeCount; ++t)
+        if (held[t]) rows.push_back({TFileType(t), byType[t]});
+    std::stable_sort(rows.begin(), rows.end(), [](const TTypeGrowth& a, const TTypeGrowth& b) {
+        if (a.Share.Growth() != b.Share.Growth()) return a.Share.Growth() > b.Share.Growth();
+        return a.Share.Now.Size > b.Share.Now.Size;
+    });
+    return rows;
+}
+
+std::vector<TYearGrowth> YearGrowth(const TSpaceTables& Now, const TSpaceTables& Then)
+{
+    // Undated sorts last: as a year after every other.
+    const auto key = [](const std::optional<int>& year) { return year.value_or(INT32_MAX); };
+    std::map<int, TYearGrowth> byYear;
+    for (const TYearShare& row : Now.Years)
+        byYear.try_emplace(key(row.Year), TYearGrowth{row.Year, {}}).first->second.Share.Now =
+            row.Share;
+    for (const TYearShare& row : Then.Years)
+        byYear.try_emplace(key(row.Year), TYearGrowth{row.Year, {}}).first->second.Share.Then =
+            row.Share;
+    std::vector<TYearGrowth> rows;
+    for (const auto& [year, row] : byYear)
+        rows.push_back(row);
+    return rows;
 }

@@ -56,6 +56,25 @@ struct TSpaceTables {
 // Now (seconds since 1970) places the last twelve months.
 TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now);
 
+// A row of the tables of a scan beside the same row of an earlier scan's, for what grew.
+struct TShareGrowth {
+    TSpaceShare Now;
+    TSpaceShare Then; // all 0 where the earlier scan had no such row
+    double Growth() const { return Now.Size - Then.Size; }
+};
+struct TTypeGrowth {
+    TFileType Type;
+    TShareGrowth Share;
+};
+struct TYearGrowth {
+    std::optional<int> Year;
+    TShareGrowth Share;
+};
+// The rows of either scan, each beside its other: types largest growth first (then by size
+// now), years in the order of TSpaceTables::Years.
+std::vector<TTypeGrowth> TypeGrowth(const TSpaceTables& Now, const TSpaceTables& Then);
+std::vector<TYearGrowth> YearGrowth(const TSpaceTables& Now, const TSpaceTables& Then);
+
 // The year (as the calendar writes it, UTC) of a time in seconds since 1970, and its month.
 int YearOfTime(int64_t SecondsSince1970);
 int MonthOfTime(int64_t SecondsSince1970);
