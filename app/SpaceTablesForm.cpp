@@ -40,8 +40,10 @@ public:
         Painter->fillRect(bar, Option.palette.color(QPalette::Highlight));
         Painter->setPen(Option.palette.color(
             Option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        Painter->drawText(cell.adjusted(cell.width() - textWidth, 0, 0, 0),
-                          Qt::AlignRight | Qt::AlignVCenter, percent);
+        // The text takes the line's whole height, the bar less.
+        const QRect text(cell.right() - textWidth, Option.rect.top(), textWidth,
+                         Option.rect.height());
+        Painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter, percent);
         Painter->restore();
     }
 };
