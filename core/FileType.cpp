@@ -2,9 +2,8 @@
 #include "FileType.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <iterator>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -15,7 +14,6 @@ struct TExtensionType {
 
 using enum TFileType;
 
-// Sorted by extension, for a binary search: a scan types every file of the tree.
 constexpr TExtensionType kExtensions[] = {
     {"7z", Archives},      {"aac", Audio},         {"avi", Video},      {"avif", Images},
     {"bak", Archives},     {"bmp", Images},        {"bz2", Archives},   {"cjs", Code},
@@ -42,12 +40,38 @@ constexpr TExtensionType kExtensions[] = {
     {"xls", Documents},    {"xlsx", Documents},    {"xml", Code},       {"xz", Archives},
     {"yaml", Code},        {"yml", Code},          {"zip", Archives},   {"zst", Archives},
 };
-static_assert(std::is_sorted(std::begin(kExtensions), std::end(kExtensions),
-                             [](const auto& a, const auto& b) {
-                                 return a.Extension < b.Extension;
-                             }));
-
 constexpr size_t kLongestExtension = 7; // "sqlite3"
+
+constexpr char AsciiLowerOf(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// An extension of up to eight letters as one number, lower case: the table is searched for
+// every file of a tree, and numbers compare faster than texts.
+constexpr uint64_t PackedExtension(std::string_view extension)
+{
+    uint64_t packed = 0;
+    for (const char c : extension)
+        packed = packed << 8 | uint8_t(AsciiLowerOf(c));
+    return packed;
+}
+
+struct TPackedType {
+    uint64_t Extension;
+    TFileType Type;
+    bool operator<(const TPackedType& other) const { return Extension < other.Extension; }
+};
+
+// The table as packed extensions, sorted for a binary search.
+const std::vector<TPackedType>& PackedTable()
+{
+    static const std::vector<TPackedType> table = [] {
+        std::vector<TPackedType> packed;
+        for (const TExtensionType& entry : kExtensions)
+            packed.push_back({PackedExtension(entry.Extension), entry.Type});
+        std::sort(packed.begin(), packed.end());
+        return packed;
+    }();
+    return table;
+}
 
 constexpr std::string_view kTypeNames[kFileTypeCount] = {
     "images",    "video", "audio", "archives", "databases", "logs",
@@ -57,7 +81,7 @@ bool SameLettersAs(std::string_view text, std::string_view lower)
 {
     return text.size() == lower.size() &&
            std::equal(text.begin(), text.end(), lower.begin(),
-                      [](char a, char b) { return std::tolower((unsigned char)a) == b; });
+                      [](char a, char b) { return AsciiLowerOf(a) == b; });
 }
 
 bool EndsWithLog(std::string_view stem)
@@ -72,7 +96,7 @@ bool IsLogName(std::string_view name)
     if (EndsWithLog(name)) return true;
     for (size_t dot = name.find('.', 1); dot != std::string_view::npos;
          dot = name.find('.', dot + 1))
-        if (dot + 1 < name.size() && std::isdigit((unsigned char)name[dot + 1]) &&
+        if (dot + 1 < name.size() && name[dot + 1] >= '0' && name[dot + 1] <= '9' &&
             EndsWithLog(name.substr(0, dot)))
             return true;
     return false;
@@ -96,15 +120,10 @@ TFileType FileTypeOfName(std::string_view Name)
     // A leading dot starts a hidden name (".htaccess"), not an extension.
     if (dot == std::string_view::npos || dot == 0 || Name.size() - dot - 1 > kLongestExtension)
         return Other;
-    std::array<char, kLongestExtension> lower{};
-    const std::string_view extension = Name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), lower.begin(),
-                   [](char c) { return char(std::tolower((unsigned char)c)); });
-    const std::string_view key(lower.data(), extension.size());
-    const auto found = std::lower_bound(
-        std::begin(kExtensions), std::end(kExtensions), key,
-        [](const TExtensionType& e, std::string_view k) { return e.Extension < k; });
-    return found != std::end(kExtensions) && found->Extension == key ? found->Type : Other;
+    const TPackedType key{PackedExtension(Name.substr(dot + 1)), Other};
+    const std::vector<TPackedType>& table = PackedTable();
+    const auto found = std::lower_bound(table.begin(), table.end(), key);
+    return found != table.end() && found->Extension == key.Extension ? found->Type : Other;
 }
 
 bool IsMailFolder(std::string_view FolderPath)

@@ -78,7 +78,9 @@ std::vector<TLargestFile> LargestFiles(const TFolderList& Folder, size_t Count)
 TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now)
 {
     std::array<TSpaceShare, kFileTypeCount> types{};
-    std::map<int, TSpaceShare> years;
+    // A stored time lies from 1970 to 2106: a year's row is found by its number.
+    constexpr int kFirstYear = 1970, kYears = 2107 - kFirstYear;
+    std::array<TSpaceShare, kYears> years{};
     TSpaceShare undated;
     const auto nowDate = DateOf(Now);
     const int nowMonths = int(nowDate.year()) * 12 + int(unsigned(nowDate.month())) - 1;
@@ -103,7 +105,7 @@ TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now)
                   TSpaceShare* age = &undated;
                   if (data.HasTime()) {
                       const auto date = DateOf(data.Time());
-                      age = &years[int(date.year())];
+                      age = &years[int(date.year()) - kFirstYear];
                       const int back =
                           nowMonths - (int(date.year()) * 12 + int(unsigned(date.month())) - 1);
                       if (back < 12) {
@@ -123,8 +125,8 @@ TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now)
     std::stable_sort(
         tables.Types.begin(), tables.Types.end(),
         [](const TTypeShare& a, const TTypeShare& b) { return a.Share.Size > b.Share.Size; });
-    for (const auto& [year, share] : years)
-        tables.Years.push_back({year, share});
+    for (int y = 0; y < kYears; ++y)
+        if (years[y].Files) tables.Years.push_back({kFirstYear + y, years[y]});
     if (undated.Files) tables.Years.push_back({std::nullopt, undated});
     for (int i = 0; i < 12; ++i) {
         const int at = nowMonths - 11 + i;
