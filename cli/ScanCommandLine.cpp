@@ -273,5 +273,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--trust is for SFTP and FTPS sites");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
+    if (command.Space.Any() && command.Output == "-")
+        return error("--largest, --by-type and --by-age would write to standard output with "
+                     "--output -");
     return parsed;
 }

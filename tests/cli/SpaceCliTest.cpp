@@ -127,4 +127,24 @@ TEST(SpaceCli, GrowthByTypeAndYear)
         << text.out;
 }
 
+// What cannot be asked: no files, more than there is room for, or output beside a saved scan
+// written to standard output.
+TEST(SpaceCli, MistakesAreNamed)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--largest", "0", "h"}, "--largest: '0' is not a number from 1 to 1000000"},
+        {{"--largest", "many", "h"}, "--largest: 'many' is not a number from 1 to 1000000"},
+        {{"--by-age", "-o", "-", "h"},
+         "--largest, --by-type and --by-age would write to standard output with --output -"},
+    };
+    for (const auto& c : cases) {
+        const CliResult result = RunCli(c.args);
+        EXPECT_EQ(result.status, 2) << c.error;
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    }
+}
+
 } // namespace
