@@ -90,12 +90,13 @@ TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now)
     std::vector<bool> mailAtDepth;
     WalkTree(Folder,
              {[&](const TTreeVisit& visit) {
-                  const TFolderData& data = visit.Data();
-                  if (IsFolder(data)) return true;
+                  // Set at a list's first entry, a folder or not, before any file of it.
                   if (visit.First) {
                       mailAtDepth.resize(visit.Depth + 1);
                       mailAtDepth[visit.Depth] = IsMailFolder(visit.List.Path());
                   }
+                  const TFolderData& data = visit.Data();
+                  if (IsFolder(data)) return true;
                   const TFileType type = data.Kind != TEntryKind::File ? TFileType::Other
                                          : mailAtDepth[visit.Depth]
                                              ? TFileType::Mail

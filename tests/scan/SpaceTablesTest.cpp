@@ -8,7 +8,8 @@
 namespace {
 
 // Two files tie at 500 bytes; one file has a date the parser cannot read; a link counts as
-// other; the Maildir's files are mail whatever their names.
+// other; the Maildir's files are mail whatever their names, but for a folder beside its cur and
+// new that starts with a subfolder.
 constexpr const char* kSite = R"({"folders": {
     "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2024 backup", "drwxr-xr-x 2 o g 0 Jan 1 2024 Maildir",
                     "-rw-r--r-- 1 o g 300 Jan 1 2020 photo.JPG",
@@ -18,7 +19,11 @@ constexpr const char* kSite = R"({"folders": {
                            "-rw-r--r-- 1 o g 900 Aug 8 2024 db.sql",
                            "-rw-r--r-- 1 o g 500 May 5 2023 site.tar.gz"]},
     "/backup/old/": {"lines": ["-rw-r--r-- 1 o g 500 Apr 1 2024 a.bak"]},
-    "/Maildir/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2024 cur", "drwxr-xr-x 2 o g 0 Jan 1 2024 new"]},
+    "/Maildir/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2024 cur", "drwxr-xr-x 2 o g 0 Jan 1 2024 new",
+                            "drwxr-xr-x 2 o g 0 Jan 1 2024 sub"]},
+    "/Maildir/sub/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2024 deeper",
+                                "-rw-r--r-- 1 o g 7 Jan 1 2024 notmail.jpg"]},
+    "/Maildir/sub/deeper/": {"lines": []},
     "/Maildir/cur/": {"lines": ["-rw-r--r-- 1 o g 50 Jun 1 2025 1717200000.M1.host:2,S"]},
     "/Maildir/new/": {"lines": ["-rw-r--r-- 1 o g 25 Foo 1 2025 x.jpg"]}}})";
 
@@ -45,7 +50,7 @@ TEST(SpaceTables, LargestFilesLargestFirstTiesByPath)
          {"/backup/db.sql 900 1723075200", "/backup/old/a.bak 500 1711929600",
           "/backup/site.tar.gz 500 1683244800", "/photo.JPG 300 1577836800",
           "/error_log 100 1706832000", "/Maildir/cur/1717200000.M1.host:2,S 50 1748736000",
-          "/Maildir/new/x.jpg 25 none"}},
+          "/Maildir/new/x.jpg 25 none", "/Maildir/sub/notmail.jpg 7 1704067200"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> described;
@@ -71,14 +76,14 @@ TEST(SpaceTables, ByTypeAndByAge)
     std::vector<std::string> types;
     for (const TTypeShare& type : tables.Types)
         types.push_back(std::string(FileTypeName(type.Type)) + " " + Describe(type.Share));
-    EXPECT_EQ(types, (std::vector<std::string>{"archives 1000/2", "databases 900/1", "images 300/1",
+    EXPECT_EQ(types, (std::vector<std::string>{"archives 1000/2", "databases 900/1", "images 307/2",
                                                "logs 100/1", "mail 75/2", "other 9/1"}));
 
     std::vector<std::string> years;
     for (const TYearShare& year : tables.Years)
         years.push_back((year.Year ? std::to_string(*year.Year) : "none") + " " +
                         Describe(year.Share));
-    EXPECT_EQ(years, (std::vector<std::string>{"2020 300/1", "2023 500/1", "2024 1509/4",
+    EXPECT_EQ(years, (std::vector<std::string>{"2020 300/1", "2023 500/1", "2024 1516/5",
                                                "2025 50/1", "none 25/1"}));
 
     // April 2024 to March 2025; the mail dated after now counts in now's month.
