@@ -28,9 +28,9 @@ TFileType FileTypeOf(std::string_view Name, std::string_view FolderPath);
 // rotated to (error_log, access.log.1, access.log.2.gz), which end in something else.
 TFileType FileTypeOfName(std::string_view Name);
 
-// Whether the files of the folder at FolderPath are mail: the folder is a Maildir's cur, new
-// or tmp, which is one below a folder named Maildir or below a "mail" folder, as mail servers
-// and hosting panels lay them out (~/Maildir/cur, ~/Maildir/.Sent/new, ~/mail/example.com/ann/tmp).
+// Whether the files of the folder at FolderPath are mail: the folder is named cur, new or tmp
+// and lies somewhere below a folder named Maildir (any case) or mail, as mail servers and
+// hosting panels lay them out (~/Maildir/cur, ~/Maildir/.Sent/new, ~/mail/example.com/ann/tmp).
 bool IsMailFolder(std::string_view FolderPath);
 
 // The type's name as reports write it: "images", "video", ..., "other".
