@@ -13,6 +13,7 @@
 #include "PieChart.h"
 #include "ShownText.h"
 #include "SiteError.h"
+#include "SpaceTablesForm.h"
 #include "TrustedPeers.h"
 #include "VersInfo.h"
 
@@ -172,6 +173,8 @@ void TFormMain::CreateControls()
     connect(NoticeBar, &TNoticeBar::Changed, this, &TFormMain::ArrangeControls);
     CreateStatusBar();
     FormCompare = new TFormCompare(this);
+    FormSpaceTables = new TFormSpaceTables(this);
+    connect(FormSpaceTables, &TFormSpaceTables::FileChosen, this, &TFormMain::ShowFileInFolder);
 
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
@@ -361,10 +364,18 @@ void TFormMain::CreateMenus()
         view->addAction(tr("&Compare with..."), this, &TFormMain::MenuViewCompareClick);
     MenuViewNoComparison =
         view->addAction(tr("&No comparison"), this, &TFormMain::MenuViewNoComparisonClick);
+    view->addSeparator();
+    MenuViewLargestFiles = view->addAction(tr("&Largest files"));
+    MenuViewByType = view->addAction(tr("By &type"));
+    MenuViewByAge = view->addAction(tr("By &age"));
+    for (QAction* item : {MenuViewLargestFiles, MenuViewByType, MenuViewByAge})
+        connect(item, &QAction::triggered, this, [this, item] { MenuViewSpaceClick(item); });
     // A comparison needs a folder on screen, and no scan under way that would free its tree.
     connect(view, &QMenu::aboutToShow, this, [this] {
         MenuViewCompare->setEnabled(DisplayedList() && !Scanning());
         MenuViewNoComparison->setEnabled(Comparing());
+        for (QAction* item : {MenuViewLargestFiles, MenuViewByType, MenuViewByAge})
+            item->setEnabled(DisplayedList() != nullptr);
     });
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));

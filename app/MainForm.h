@@ -35,6 +35,7 @@ class TCredentialStore;
 class TFormCompare;
 class TFormOpenFTP;
 class TFormSpace;
+class TFormSpaceTables;
 class TNoticeBar;
 class TPieChart;
 class TTrustedPeers;
@@ -59,7 +60,8 @@ public:
     TFormOpenFTP* FormOpenFTP = nullptr;
     TAboutBoxKeldor1* AboutBox = nullptr;
     TFormSpace* FormSpace = nullptr;
-    TFormCompare* FormCompare = nullptr; // the window's own
+    TFormCompare* FormCompare = nullptr;         // the window's own
+    TFormSpaceTables* FormSpaceTables = nullptr; // the window's own
 
     // Controls.
     QSplitter* Splitter = nullptr; // between the chart's pane and the list's
@@ -93,6 +95,9 @@ public:
     QAction* MenuViewRefresh = nullptr;
     QAction* MenuViewCompare = nullptr;
     QAction* MenuViewNoComparison = nullptr;
+    QAction* MenuViewLargestFiles = nullptr;
+    QAction* MenuViewByType = nullptr;
+    QAction* MenuViewByAge = nullptr;
     QAction* MenuHelpAbout = nullptr;
     QTimer* TimerRun = nullptr;
 
@@ -146,6 +151,10 @@ public:
     void BitBtnUpClick();
     void MenuViewCompareClick();
     void MenuViewNoComparisonClick();
+    // Opens the space tables beside the window, in the view of the item chosen.
+    void MenuViewSpaceClick(QAction* Sender);
+    // Shows Folder with its entry Index as the line chosen.
+    void ShowFileInFolder(const TFolderList* Folder, size_t Index);
     // From now on every folder is shown beside the same folder of Older, until the comparison
     // is turned off. Label names Older for the status bar: "the scan of <date>", say.
     void CompareWith(std::unique_ptr<TFolderList> Older, const QString& Label);
@@ -207,6 +216,8 @@ private:
     void ShowOutcome();
     QString LineHint(size_t Line) const;
     void ShowComparison(const TFolderList& List, const TSummaryOptions& Options);
+    // Fills the space tables, where they are open, for the folder shown (or none).
+    void ShowSpaceTables();
     QString SumText(const TSummaryOptions& Options, double Sum) const;
 
     QWidget* ChartPane = nullptr;

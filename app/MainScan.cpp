@@ -230,6 +230,7 @@ void TFormMain::LetGoOfTree()
 {
     PieChart->LoadSlices({});
     Navigation.Show(nullptr);
+    ShowSpaceTables();
     EnableCommands(false);
     ShowEmptyHint();
 }

@@ -45,6 +45,7 @@ void TFormMain::ShowCurrentFolder()
     if (Comparing()) where += tr(" beside %1").arg(Comparison.Label());
     SetPanel(kMessagePanel, where);
     BitBtnUp->setEnabled(Navigation.CanGoUp());
+    ShowSpaceTables();
 }
 
 // The folder's total as the first panel shows it: in file counts the number of files.

@@ -20,6 +20,8 @@ public:
 };
 
 constexpr int64_t kMaxClusterSize = int64_t{1} << 30;
+// More largest files than this is a listing of the site, which --json already gives.
+constexpr int64_t kMaxLargestFiles = 1000000;
 
 const QString kHelpTail = QStringLiteral(
     "\n"
@@ -50,6 +52,13 @@ const QString kHelpTail = QStringLiteral(
     "written by --output): the change, the size now and the name; --json prints the whole\n"
     "tree with each entry's \"size\" and \"previous\" size. In place of SITE a second saved\n"
     "scan (an existing file, or -f FILE) is compared with OLD without any server.\n"
+    "\n"
+    "--largest N, --by-type and --by-age add what the space is, below the start folder: the N\n"
+    "largest files (largest first, with the time of their last change where the site gives\n"
+    "it), the space and files of each type (by the name's extension; the files of a Maildir\n"
+    "are mail) and of each year of last change (files without a date last). With --json they\n"
+    "are the root keys \"largest\", \"types\" and \"ages\"; with --compare each type and year\n"
+    "also holds its size in OLD.\n"
     "\n"
     "Exit status: 0 when the whole site was read; 1 when the scan failed (the start folder\n"
     "could not be read, for one), or stopped at its entry limit (the tree read until then is\n"
@@ -153,6 +162,9 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
            "Print what changed since the saved scan OLD: against the site scanned now, or "
            "against a second saved scan given in place of SITE.",
            "OLD");
+    option({"largest"}, "Also print the N largest files below the start folder.", "N");
+    option({"by-type"}, "Also print the space each type of file takes (images, logs, ...).");
+    option({"by-age"}, "Also print the space of the files last changed in each year.");
     option({"progress"}, "Report each folder on standard error even when it is not a terminal.");
     option({"q", "quiet"}, "Never report folders on standard error.");
     option({"help"}, "Print this help and exit.");
@@ -228,6 +240,9 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
                 static_cast<int>(IntegerValue(parser, "max-depth", 0, kMaxFolderDepth + 1));
         if (parser.isSet("warn-at"))
             command.WarnAt = static_cast<int>(IntegerValue(parser, "warn-at", 0, 100));
+        if (parser.isSet("largest"))
+            command.Space.Largest =
+                static_cast<size_t>(IntegerValue(parser, "largest", 1, kMaxLargestFiles));
         if (parser.isSet("cluster-size"))
             command.ClusterSize =
                 static_cast<double>(IntegerValue(parser, "cluster-size", 0, kMaxClusterSize));
@@ -240,6 +255,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     command.Stat = !parser.isSet("no-stat");
     command.Json = parser.isSet("json");
     command.HumanReadable = parser.isSet("human-readable");
+    command.Space.ByType = parser.isSet("by-type");
+    command.Space.ByAge = parser.isSet("by-age");
     command.Output = parser.value("output").toStdString();
     if (parser.isSet("output") && command.Output.empty()) return error("--output: no FILE given");
     if (parser.isSet("progress") && parser.isSet("quiet"))
@@ -256,5 +273,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--trust is for SFTP and FTPS sites");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
+    if (command.Space.Any() && command.Output == "-")
+        return error("--largest, --by-type and --by-age would write to standard output with "
+                     "--output -");
     return parsed;
 }

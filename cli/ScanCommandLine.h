@@ -6,6 +6,7 @@
 #include "ConnectionLimits.h"
 #include "ScanLimits.h"
 #include "SiteUrl.h"
+#include "SpaceReport.h"
 
 #include <cstddef>
 #include <optional>
@@ -39,6 +40,7 @@ struct TScanCommand {
     std::string CompareWith; // a saved scan to compare the scan with
     std::string Saved;       // a saved scan read in place of a site's (-f), "-" for standard input
     double ClusterSize = 4096; // for the saved scan's disk sizes
+    TSpaceQuestions Space;     // the largest files, space by type and by age
 };
 
 // What the command line asks for: a scan, or only a text (help, version) on standard output,

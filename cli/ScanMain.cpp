@@ -282,15 +282,18 @@ int main(int argc, char** argv)
     bool saved = true;
     if (!command.Output.empty()) saved = Save(root, command);
     if (!command.CompareWith.empty() && command.Json)
-        PrintComparisonJson(std::cout, root, older);
+        PrintComparisonJson(std::cout, root, older, command.Space);
     else if (!command.CompareWith.empty())
         PrintComparison(std::cout, root, older, command.HumanReadable);
     else if (command.Json)
-        PrintJson(std::cout, root, quota);
+        PrintJson(std::cout, root, quota, command.Space);
     else if (command.MaxDepth)
         PrintFolderTotals(std::cout, root, *command.MaxDepth, command.HumanReadable);
     else if (command.Output != "-")
         PrintSummary(std::cout, root, command.HumanReadable, quota);
+    if (!command.Json && command.Output != "-")
+        PrintSpace(std::cout, root, command.Space, command.HumanReadable,
+                   command.CompareWith.empty() ? nullptr : &older);
     // What a saved scan could not read was told when the scan was made.
     if (!command.Saved.empty()) return saved ? 0 : kExitScanFailed;
     const TReadErrors errors = CollectReadErrors(root);

@@ -46,14 +46,17 @@ void PrintComparison(std::ostream& out, const TFolderList& now, const TFolderLis
 }
 
 // Level by level without recursion: a tree is as deep as the server made it.
-void PrintComparisonJson(std::ostream& out, const TFolderList& now, const TFolderList& then)
+void PrintComparisonJson(std::ostream& out, const TFolderList& now, const TFolderList& then,
+                         const TSpaceQuestions& questions)
 {
     struct TLevel {
         std::vector<TChange> Changes;
         size_t Next = 0;
     };
     std::vector<TLevel> levels;
-    out << "{\"path\": " << JsonName(now.Path()) << ", ";
+    out << "{\"path\": " << JsonName(now.Path());
+    WriteJsonSpace(out, now, questions, &then);
+    out << ", ";
     WriteFolderHead(out, &now, &then);
     levels.push_back({CompareFolder(&now, &then)});
     while (!levels.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FolderTree.h"
+#include "SpaceReport.h"
 
 #include <ostream>
 
@@ -14,5 +15,7 @@ void PrintComparison(std::ostream& out, const TFolderList& now, const TFolderLis
 
 // The tree of `now` with "size" and "previous" on every entry ("previous" absent for a new
 // one; a gone one with "size": 0), "incomplete" where either scan could not read it whole, and
-// "total" and "previous_total" on every folder.
-void PrintComparisonJson(std::ostream& out, const TFolderList& now, const TFolderList& then);
+// "total" and "previous_total" on every folder; the root also holds the keys of the space
+// questions asked, with the earlier size of every type and year.
+void PrintComparisonJson(std::ostream& out, const TFolderList& now, const TFolderList& then,
+                         const TSpaceQuestions& questions = {});

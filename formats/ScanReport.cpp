@@ -44,13 +44,14 @@ void WriteJsonQuota(std::ostream& out, const TSiteQuota& quota)
 }
 
 void WriteJsonTree(std::ostream& out, const TFolderList& root,
-                   const std::optional<TSiteQuota>& quota)
+                   const std::optional<TSiteQuota>& quota, const TSpaceQuestions& questions)
 {
     WriteJsonFolder(out, root);
     out << ", \"unreadable\": " << CollectReadErrors(root).Unreadable.size();
     if (quota) WriteJsonQuota(out, *quota);
     if (root.Partial) out << ", \"partial\": true";
     WriteJsonReadError(out, root);
+    WriteJsonSpace(out, root, questions);
     out << ", \"entries\": [";
     WalkTree(root, {[&](const TTreeVisit& visit) {
                         const TFolderData& data = visit.Data();
@@ -58,6 +59,7 @@ void WriteJsonTree(std::ostream& out, const TFolderList& root,
                             << "{\"name\": " << JsonName(visit.List.Strings(visit.Index))
                             << ", \"size\": " << JsonNumber(data.Size)
                             << ", \"files\": " << data.FileCount;
+                        if (data.HasTime()) out << ", \"time\": " << data.Time();
                         if (!data.ChildList) {
                             out << "}";
                             return false;
@@ -153,9 +155,10 @@ void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth,
                     }});
 }
 
-void PrintJson(std::ostream& out, const TFolderList& list, const std::optional<TSiteQuota>& quota)
+void PrintJson(std::ostream& out, const TFolderList& list, const std::optional<TSiteQuota>& quota,
+               const TSpaceQuestions& questions)
 {
-    WriteJsonTree(out, list, quota);
+    WriteJsonTree(out, list, quota, questions);
     out << "\n";
 }
 

@@ -4,6 +4,7 @@
 
 #include "FolderTree.h"
 #include "ReadErrors.h"
+#include "SpaceReport.h"
 
 #include <optional>
 #include <ostream>
@@ -24,10 +25,12 @@ void PrintSummary(std::ostream& out, const TFolderList& list, bool human = false
 // below it and `list` last, as du --max-depth prints them.
 void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth, bool human);
 
-// The tree below `list` as JSON; ".." entries are left out, names are UTF-8. The root holds
-// "quota" where the site told it: the fields its source gives, and the source.
+// The tree below `list` as JSON; ".." entries are left out, names are UTF-8, and an entry has
+// its "time" where the site gave one. The root holds "quota" where the site told it: the fields
+// its source gives, and the source; and the keys of the space questions asked (SpaceReport.h).
 void PrintJson(std::ostream& out, const TFolderList& list,
-               const std::optional<TSiteQuota>& quota = std::nullopt);
+               const std::optional<TSiteQuota>& quota = std::nullopt,
+               const TSpaceQuestions& questions = {});
 
 // The folders that could not be read, and those with listing lines that could not be, each
 // with its path and the server's answer.

@@ -6,6 +6,7 @@
 #include "ProgramForms.h"
 
 #include <QObject>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -97,3 +98,6 @@ void DoubleClickLine(const TFormMain& Window, const QString& Label);
 // Removes the program's settings from the configuration folder the test runs with. Refuses to
 // run without XDG_CONFIG_HOME, which the test's environment points at a folder of its own.
 void ForgetSettings();
+
+// The dark theme the window pictures are taken on.
+QPalette DarkPalette();

@@ -28,6 +28,7 @@ TEST(SftpCli, UrlScansTheFolderOnceItsKeyIsTrusted)
     TempDir site;
     AddExampleTree(site);
     site.Add("x/name with blanks", 6LL << 30);
+    DateLongPast(site);
     SshdServer sshd;
     const TSftpLogin login = sshd.Login();
     const std::string url =
@@ -104,6 +105,7 @@ TEST(FtpsCli, EveryProtocolGivesTheSameJson)
     TempDir site;
     AddExampleTree(site);
     site.Add("x/name with blanks", 5LL << 30);
+    DateLongPast(site);
     TestCertificate certificate;
     auto pure = StartPureFtpdTls(site.Path(), "tester", "secret", certificate, true);
     auto implicit = StartVsftpdTls(site.Path(), certificate, true);

@@ -37,10 +37,12 @@ namespace {
 
 const char kExampleJson[] =
     R"({"path": "/", "total": 35, "files": 3, "folders": 2, "unreadable": 0, "entries": [)"
-    R"({"name": "a.txt", "size": 10, "files": 1}, {"name": "b.txt", "size": 20, "files": 1}, )"
-    R"({"name": "/x", "size": 5, "files": 1, "list": {"path": "/x/", "total": 5, "files": 1, )"
-    R"("folders": 1, "entries": [{"name": "c.txt", "size": 5, "files": 1}, {"name": "/y", )"
-    R"("size": 0, "files": 0, "list": {"path": "/x/y/", "total": 0, "files": 0, "folders": 0, )"
+    R"({"name": "a.txt", "size": 10, "files": 1, "time": 1579046400}, )"
+    R"({"name": "b.txt", "size": 20, "files": 1, "time": 1579046400}, )"
+    R"({"name": "/x", "size": 5, "files": 1, "time": 1579046400, "list": {"path": "/x/", )"
+    R"("total": 5, "files": 1, "folders": 1, "entries": [{"name": "c.txt", "size": 5, )"
+    R"("files": 1, "time": 1579046400}, {"name": "/y", "size": 0, "files": 0, )"
+    R"("time": 1579046400, "list": {"path": "/x/y/", "total": 0, "files": 0, "folders": 0, )"
     R"("entries": []}}]}}]})"
     "\n";
 
@@ -181,7 +183,7 @@ TEST(Cli, InterruptPrintsThePartialTree)
         // Listed ahead: what was listed before Ctrl-C stays.
         {{},
          R"({"path": "/", "total": 9, "files": 1, "folders": 0, "unreadable": 0, )"
-         R"("partial": true, "entries": [{"name": "b", "size": 9, "files": 1}]})"},
+         R"("partial": true, "entries": [{"name": "b", "size": 9, "files": 1, "time": 946684800}]})"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -223,9 +225,11 @@ TEST(Cli, TerminateStopsAsInterruptDoes)
     kill(cli.Pid(), SIGTERM); // the listing of /a/ is never released
     const CliResult result = cli.Wait();
     EXPECT_EQ(result.status, 143);
-    EXPECT_EQ(result.out, R"({"path": "/", "total": 9, "files": 1, "folders": 0, "unreadable": 0, )"
-                          R"("partial": true, "entries": [{"name": "b", "size": 9, "files": 1}]})"
-                          "\n");
+    EXPECT_EQ(
+        result.out,
+        R"({"path": "/", "total": 9, "files": 1, "folders": 0, "unreadable": 0, )"
+        R"("partial": true, "entries": [{"name": "b", "size": 9, "files": 1, "time": 946684800}]})"
+        "\n");
 }
 
 // A site whose /private/ the account cannot enter, beside /pub/ listing pubLines and a file z.
@@ -250,12 +254,13 @@ TEST(Cli, UnreadableFoldersAreMarkedListedAndExitWithThree)
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_EQ(result.out,
               R"({"path": "/", "total": 13, "files": 2, "folders": 2, "unreadable": 1, )"
-              R"("entries": [{"name": "/private", "size": 0, "files": 0, )"
+              R"("entries": [{"name": "/private", "size": 0, "files": 0, "time": 946684800, )"
               R"("error": "550 Permission denied.", "list": {"path": "/private/", "total": 0, )"
               R"("files": 0, "folders": 0, "entries": []}}, {"name": "/pub", "size": 4, )"
-              R"("files": 1, "unread_lines": 1, "list": {"path": "/pub/", "total": 4, )"
-              R"("files": 1, "folders": 0, "entries": [{"name": "f", "size": 4, "files": 1}]}}, )"
-              R"({"name": "z", "size": 9, "files": 1}]})"
+              R"("files": 1, "time": 946684800, "unread_lines": 1, "list": {"path": "/pub/", )"
+              R"("total": 4, "files": 1, "folders": 0, "entries": [{"name": "f", "size": 4, )"
+              R"("files": 1, "time": 946684800}]}}, )"
+              R"({"name": "z", "size": 9, "files": 1, "time": 946684800}]})"
               "\n");
     EXPECT_NE(result.err.find("1 folder could not be read:\n  /private/: 550 Permission denied.\n"),
               std::string::npos)
@@ -337,10 +342,10 @@ TEST(Cli, AListingCutShortIsMarkedAndExitsWithThree)
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_EQ(result.out,
               R"({"path": "/", "total": 4, "files": 1, "folders": 1, "unreadable": 0, )"
-              R"("entries": [{"name": "/big", "size": 4, "files": 1, )"
+              R"("entries": [{"name": "/big", "size": 4, "files": 1, "time": 946684800, )"
               R"("cut_short": "226 Output truncated to 1 matches", "list": {"path": "/big/", )"
               R"("total": 4, "files": 1, "folders": 0, "entries": [{"name": "f", "size": 4, )"
-              R"("files": 1}]}}]})"
+              R"("files": 1, "time": 946684800}]}}]})"
               "\n");
     EXPECT_NE(result.err.find("The server cut the listing of /big/ short: 226 Output truncated "
                               "to 1 matches\n"),
@@ -535,11 +540,9 @@ TEST_F(CliExampleSite, SavesTheScanForNcdu)
     EXPECT_EQ(saved[2]["progver"].toString(), EXPECTED_VERSION);
     EXPECT_GE(saved[2]["timestamp"].toInteger(), before);
     EXPECT_LE(saved[2]["timestamp"].toInteger(), std::time(nullptr));
-    // Each entry keeps the minute of its last change the listing gave: the files were made
-    // as the test began.
+    // Each entry keeps the time of its last change the listing gave.
     const QJsonArray tree = saved[3].toArray();
-    EXPECT_GE(tree[1]["mtime"].toInteger(), before - 120);
-    EXPECT_LE(tree[1]["mtime"].toInteger(), std::time(nullptr));
+    EXPECT_EQ(tree[1]["mtime"].toInteger(), 1579046400); // 2020-01-15, as AddExampleTree dates it
     // Qt writes an object's keys in alphabetical order.
     const QString entries = QString::fromUtf8(QJsonDocument(tree).toJson(QJsonDocument::Compact))
                                 .remove(QRegularExpression(R"("mtime":\d+,)"));

@@ -148,6 +148,10 @@ TEST(ParseListing, KindsAndTimes)
         {"lrwxrwxrwx 1 o g 9 Dec 31 23:59 l -> t", TEntryKind::Link, true, 1767225540},
         {"-rw-r--r-- 1 o g 5 Jan 1 12:00 today", TEntryKind::File, true, 1767268800},
         {"-rw-r--r-- 1 o g 5 Mar 3 08:00 spring", TEntryKind::File, true, 1740988800},
+        // A day after now is the latest a year-less date may be; a minute later is last year's.
+        {"-rw-r--r-- 1 o g 5 Jan 2 00:00 dayahead", TEntryKind::File, true, 1767312000},
+        {"-rw-r--r-- 1 o g 5 Jan 2 00:01 lastyear", TEntryKind::File, true, 1735776060},
+        {"-rw-r--r-- 1 o g 5 Feb 29 10:00 noleapday", TEntryKind::File, false, 0},
         {"srwxrwxrwx 1 o g 0 Jan 1 2000 socket", TEntryKind::Other, true, 946684800},
         {"prw-r--r-- 1 o g 0 Jan 1 2000 pipe", TEntryKind::Other, true, 946684800},
         {"-rw-r--r-- 1 o g 5 Foo 1 2000 nodate", TEntryKind::File, false, 0},

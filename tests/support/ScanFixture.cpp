@@ -6,6 +6,7 @@
 #include "NameOrder.h"
 #include "NameText.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,15 @@ void AddExampleTree(const TempDir& site)
     site.Add("b.txt", 20);
     site.Add("x/c.txt", 5);
     site.Add("x/y/");
+    DateLongPast(site);
+}
+
+void DateLongPast(const TempDir& site)
+{
+    const auto longPast = std::chrono::file_clock::from_sys(
+        std::chrono::sys_seconds(std::chrono::sys_days(std::chrono::year(2020) / 1 / 15)));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(site.Path()))
+        fs::last_write_time(entry.path(), longPast);
 }
 
 std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::string& user,

@@ -25,6 +25,9 @@ private:
 
 // a.txt (10 bytes), b.txt (20), x/c.txt (5) and the empty folder x/y.
 void AddExampleTree(const TempDir& site);
+// Gives every entry of the site one time long past (2020-01-15 00:00 UTC), which every server
+// lists with its year, so that every protocol gives the same seconds. AddExampleTree does it.
+void DateLongPast(const TempDir& site);
 
 // pyftpdlib serving `root` to anonymous users, or to `user` alone.
 std::unique_ptr<ServerProcess> StartPyftpd(const std::string& root, const std::string& user = "",
