@@ -65,6 +65,10 @@ public:
     // slice whose label had no room.
     std::function<QString(size_t Slice)> SliceHint;
     QString HintOf(size_t Slice) const;
+    // The tooltip of the "other" slice, which stands for the slices from First on (too thin
+    // to draw one by one); unassigned, its label.
+    std::function<QString(size_t First)> OtherHint;
+    QString OtherHintOf(size_t First) const;
 
 protected:
     bool event(QEvent* Event) override;
