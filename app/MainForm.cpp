@@ -13,6 +13,7 @@
 #include "PieChart.h"
 #include "ShownText.h"
 #include "SiteError.h"
+#include "TreeChart.h"
 #include "TrustedPeers.h"
 #include "VersInfo.h"
 
@@ -167,6 +168,7 @@ void TFormMain::CreateControls()
     setTabOrder(ListBoxFiles, ButtonClose);
     setTabOrder(ButtonClose, BitBtnUp);
     setTabOrder(BitBtnUp, ButtonCancel);
+    CreateChartViews();
 
     NoticeBar = new TNoticeBar(client);
     connect(NoticeBar, &TNoticeBar::Changed, this, &TFormMain::ArrangeControls);
@@ -238,10 +240,7 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::Resize) {
         if (Watched == centralWidget()) ArrangeControls();
         // The chart stays round; the list ends above the buttons.
-        if (Watched == ChartPane) {
-            const int side = std::min(ChartPane->width(), ChartPane->height());
-            PieChart->setGeometry(0, 0, side, side);
-        }
+        if (Watched == ChartPane) PlaceCharts();
         // The unit's heading over the list; the hint of an empty window across the list.
         if (Watched == ListPane) {
             const int heading = ListHeading->sizeHint().height();
@@ -361,6 +360,8 @@ void TFormMain::CreateMenus()
         view->addAction(tr("&Compare with..."), this, &TFormMain::MenuViewCompareClick);
     MenuViewNoComparison =
         view->addAction(tr("&No comparison"), this, &TFormMain::MenuViewNoComparisonClick);
+    view->addSeparator();
+    AddRadioItems(view, kChartViewChoices, ChartViewItems, &TFormMain::ChartViewClick);
     // A comparison needs a folder on screen, and no scan under way that would free its tree.
     connect(view, &QMenu::aboutToShow, this, [this] {
         MenuViewCompare->setEnabled(DisplayedList() && !Scanning());
@@ -398,6 +399,7 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     UpdateConnectionsMenu();
     UpdateRecursiveListingMenu();
     UpdateStatListingMenu();
+    UpdateChartViewMenu();
     try {
         UpdateSiteOptions(ParseSiteUrl(Settings->Host.Value).Protocol);
     } catch (const ESiteError&) {
@@ -439,6 +441,10 @@ void TFormMain::keyPressEvent(QKeyEvent* Event)
     QWidget* focus = focusWidget();
     if (focus == ListBoxFiles || focus == PieChart) {
         ListBoxFilesDblClick();
+        return;
+    }
+    if (auto* chart = dynamic_cast<TTreeChart*>(focus); chart && chart->CurrentNode()) {
+        TreeChartDblClick(*chart);
         return;
     }
     auto* focused = qobject_cast<QPushButton*>(focus);

@@ -4,9 +4,11 @@
 #include "ModalSteps.h"
 #include "NoticeBar.h"
 #include "PieChart.h"
+#include "RingsChart.h"
 #include "ScanFixture.h"
 #include "SettingsKeyPath.h"
 #include "SpaceForm.h"
+#include "TreemapChart.h"
 #include "VersInfo.h"
 #include "WindowTestKit.h"
 
@@ -131,6 +133,7 @@ private slots:
     void chartDoubleClick();
     void documentRootBelowTheRootShowsFoldersSpace();
     void keysAndTabOrder();
+    void chartViews();
     void decimalCommaLocale();
     void windowGrowsAndKeepsItsPlace();
     void settingsSurviveARestart_data();
@@ -475,6 +478,67 @@ void MainWindowTest::documentRootBelowTheRootShowsFoldersSpace()
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
 }
 
+// The middle of the treemap's tile of Label, or with Frame a point on its frame's top strip.
+QPoint TilePoint(const TTreemapChart& Chart, const std::string& Label, bool Frame = false)
+{
+    for (const TTile& tile : Chart.Tiles())
+        if (Chart.Tree().Nodes[tile.Node].Label == Label)
+            return Frame ? QPoint(int(tile.Rect.X) + 4, int(tile.Rect.Y) + 4)
+                         : QPoint(int(tile.Rect.X + tile.Rect.Width / 2),
+                                  int(tile.Rect.Y + tile.Rect.Height / 2));
+    return {-1, -1};
+}
+
+// The hover shows the entry's details; View > Treemap and Rings take the pie's place, keep the
+// list and are kept as a setting; their clicks name and select, their double-clicks move.
+void MainWindowTest::chartViews()
+{
+    OpenSite();
+    Window().MenuUnitsBytes->trigger();
+    ClickLine(Window(), "/sub");
+    const QStringList hint =
+        Window().ListBoxFiles->currentIndex().data(Qt::ToolTipRole).toString().split('\n');
+    QCOMPARE(hint.size(), 4);
+    QCOMPARE(hint[1], QStringLiteral("2.9 KB, 53.5 % of the folder shown"));
+    QCOMPARE(hint[2], QStringLiteral("3 files inside"));
+    QVERIFY2(hint[3].startsWith("Last changed "), qPrintable(hint[3]));
+
+    QCOMPARE(Window().Settings->ChartView.Value, kChartPie);
+    Window().ChartViewItems[kChartTreemap]->trigger();
+    TTreemapChart& treemap = *Window().TreemapChart;
+    QVERIFY(treemap.isVisible());
+    QVERIFY(!Window().PieChart->isVisible());
+    QCOMPARE(treemap.height(), Window().PieChart->height());
+    QCOMPARE(ListLines(Window()),
+             QStringList({"3000   /sub", "2500   b.txt", "100   a.txt", "10   /htdocs"}));
+    // A file two levels down: named in the status bar, its folder's line made current.
+    ClickLine(Window(), "b.txt");
+    QTest::mouseClick(&treemap, Qt::LeftButton, {}, TilePoint(treemap, "f2"));
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/f2"));
+    QCOMPARE(Window().ListBoxFiles->currentIndex().data().toString(),
+             QStringLiteral("3000   /sub"));
+    const QPoint deep = TilePoint(treemap, "/deep", true);
+    QTest::mouseClick(&treemap, Qt::LeftButton, {}, deep);
+    QTest::mouseDClick(&treemap, Qt::LeftButton, {}, deep);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/deep/...."));
+
+    // The rings' centre is the folder shown: a double-click there steps out, as ".." does.
+    Window().ChartViewItems[kChartRings]->trigger();
+    TRingsChart& rings = *Window().RingsChart;
+    QVERIFY(rings.isVisible() && !treemap.isVisible());
+    QCOMPARE(rings.width(), rings.height());
+    const QPoint centre(rings.width() / 2, rings.height() / 2);
+    QTest::mouseClick(&rings, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(&rings, Qt::LeftButton, {}, centre);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+
+    Run.reset();
+    OpenSite();
+    QCOMPARE(Window().Settings->ChartView.Value, kChartRings);
+    QVERIFY(Window().RingsChart->isVisible());
+    QVERIFY(Window().ChartViewItems[kChartRings]->isChecked());
+}
+
 void MainWindowTest::keysAndTabOrder()
 {
     OpenSite();
@@ -515,7 +579,7 @@ void MainWindowTest::keysAndTabOrder()
     QTest::keyClick(Window().PieChart, Qt::Key_Right);
     QCOMPARE(Window().ListBoxFiles->currentIndex().data().toString(),
              QStringLiteral("100   a.txt"));
-    QCOMPARE(Window().PieChart->HintOf(*Window().PieChart->CurrentSlice()),
+    QCOMPARE(Window().PieChart->HintOf(*Window().PieChart->CurrentSlice()).section('\n', 0, 0),
              QStringLiteral("a.txt"));
     QTest::keyClick(Window().PieChart, Qt::Key_Left);
     QTest::keyClick(Window().PieChart, Qt::Key_Left);
