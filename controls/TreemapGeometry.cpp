@@ -51,11 +51,14 @@ public:
     {
         AddRidge(Rect.X, Rect.X + Rect.Width, RidgeHeight, Cushion.X1, Cushion.X2);
         AddRidge(Rect.Y, Rect.Y + Rect.Height, RidgeHeight, Cushion.Y1, Cushion.Y2);
-        Tiles.push_back({Rect, Node, Cushion});
+        const size_t index = Tiles.size();
+        Tiles.push_back({Rect, Node, Cushion, {}, false});
         const TChartNode& node = Tree.Nodes[Node];
         if (node.ChildCount == 0 || !(node.Value > 0)) return;
         const TTileRect inner = Framed ? Inside(Rect) : Rect;
-        Squarify(node, inner, Cushion, RidgeHeight * kCushionFalloff);
+        const uint32_t laidOut = Squarify(node, inner, Cushion, RidgeHeight * kCushionFalloff);
+        Tiles[index].Inner = inner;
+        Tiles[index].Covered = laidOut == node.ChildCount;
     }
 
 private:
@@ -70,13 +73,14 @@ private:
     }
 
     // Rows of children along the shorter side of what is left, each row grown while that
-    // makes its worst aspect ratio no worse.
-    void Squarify(const TChartNode& Parent, TTileRect Room, const TCushion& Cushion,
-                  double RidgeHeight)
+    // makes its worst aspect ratio no worse. Returns the children laid out.
+    uint32_t Squarify(const TChartNode& Parent, TTileRect Room, const TCushion& Cushion,
+                      double RidgeHeight)
     {
         const double scale = Room.Width * Room.Height / Parent.Value;
         const uint32_t end = Parent.FirstChild + Parent.ChildCount;
         uint32_t next = Parent.FirstChild;
+        uint32_t laidOut = 0;
         while (next < end && Room.Width > 0 && Room.Height > 0) {
             const double side = std::min(Room.Width, Room.Height);
             double sum = 0;
@@ -94,27 +98,31 @@ private:
                 largest = std::max(largest, area);
                 smallest = std::min(smallest, area);
             }
-            PlaceRow(next, rowEnd, sum, scale, Room, Cushion, RidgeHeight);
+            laidOut += PlaceRow(next, rowEnd, sum, scale, Room, Cushion, RidgeHeight);
             next = rowEnd;
         }
+        return laidOut;
     }
 
     // Lays the children First..End (of Sum area) across the short side at the start of Room,
-    // and takes their strip off Room.
-    void PlaceRow(uint32_t First, uint32_t End, double Sum, double Scale, TTileRect& Room,
-                  const TCushion& Cushion, double RidgeHeight)
+    // and takes their strip off Room. Returns the children laid out.
+    uint32_t PlaceRow(uint32_t First, uint32_t End, double Sum, double Scale, TTileRect& Room,
+                      const TCushion& Cushion, double RidgeHeight)
     {
         const bool column = Room.Width >= Room.Height; // the row stands at the left
         const double thickness = column ? Sum / Room.Height : Sum / Room.Width;
         double along = column ? Room.Y : Room.X;
+        uint32_t laidOut = 0;
         for (uint32_t i = First; i < End; ++i) {
             const double area = Tree.Nodes[i].Value * Scale;
             const double length = thickness > 0 ? area / thickness : 0;
             const TTileRect rect = column ? TTileRect{Room.X, along, thickness, length}
                                           : TTileRect{along, Room.Y, length, thickness};
             along += length;
-            if (area >= kLeastTileArea && CoversAPixel(rect))
+            if (area >= kLeastTileArea && CoversAPixel(rect)) {
                 Add(i, rect, Cushion, RidgeHeight, true);
+                ++laidOut;
+            }
         }
         if (column) {
             Room.X += thickness;
@@ -123,6 +131,7 @@ private:
             Room.Y += thickness;
             Room.Height -= thickness;
         }
+        return laidOut;
     }
 
     const TChartTree& Tree;

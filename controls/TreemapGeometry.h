@@ -33,6 +33,11 @@ struct TTile {
     TTileRect Rect;
     uint32_t Node = 0; // in the chart tree
     TCushion Cushion;
+    // A folder's room for its children, inside its frame; and whether the tiles of its
+    // children cover all of it (none was too small to lay out), so that only the frame
+    // around it shows of the folder's own tile.
+    TTileRect Inner;
+    bool Covered = false;
 };
 
 // The space a folder's frame keeps from its children: a border all round and, where the

@@ -23,12 +23,12 @@ std::pair<int, int> PixelSpan(double Start, double Length, qreal Ratio, int Limi
             std::clamp(int(std::lround((Start + Length) * Ratio)), 0, Limit)};
 }
 
-QRgb Lit(QColor Fill, double Light)
+QRgb Lit(QRgb Fill, double Light)
 {
     const auto channel = [Light](int value) {
         return std::min(255, int(value * Light * 1.2 + 0.5)); // 1.2: the flat middle is pale
     };
-    return qRgb(channel(Fill.red()), channel(Fill.green()), channel(Fill.blue()));
+    return qRgb(channel(qRed(Fill)), channel(qGreen(Fill)), channel(qBlue(Fill)));
 }
 
 // The palette's pale fills, made stronger: the cushion's shading takes much of their light.
@@ -43,15 +43,28 @@ void FillCushions(QImage& Picture, const TChartTree& Tree, const std::vector<TTi
                   const TTreeLook& Look, qreal Ratio)
 {
     for (const TTile& tile : Tiles) {
-        const QColor fill = CushionFill(NodeFill(Look, Tree, tile.Node));
+        // As plain RGB once: a colour made from HSV would convert at each channel read.
+        const QRgb fill = CushionFill(NodeFill(Look, Tree, tile.Node)).rgb();
         const auto [left, right] = PixelSpan(tile.Rect.X, tile.Rect.Width, Ratio, Picture.width());
         const auto [top, bottom] =
             PixelSpan(tile.Rect.Y, tile.Rect.Height, Ratio, Picture.height());
+        // Where the children cover the folder, only its frame is painted.
+        const TTileRect& inner = tile.Inner;
+        const auto [innerLeft, innerRight] =
+            tile.Covered ? PixelSpan(inner.X, inner.Width, Ratio, Picture.width())
+                         : std::pair(right, right);
+        const auto [innerTop, innerBottom] =
+            tile.Covered ? PixelSpan(inner.Y, inner.Height, Ratio, Picture.height())
+                         : std::pair(bottom, bottom);
         for (int y = top; y < bottom; ++y) {
             auto* line = reinterpret_cast<QRgb*>(Picture.scanLine(y));
             const double cushionY = (y + 0.5) / Ratio;
-            for (int x = left; x < right; ++x)
+            const bool besideChildren = y >= innerTop && y < innerBottom;
+            for (int x = left; x < right; ++x) {
+                if (besideChildren && x == innerLeft) x = std::max(innerRight, left);
+                if (x >= right) break;
                 line[x] = Lit(fill, CushionLight(tile.Cushion, (x + 0.5) / Ratio, cushionY));
+            }
         }
     }
 }

@@ -68,6 +68,10 @@ TEST_P(TreemapFrames, KeepTheBorderAndTheHeaderWhereThereIsRoom)
     EXPECT_DOUBLE_EQ(x.Y, c.Inner.Y);
     EXPECT_DOUBLE_EQ(x.Width, c.Inner.Width);
     EXPECT_DOUBLE_EQ(x.Height, c.Inner.Height);
+    const TTile& folder = TileOf(tiles, tree, "/f");
+    EXPECT_TRUE(folder.Covered) << "its one child covers the room inside its frame";
+    EXPECT_DOUBLE_EQ(folder.Inner.Y, c.Inner.Y);
+    EXPECT_DOUBLE_EQ(folder.Inner.Height, c.Inner.Height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,6 +90,7 @@ TEST(TreemapLayout, TilesSmallerThanAPixelAreLeftOutWithWhatLiesInThem)
     const std::vector<TTile> tiles = LayoutTreemap(tree, 100, 100, kNoFrame);
     ASSERT_EQ(tiles.size(), 2u);
     EXPECT_EQ(tree.Nodes[tiles[1].Node].Label, "big");
+    EXPECT_FALSE(tiles[0].Covered) << "the folder shown stays painted where the speck was";
     EXPECT_TRUE(LayoutTreemap(TreeOf(Folder("/", {})), 100, 100).empty());
 }
 
