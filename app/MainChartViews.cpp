@@ -51,14 +51,16 @@ void TFormMain::ShowInChartViews(const TFolderList* List, const TSummaryOptions&
     TreemapChart->SetSource(List && view == kChartTreemap ? source : TTreeChart::TSource());
 }
 
-// The pie and the rings stay round; the treemap takes the whole pane.
+// The pie and the rings stay round; the treemap takes the pane's width and ends with the list,
+// where its corner would reach under the buttons beside a round chart.
 void TFormMain::PlaceCharts()
 {
     const int view = Settings ? Settings->ChartView.Value : kChartPie;
     const int side = std::min(ChartPane->width(), ChartPane->height());
     PieChart->setGeometry(0, 0, side, side);
     RingsChart->setGeometry(0, 0, side, side);
-    TreemapChart->setGeometry(0, 0, ChartPane->width(), ChartPane->height());
+    TreemapChart->setGeometry(0, 0, ChartPane->width(),
+                              std::min(ChartPane->height(), ListBoxFiles->geometry().bottom() + 1));
     RingsChart->setVisible(view == kChartRings);
     TreemapChart->setVisible(view == kChartTreemap);
     PieChart->setVisible(!RingsChart->isVisibleTo(ChartPane) &&

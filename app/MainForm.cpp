@@ -250,6 +250,7 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
                                           kButtonRowFromBottom - kMargin - kButtonSpacing -
                                           heading);
             EmptyHint->setGeometry(ListBoxFiles->geometry().marginsRemoved({6, 6, 6, 6}));
+            PlaceCharts();
         }
     }
     return QMainWindow::eventFilter(Watched, Event);

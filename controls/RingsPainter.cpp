@@ -15,7 +15,7 @@ namespace {
 constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 // Each ring outwards is this many percent darker than the one inside it.
 constexpr int kDarkerPerRing = 7;
-// A label is cut by this many pixels at a time to fit, and keeps more letters than these.
+// A label is cut by this many pixels at a time to fit, and keeps at least these letters.
 constexpr int kLabelStep = 8;
 constexpr int kLeastLabelLetters = 5;
 
@@ -131,11 +131,14 @@ QImage ComposeRings(const TChartTree& Tree, const TRingLayout& Layout, QSize Siz
         // Too long a name is cut in its middle, down to a few letters, until it fits.
         const QString label = NodeLabel(Tree.Nodes[segment.Node]);
         const int least = kLeastLabelLetters * metrics.averageCharWidth();
-        if (Layout.RingWidth < metrics.height() || segment.Sweep() * radius < least) continue;
+        // A segment narrower than two letters along its middle holds no label.
+        if (Layout.RingWidth < metrics.height() ||
+            segment.Sweep() * radius < 2 * metrics.averageCharWidth())
+            continue;
         for (int room = metrics.horizontalAdvance(label); room >= least; room -= kLabelStep) {
             const QString text = metrics.elidedText(label, Qt::ElideMiddle, room);
             const QSizeF box(metrics.horizontalAdvance(text), metrics.height());
-            if (text != label && text.size() <= kLeastLabelLetters) break;
+            if (text != label && text.size() < kLeastLabelLetters) break;
             if (!InsideSegment(Layout, segment, middle, box)) continue;
             DrawLabel(canvas, text, middle, fills[i]);
             break;

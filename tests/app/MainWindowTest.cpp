@@ -508,7 +508,7 @@ void MainWindowTest::chartViews()
     TTreemapChart& treemap = *Window().TreemapChart;
     QVERIFY(treemap.isVisible());
     QVERIFY(!Window().PieChart->isVisible());
-    QCOMPARE(treemap.height(), Window().PieChart->height());
+    QCOMPARE(treemap.geometry().bottom(), Window().ListBoxFiles->geometry().bottom());
     QCOMPARE(ListLines(Window()),
              QStringList({"3000   /sub", "2500   b.txt", "100   a.txt", "10   /htdocs"}));
     // A file two levels down: named in the status bar, its folder's line made current.
