@@ -511,6 +511,13 @@ void MainWindowTest::chartViews()
     QCOMPARE(treemap.geometry().bottom(), Window().ListBoxFiles->geometry().bottom());
     QCOMPARE(ListLines(Window()),
              QStringList({"3000   /sub", "2500   b.txt", "100   a.txt", "10   /htdocs"}));
+    // The keys as in the pie: Home to the largest entry, Return opens it.
+    treemap.setFocus();
+    QTest::keyClick(&treemap, Qt::Key_Home);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/"));
+    QTest::keyClick(&treemap, Qt::Key_Return);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    QTest::mouseClick(Window().BitBtnUp, Qt::LeftButton);
     // A file two levels down: named in the status bar, its folder's line made current.
     ClickLine(Window(), "b.txt");
     QTest::mouseClick(&treemap, Qt::LeftButton, {}, TilePoint(treemap, "f2"));
