@@ -335,9 +335,14 @@ void MainWindowTest::storedValuesWithoutAMenuItem()
         cluster.Value = 512;
         TRegistryInteger allowed("BytesAllowed", 0); // as older versions wrote it
         allowed.Value = 3;
+        TRegistryInteger view("ChartView", 0);
+        view.Value = 7;
     }
     OpenSite();
     QCOMPARE(Window().Settings->BytesAllowed.Value, 3);
+    // A chart the menu does not offer shows the pie, marked.
+    QVERIFY(Window().PieChart->isVisible());
+    QVERIFY(Window().ChartViewItems[kChartPie]->isChecked());
     // No unit is marked and bytes are shown; "0" is marked, yet half of 512 goes to each file.
     QCOMPARE(CheckedOptions(Window()), QStringList({"&0"}));
     QCOMPARE(ListLines(Window()),
@@ -502,6 +507,10 @@ void MainWindowTest::chartViews()
     QCOMPARE(hint[1], QStringLiteral("2.9 KB, 53.5 % of the folder shown"));
     QCOMPARE(hint[2], QStringLiteral("3 files inside"));
     QVERIFY2(hint[3].startsWith("Last changed "), qPrintable(hint[3]));
+
+    // The slices from the third on, as the pie's "other" slice would show them.
+    QCOMPARE(Window().PieChart->OtherHintOf(2),
+             QStringLiteral("(other: 2 entries)\n110 B, 2.0 % of the folder shown"));
 
     QCOMPARE(Window().Settings->ChartView.Value, kChartPie);
     Window().ChartViewItems[kChartTreemap]->trigger();

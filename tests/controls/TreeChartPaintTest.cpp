@@ -85,6 +85,17 @@ private slots:
         }
     }
 
+    void treemapAtTwiceTheDensityFillsEveryDevicePixel()
+    {
+        const TChartTree tree = TreeOf(kRoot);
+        const std::vector<TTile> tiles = LayoutTreemap(tree, 300, 200, kFrame);
+        const QImage picture = ComposeTreemap(tree, tiles, {300, 200}, StandardLook(), kFrame, 2);
+        QCOMPARE(picture.size(), QSize(600, 400));
+        QCOMPARE(picture.devicePixelRatio(), 2.0);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(599, 0), QPoint(0, 399), QPoint(599, 399)})
+            QCOMPARE(picture.pixelColor(corner).alpha(), 255);
+    }
+
     void treemapOfNothingIsTransparent()
     {
         const QImage picture = ComposeTreemap({}, {}, {50, 40}, StandardLook(), kFrame);
