@@ -120,8 +120,11 @@ void TFormMain::TreeChartClick(const TTreeChart& Chart)
     while (top != 0 && tree.Nodes[top].Depth > 1)
         top = tree.Nodes[top].Parent;
     const TStringListWithDouble& lines = PieChart->Slices();
-    for (size_t i = 0; top != 0 && tree.Nodes[top].Object && i < lines.Count(); ++i)
-        if (lines.Objects(i).SourceObject == tree.Nodes[top].Object) PieChart->SetCurrentSlice(i);
+    for (size_t i = 0; top != 0 && tree.Nodes[top].Object && i < lines.Count(); ++i) {
+        if (lines.Objects(i).SourceObject != tree.Nodes[top].Object) continue;
+        PieChart->SetCurrentSlice(i);
+        break;
+    }
     SetPanel(kMessagePanel, ShownText(shown->Path()) + NodePath(tree, Chart.SelectedNode()));
 }
 

@@ -14,13 +14,15 @@
 
 // The fill of a slice, segment or tile that stands for the entries too small to draw.
 inline constexpr TColor kOtherColour = 0x00DCDCDC;
+// The fill of an empty chart, of the pie's ghost slices and of the rings' centre.
+inline constexpr TColor kGhostColour = 0x00C0C0C0;
 
 // A node's fill, chosen by the caller: by file type, say. Not called for "other" nodes.
 using TNodeColour = std::function<QColor(const TChartTree& Tree, uint32_t Node)>;
 
 struct TTreeLook {
     TColourPalette Palette;
-    TColor GhostColour = 0x00C0C0C0;
+    TColor GhostColour = kGhostColour;
     QFont Font;
     // The node outlined as the current one (the chart has the keyboard focus), or none.
     std::optional<uint32_t> Current;

@@ -4,6 +4,7 @@
 // line: a click on a slice or the arrow keys move it, and the list follows.
 #pragma once
 
+#include "ChartLook.h"
 #include "MultiColour.h"
 #include "PieGeometry.h"
 #include "SliceList.h"
@@ -20,7 +21,7 @@
 // is a link only, dropped by itself if the box is destroyed.
 class TPieChart : public TMultiColourControl {
 public:
-    static constexpr TColor kDefaultGhostColour = 0x00C0C0C0;
+    static constexpr TColor kDefaultGhostColour = kGhostColour;
     // The list box item data role that holds a slice's object (a const void*).
     static constexpr int kObjectRole = kSliceObjectRole;
 

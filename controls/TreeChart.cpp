@@ -88,12 +88,12 @@ bool TTreeChart::event(QEvent* Event)
 void TTreeChart::paintEvent(QPaintEvent*)
 {
     Refresh(false);
-    TTreeLook look{ColourPalette(),
-                   0x00C0C0C0,
-                   font(),
-                   hasFocus() ? Current : std::nullopt,
-                   palette().color(QPalette::Highlight),
-                   NodeColour};
+    TTreeLook look;
+    look.Palette = ColourPalette();
+    look.Font = font();
+    look.Current = hasFocus() ? Current : std::nullopt;
+    look.CurrentOutline = palette().color(QPalette::Highlight);
+    look.Colour = NodeColour;
     // The whole chart goes on in one step, at the origin (see TPieChart::Paint).
     QPainter(this).drawImage(QPoint(0, 0), Compose(look, devicePixelRatioF()));
 }
