@@ -17,7 +17,7 @@ QColor NodeFill(const TTreeLook& Look, const TChartTree& Tree, uint32_t Node)
 
 QString OtherLabel(uint32_t Count)
 {
-    return QCoreApplication::translate("ChartLook", "(other: %n entries)", nullptr, int(Count));
+    return QCoreApplication::translate("ChartLook", "(other: %Ln entries)", nullptr, int(Count));
 }
 
 QString NodeLabel(const TChartNode& Node)

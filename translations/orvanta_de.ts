@@ -4,10 +4,10 @@
 <context>
     <name>ChartLook</name>
     <message numerus="yes">
-        <source>(other: %n entries)</source>
+        <source>(other: %Ln entries)</source>
         <translation>
-            <numerusform>(sonstige: %n Eintrag)</numerusform>
-            <numerusform>(sonstige: %n Einträge)</numerusform>
+            <numerusform>(sonstige: %Ln Eintrag)</numerusform>
+            <numerusform>(sonstige: %Ln Einträge)</numerusform>
         </translation>
     </message>
 </context>

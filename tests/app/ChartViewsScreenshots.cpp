@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -32,11 +33,15 @@ QPalette DarkPalette()
     dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
     dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
     dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ToolTipText, QColor(0xe8, 0xe8, 0xe8));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     return dark;
 }
 
-// Shows Json's tree in a new window in View, at its first size or maximised, and saves it.
-bool Picture(const QByteArray& Json, int View, bool Maximised, const QString& Path)
+// Shows Root in a new window in View, at its first size or maximised, and saves it.
+bool Picture(TFolderList& Root, int View, bool Maximised, const QString& Path)
 {
     TFormMain window(std::make_unique<TMemoryCredentialStore>(), TVersionInfoResource());
     window.Settings->Units.Value = kUnitMB;
@@ -45,11 +50,8 @@ bool Picture(const QByteArray& Json, int View, bool Maximised, const QString& Pa
     window.setWindowState(Maximised ? Qt::WindowMaximized : Qt::WindowNoState);
     if (!Maximised) window.resize(553, 370);
     window.show();
-    window.TimerRun->stop(); // no site dialog: the tree is read here
-    window.RootList = std::make_unique<TFolderList>(nullptr, ".");
-    ReadSavedScan(Json, *window.RootList);
-    window.RootList->IsRoot = true;
-    window.ShowFolder(window.RootList.get());
+    window.TimerRun->stop(); // no site dialog: the tree is made here
+    window.ShowFolder(&Root);
     window.ListBoxFiles->setCurrentIndex(window.ListBoxFiles->model()->index(0, 0));
     QTest::qWait(150);
     const bool saved = window.grab().save(Path);
@@ -68,7 +70,9 @@ int main(int argc, char** argv)
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    const QByteArray site = HostingScanJson(6000);
+    TFolderList site(nullptr, ".");
+    ReadSavedScan(HostingScanJson(6000), site);
+    site.IsRoot = true;
     bool ok = true;
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
@@ -79,5 +83,12 @@ int main(int argc, char** argv)
             ok &= Picture(site, kChartTreemap, maximised, out + "/treemap" + theme + size + ".png");
         }
     }
+    // A cache folder of 100,000 pages, none large enough for a slice of its own.
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    TFolderList cache(nullptr, "/cache");
+    for (int i = 0; i < 100000; ++i)
+        cache.AddFile(
+            {"page-" + std::to_string(i) + ".html.gz", TEntryKind::File, 2000 + i % 20000});
+    ok &= Picture(cache, kChartPie, false, out + "/pie-many-small-files.png");
     return ok ? 0 : 1;
 }

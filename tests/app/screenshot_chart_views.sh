@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Writes docs/rings*.png and docs/treemap*.png (light and dark, first size and maximised) on
-# the offscreen platform (a 1280 x 800 screen), with settings of its own. Not part of the test
-# suite. Usage: tests/app/screenshot_chart_views.sh [BUILD_DIR]
+# Writes docs/rings*.png and docs/treemap*.png (light and dark, first size and maximised) and
+# docs/pie-many-small-files.png on the offscreen platform (a 1280 x 800 screen), with settings
+# of its own. Not part of the test suite. Usage: tests/app/screenshot_chart_views.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}

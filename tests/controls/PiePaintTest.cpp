@@ -124,7 +124,7 @@ private slots:
         const QImage picture = Compose(lines);
         for (const double angle : {0.5, 2.0, 4.0, 5.5})
             QCOMPARE(PixelAt(picture, PointAt(kCentre, angle, 120)), ColourOf(kOtherColour));
-        // "(other: 20000 entries)" is written across the middle.
+        // "(other: 20,000 entries)" is written across the middle.
         int dark = 0;
         for (int x = kCentre.X - 60; x < kCentre.X + 60; ++x)
             for (int y = kCentre.Y - 12; y < kCentre.Y + 12; ++y)
