@@ -134,19 +134,22 @@ void TTreeChart::keyPressEvent(QKeyEvent* Event)
         Event->ignore();
         return;
     }
-    const TChartNode& parent = ChartTree.Nodes[Current ? ChartTree.Nodes[*Current].Parent : 0];
+    // The folder shown itself (the rings' centre) has no siblings: the keys start from its
+    // entries as with no current node.
+    const std::optional<uint32_t> current = Current == 0u ? std::nullopt : Current;
+    const TChartNode& parent = ChartTree.Nodes[current ? ChartTree.Nodes[*current].Parent : 0];
     const uint32_t first = parent.FirstChild;
     const uint32_t last = parent.FirstChild + parent.ChildCount - 1;
-    const uint32_t at = Current.value_or(first);
+    const uint32_t at = current.value_or(first);
     uint32_t next = at;
     switch (Event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        next = Current && at > first ? at - 1 : first;
+        next = current && at > first ? at - 1 : first;
         break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        next = Current ? std::min(at + 1, last) : first;
+        next = current ? std::min(at + 1, last) : first;
         break;
     case Qt::Key_Home:
         next = first;

@@ -35,7 +35,10 @@ public:
     void SetCurrentObject(const void* Object);
     // The node of the last click or double-click that hit one.
     uint32_t SelectedNode() const { return Selected; }
-    const void* SelectedObject() const { return ChartTree.Nodes[Selected].Object; }
+    const void* SelectedObject() const
+    {
+        return Selected < ChartTree.Nodes.size() ? ChartTree.Nodes[Selected].Object : nullptr;
+    }
 
     // Called only for a hit, with this chart as sender; SelectedNode names the node.
     TNotifyEvent OnClick;

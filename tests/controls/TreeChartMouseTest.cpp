@@ -60,6 +60,11 @@ private slots:
         chart.SetSource([](const TChartLimits& Limits) { return TreeOf(kRoot, Limits); });
         QTest::keyClick(&chart, Qt::Key_Right);
         QCOMPARE(LabelOf(chart, chart.CurrentNode()), "/big");
+        // From the centre, the folder shown, the keys go to its entries.
+        QTest::mouseClick(&chart, Qt::LeftButton, {}, {160, 156});
+        QCOMPARE(chart.CurrentNode(), std::optional<uint32_t>(0));
+        QTest::keyClick(&chart, Qt::Key_Down);
+        QCOMPARE(LabelOf(chart, chart.CurrentNode()), "/big");
         QTest::keyClick(&chart, Qt::Key_End);
         QCOMPARE(LabelOf(chart, chart.CurrentNode()), "z");
         QTest::keyClick(&chart, Qt::Key_Left);
