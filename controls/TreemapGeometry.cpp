@@ -66,8 +66,7 @@ private:
     TTileRect Inside(const TTileRect& Rect) const
     {
         if (Rect.Width < Frame.LeastFramed || Rect.Height < Frame.LeastFramed) return Rect;
-        const double header =
-            Rect.Height - Frame.Header - 2 * Frame.Border >= Frame.LeastFramed ? Frame.Header : 0;
+        const double header = HasHeader(Rect, Frame) ? Frame.Header : 0;
         return {Rect.X + Frame.Border, Rect.Y + Frame.Border + header,
                 Rect.Width - 2 * Frame.Border, Rect.Height - 2 * Frame.Border - header};
     }
@@ -140,6 +139,12 @@ private:
 };
 
 } // namespace
+
+bool HasHeader(const TTileRect& Rect, const TTreemapFrame& Frame)
+{
+    return Rect.Width >= Frame.LeastFramed &&
+           Rect.Height - Frame.Header - 2 * Frame.Border >= Frame.LeastFramed;
+}
 
 std::vector<TTile> LayoutTreemap(const TChartTree& Tree, double Width, double Height,
                                  const TTreemapFrame& Frame)

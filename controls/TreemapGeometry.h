@@ -49,6 +49,9 @@ struct TTreemapFrame {
     double LeastFramed = 24;
 };
 
+// Whether a folder's tile of Rect keeps the strip at its top for its label.
+bool HasHeader(const TTileRect& Rect, const TTreemapFrame& Frame);
+
 // A tile smaller than this many square pixels is not laid out.
 inline constexpr double kLeastTileArea = 1;
 // The share of a frame's ridge height that each level deeper keeps.

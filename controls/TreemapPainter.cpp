@@ -100,9 +100,7 @@ QImage ComposeTreemap(const TChartTree& Tree, const std::vector<TTile>& Tiles, Q
         // A folder is named in its frame's top strip, where the layout kept one; a file (or
         // the other entries) in its middle.
         const bool framed = node.ChildCount > 0;
-        if (framed && !(rect.Height - Frame.Header - 2 * Frame.Border >= Frame.LeastFramed &&
-                        rect.Width >= Frame.LeastFramed))
-            continue;
+        if (framed && !HasHeader(rect, Frame)) continue;
         const int room = int(rect.Width) - 2 * kLabelPadding;
         const QString text = metrics.elidedText(NodeLabel(node), Qt::ElideMiddle, room);
         if (text.isEmpty() || text == QStringLiteral("…")) continue;
