@@ -14,6 +14,7 @@
 #include "ShownText.h"
 #include "SiteError.h"
 #include "SpaceTablesForm.h"
+#include "TreeChart.h"
 #include "TrustedPeers.h"
 #include "VersInfo.h"
 
@@ -168,6 +169,7 @@ void TFormMain::CreateControls()
     setTabOrder(ListBoxFiles, ButtonClose);
     setTabOrder(ButtonClose, BitBtnUp);
     setTabOrder(BitBtnUp, ButtonCancel);
+    CreateChartViews();
 
     NoticeBar = new TNoticeBar(client);
     connect(NoticeBar, &TNoticeBar::Changed, this, &TFormMain::ArrangeControls);
@@ -241,10 +243,7 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::Resize) {
         if (Watched == centralWidget()) ArrangeControls();
         // The chart stays round; the list ends above the buttons.
-        if (Watched == ChartPane) {
-            const int side = std::min(ChartPane->width(), ChartPane->height());
-            PieChart->setGeometry(0, 0, side, side);
-        }
+        if (Watched == ChartPane) PlaceCharts();
         // The unit's heading over the list; the hint of an empty window across the list.
         if (Watched == ListPane) {
             const int heading = ListHeading->sizeHint().height();
@@ -254,6 +253,7 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
                                           kButtonRowFromBottom - kMargin - kButtonSpacing -
                                           heading);
             EmptyHint->setGeometry(ListBoxFiles->geometry().marginsRemoved({6, 6, 6, 6}));
+            PlaceCharts();
         }
     }
     return QMainWindow::eventFilter(Watched, Event);
@@ -365,8 +365,10 @@ void TFormMain::CreateMenus()
     MenuViewNoComparison =
         view->addAction(tr("&No comparison"), this, &TFormMain::MenuViewNoComparisonClick);
     view->addSeparator();
+    AddRadioItems(view, kChartViewChoices, ChartViewItems, &TFormMain::ChartViewClick);
+    view->addSeparator();
     MenuViewLargestFiles = view->addAction(tr("&Largest files"));
-    MenuViewByType = view->addAction(tr("By &type"));
+    MenuViewByType = view->addAction(tr("By t&ype"));
     MenuViewByAge = view->addAction(tr("By &age"));
     for (QAction* item : {MenuViewLargestFiles, MenuViewByType, MenuViewByAge})
         connect(item, &QAction::triggered, this, [this, item] { MenuViewSpaceClick(item); });
@@ -409,6 +411,7 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     UpdateConnectionsMenu();
     UpdateRecursiveListingMenu();
     UpdateStatListingMenu();
+    UpdateChartViewMenu();
     try {
         UpdateSiteOptions(ParseSiteUrl(Settings->Host.Value).Protocol);
     } catch (const ESiteError&) {
@@ -450,6 +453,10 @@ void TFormMain::keyPressEvent(QKeyEvent* Event)
     QWidget* focus = focusWidget();
     if (focus == ListBoxFiles || focus == PieChart) {
         ListBoxFilesDblClick();
+        return;
+    }
+    if (auto* chart = dynamic_cast<TTreeChart*>(focus); chart && chart->CurrentNode()) {
+        TreeChartDblClick(*chart);
         return;
     }
     auto* focused = qobject_cast<QPushButton*>(focus);

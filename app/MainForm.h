@@ -38,6 +38,9 @@ class TFormSpace;
 class TFormSpaceTables;
 class TNoticeBar;
 class TPieChart;
+class TRingsChart;
+class TTreeChart;
+class TTreemapChart;
 class TTrustedPeers;
 class TVersionInfoResource;
 
@@ -66,6 +69,9 @@ public:
     // Controls.
     QSplitter* Splitter = nullptr; // between the chart's pane and the list's
     TPieChart* PieChart = nullptr;
+    // The views of several levels, in the pie's place when chosen (View > Rings, Treemap).
+    TRingsChart* RingsChart = nullptr;
+    TTreemapChart* TreemapChart = nullptr;
     QListView* ListBoxFiles = nullptr;
     QLabel* ListHeading = nullptr; // what the list's values are: the unit chosen
     QLabel* EmptyHint = nullptr;   // over the list while nothing is shown: what to do next
@@ -98,6 +104,7 @@ public:
     QAction* MenuViewLargestFiles = nullptr;
     QAction* MenuViewByType = nullptr;
     QAction* MenuViewByAge = nullptr;
+    QAction* ChartViewItems[std::size(kChartViewChoices)] = {}; // MenuViewPie, Rings, Treemap
     QAction* MenuHelpAbout = nullptr;
     QTimer* TimerRun = nullptr;
 
@@ -155,6 +162,7 @@ public:
     void MenuViewSpaceClick(QAction* Sender);
     // Shows Folder with its entry Index as the line chosen.
     void ShowFileInFolder(const TFolderList* Folder, size_t Index);
+    void ChartViewClick(QAction* Sender);
     // From now on every folder is shown beside the same folder of Older, until the comparison
     // is turned off. Label names Older for the status bar: "the scan of <date>", say.
     void CompareWith(std::unique_ptr<TFolderList> Older, const QString& Label);
@@ -191,6 +199,17 @@ private:
     void UpdateConnectionsMenu();
     void UpdateRecursiveListingMenu();
     void UpdateStatListingMenu();
+    void UpdateChartViewMenu();
+    // The views of several levels (MainChartViews.cpp): made beside the pie, given the folder
+    // shown, placed in the chart's pane, and what their clicks and hovers do.
+    void CreateChartViews();
+    void ShowInChartViews(const TFolderList* List, const TSummaryOptions& Options);
+    void PlaceCharts();
+    QWidget* ShownChart() const;
+    void TreeChartClick(const TTreeChart& Chart);
+    void TreeChartDblClick(const TTreeChart& Chart);
+    QString NodeHint(const TTreeChart& Chart, uint32_t Node) const;
+    QString OtherSliceHint(size_t First) const;
     void UpdateSiteOptions(TSiteProtocol Protocol);
     void TimerRunTimer();
     void FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl);

@@ -229,6 +229,7 @@ void TFormMain::ShowProgress() { SetPanel(kMessagePanel, ProgressText); }
 void TFormMain::LetGoOfTree()
 {
     PieChart->LoadSlices({});
+    ShowInChartViews(nullptr, {});
     Navigation.Show(nullptr);
     ShowSpaceTables();
     EnableCommands(false);

@@ -76,4 +76,6 @@ public:
     // The width the user gave the chart's pane by moving the splitter; 0 while never moved,
     // and the chart then takes the height of the window.
     TRegistryInteger& ChartWidth = Make<TRegistryInteger>("ChartWidth", 0);
+    // The chart beside the list (kChartViewChoices); a file without it shows the pie.
+    TRegistryInteger& ChartView = Make<TRegistryInteger>("ChartView", 0);
 };

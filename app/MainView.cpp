@@ -1,6 +1,7 @@
 // TFormMain: showing a folder, the display options, and moving through the tree.
 #include "MainForm.h"
 
+#include "EntryHints.h"
 #include "FolderSummary.h"
 #include "GrowthSummary.h"
 #include "PieChart.h"
@@ -38,6 +39,7 @@ void TFormMain::ShowCurrentFolder()
         SetPanel(kBytesPanel, SumText(options, summary.Sum));
         StatusPanels[kBytesPanel]->setToolTip({});
     }
+    ShowInChartViews(shown, options);
     ShowCounts(shown->FileCount, shown->FolderCount);
     QString where = ShownText(shown->Path()) + "....";
     if (const std::string error = ReadErrorText(*shown); !error.empty())
@@ -248,14 +250,16 @@ void TFormMain::BitBtnUpClick()
     SelectLineOf(from);
 }
 
-// The hint names the line's entry (its text from the first blank on, trimmed) and, for a
-// folder not read whole, the server's reply; the line and its slice show it as their tooltip.
+// The hint names the line's entry (its text from the first blank on, trimmed), for a folder
+// not read whole with the server's reply, then its details; the line and its slice show it
+// as their tooltip.
 QString TFormMain::LineHint(size_t Line) const
 {
     const TStringListWithDouble& lines = PieChart->Slices();
     const auto* data = static_cast<const TFolderData*>(lines.Objects(Line).SourceObject);
     // A comparison's line holds its change between the value and the label.
     const std::string* comparisonHint = Comparison.Hint(Line);
-    return QString::fromStdString(comparisonHint ? *comparisonHint
-                                                 : EntryHint(data, DropField(lines.Strings(Line))));
+    if (comparisonHint) return QString::fromStdString(*comparisonHint);
+    const TFolderList* shown = Navigation.Shown();
+    return EntryDetails(data, DropField(lines.Strings(Line)), shown ? shown->Total : 0);
 }

@@ -42,3 +42,12 @@ static_assert(std::ranges::any_of(kConnectionChoices, [](TOptionChoice c) {
 }));
 static_assert(std::ranges::all_of(kConnectionChoices,
                                   [](TOptionChoice c) { return c.Value <= kMaxConnections; }));
+
+// The chart beside the list: the pie of the folder's entries, or several levels at once.
+inline constexpr int kChartPie = 0;
+inline constexpr int kChartRings = 1;
+inline constexpr int kChartTreemap = 2;
+inline constexpr TOptionChoice kChartViewChoices[] = {
+    {QT_TRANSLATE_NOOP("TFormMain", "&Pie"), kChartPie},
+    {QT_TRANSLATE_NOOP("TFormMain", "R&ings"), kChartRings},
+    {QT_TRANSLATE_NOOP("TFormMain", "&Treemap"), kChartTreemap}};

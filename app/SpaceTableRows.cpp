@@ -81,8 +81,10 @@ std::vector<TSpaceRow> SpaceRows(TSpaceView View, const TFolderList& Folder,
     const bool compared = Then != nullptr;
     std::vector<TSpaceRow> rows;
     if (View == TSpaceView::ByType) {
-        for (const TTypeGrowth& type : TypeGrowth(now, then))
+        for (const TTypeGrowth& type : TypeGrowth(now, then)) {
             rows.push_back(RowOf(TypeLabel(type.Type), type.Share, Folder, compared));
+            rows.back().Type = type.Type;
+        }
         return rows;
     }
     for (const TYearGrowth& year : YearGrowth(now, then)) {

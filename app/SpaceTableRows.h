@@ -3,6 +3,7 @@
 // data, so that tests read them without a window.
 #pragma once
 
+#include "FileType.h"
 #include "FolderTree.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct TSpaceRow {
     double Share = 0;                    // of the folder's total, 0 to 1: the bar's length
     std::optional<double> Growth;        // since the earlier scan, in a comparison
     bool Month = false;                  // a month of the last year, under its year's row
+    std::optional<TFileType> Type;       // a type's row: which
     const TFolderList* Folder = nullptr; // a largest file's folder, and its entry there
     size_t Index = 0;
 };

@@ -1,6 +1,7 @@
 // The space tables window; see SpaceTablesForm.h.
 #include "SpaceTablesForm.h"
 
+#include "FileTypeColours.h"
 #include "GrowthSummary.h"
 #include "ShownText.h"
 
@@ -120,6 +121,8 @@ void TFormSpaceTables::ShowTables(TSpaceView View, const TFolderList* Folder,
             row.Month && year ? new QTreeWidgetItem(year) : new QTreeWidgetItem(TableSpace);
         if (!row.Month) year = item;
         item->setText(kNameColumn, row.Label);
+        // The type's colour in the treemap: this table is its legend.
+        if (row.Type) item->setData(kNameColumn, Qt::DecorationRole, FileTypeColour(*row.Type));
         item->setText(kSizeColumn, QString::fromStdString(HumanSizeText(row.Size)));
         item->setText(kFilesColumn, QLocale().toString(qlonglong(row.Files)));
         item->setData(kShareColumn, kShareRole, row.Share);

@@ -1,6 +1,7 @@
 // The pie chart widget; see PieChart.h.
 #include "PieChart.h"
 
+#include "ChartLook.h"
 #include "PiePainter.h"
 
 #include <QHelpEvent>
@@ -119,14 +120,22 @@ QString TPieChart::HintOf(size_t Slice) const
     return QString::fromStdString(SliceLabel(SliceList->Strings(Slice)));
 }
 
-// The tooltip names the slice under the pointer; away from every slice there is none.
+QString TPieChart::OtherHintOf(size_t First) const
+{
+    if (OtherHint) return OtherHint(First);
+    return OtherLabel(uint32_t(SliceList->Count() - First));
+}
+
+// The tooltip names the slice under the pointer, or the "other" slice that holds it; away
+// from every slice there is none.
 bool TPieChart::event(QEvent* Event)
 {
     if (Event->type() != QEvent::ToolTip) return TMultiColourControl::event(Event);
     const auto* help = static_cast<QHelpEvent*>(Event);
     const std::optional<size_t> hit =
         HitTestSlice(SliceList->Values(), SliceTotal, width(), height(), help->x(), help->y());
-    const QString hint = hit ? HintOf(*hit) : QString();
+    const size_t drawn = hit ? DrawnSliceCount(SliceList->Values(), SliceTotal) : 0;
+    const QString hint = !hit ? QString() : *hit >= drawn ? OtherHintOf(drawn) : HintOf(*hit);
     if (hint.isEmpty()) {
         QToolTip::hideText();
         Event->ignore();

@@ -4,6 +4,7 @@
 // line: a click on a slice or the arrow keys move it, and the list follows.
 #pragma once
 
+#include "ChartLook.h"
 #include "MultiColour.h"
 #include "PieGeometry.h"
 #include "SliceList.h"
@@ -20,7 +21,7 @@
 // is a link only, dropped by itself if the box is destroyed.
 class TPieChart : public TMultiColourControl {
 public:
-    static constexpr TColor kDefaultGhostColour = 0x00C0C0C0;
+    static constexpr TColor kDefaultGhostColour = kGhostColour;
     // The list box item data role that holds a slice's object (a const void*).
     static constexpr int kObjectRole = kSliceObjectRole;
 
@@ -65,6 +66,10 @@ public:
     // slice whose label had no room.
     std::function<QString(size_t Slice)> SliceHint;
     QString HintOf(size_t Slice) const;
+    // The tooltip of the "other" slice, which stands for the slices from First on (too thin
+    // to draw one by one); unassigned, its label.
+    std::function<QString(size_t First)> OtherHint;
+    QString OtherHintOf(size_t First) const;
 
 protected:
     bool event(QEvent* Event) override;

@@ -60,6 +60,13 @@ std::optional<size_t> HitTestSlice(const std::vector<double>& Values, double Tot
     return std::nullopt;
 }
 
+size_t DrawnSliceCount(const std::vector<double>& Values, double Total)
+{
+    for (size_t i = 0; i < Values.size(); ++i)
+        if (Values[i] != 0 && !(SliceSweep(Values[i], Total) > kMinDrawnSweep)) return i;
+    return Values.size();
+}
+
 double TWedge::PaintedStart(TPiePoint Centre) const { return DirectionAngle(Centre, StartPoint); }
 
 double TWedge::PaintedSpan(TPiePoint Centre) const
@@ -85,6 +92,14 @@ std::optional<TWedge> TPiePass::Next(double Value)
     StartAngle = wedge.EndAngle;
     PreviousPoint = wedge.EndPoint;
     return wedge;
+}
+
+std::optional<TWedge> TPiePass::Rest(double Value) const
+{
+    const double sweep = SliceSweep(Value, Total);
+    if (Going || !(sweep > kMinDrawnSweep)) return std::nullopt;
+    return TWedge{StartAngle, StartAngle + sweep, PreviousPoint,
+                  DirectionPoint(PieCentre, StartAngle + sweep)};
 }
 
 bool TLabelBox::Overlaps(const TLabelBox& Other) const

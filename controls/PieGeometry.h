@@ -30,6 +30,10 @@ double SliceSweep(double Value, double Total);
 std::optional<size_t> HitTestSlice(const std::vector<double>& Values, double Total, int Width,
                                    int Height, int X, int Y);
 
+// The index of the first slice too thin to draw (of a value above 0): it and the slices
+// after it are drawn together as one "other" slice. The count of Values when there is none.
+size_t DrawnSliceCount(const std::vector<double>& Values, double Total);
+
 // One slice as painted. The angles are exact; the points fix the painted edges' directions
 // (rounded to whole pixels, so the painted edge may differ from the exact one by < 0.001).
 struct TWedge {
@@ -53,6 +57,10 @@ public:
     // pass goes on) or one too thin to draw (the pass ends: GoOn turns false).
     std::optional<TWedge> Next(double Value);
     bool GoOn() const { return Going; }
+    // Once the pass has ended, the wedge of the slices from the one that ended it on, of
+    // Value in all, drawn as one "other" slice; nothing while the pass goes on, or when even
+    // that rest is too thin to draw.
+    std::optional<TWedge> Rest(double Value) const;
     TPiePoint Centre() const { return PieCentre; }
 
 private:

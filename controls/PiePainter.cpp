@@ -1,6 +1,8 @@
 // Pie painting; see PiePainter.h.
 #include "PiePainter.h"
 
+#include "ChartLook.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -70,18 +72,45 @@ void TPiePainter::Paint(const TStringListWithDouble& Slices, double Total)
     Pass.emplace(Size.width(), Size.height(), Total);
     ColourIndex = 0;
     Fills.clear();
+    Other.reset();
     std::optional<TWedge> current;
-    for (size_t i = 0; i < Slices.Count() && Pass->GoOn(); ++i) {
+    size_t i = 0;
+    for (; i < Slices.Count() && Pass->GoOn(); ++i) {
         DrawSlice(i, Slices.Objects(i).Value, TSliceMode::Fill, Slices.Strings(i));
         if (Look.Current == i && i < Fills.size() && Fills[i].isValid()) current = Current;
+    }
+    if (!Pass->GoOn()) {
+        DrawOther(Slices, i - 1, TSliceMode::Fill);
+        if (Other && Look.Current && *Look.Current >= i - 1) current = Other;
     }
     if (current) OutlineCurrent(*current);
 
     Pass.emplace(Size.width(), Size.height(), Total);
     Labels.clear();
     Canvas.setFont(Look.Font);
-    for (size_t i = 0; i < Slices.Count() && Pass->GoOn(); ++i)
+    for (i = 0; i < Slices.Count() && Pass->GoOn(); ++i)
         DrawSlice(i, Slices.Objects(i).Value, TSliceMode::Label, Slices.Strings(i));
+    if (!Pass->GoOn()) DrawOther(Slices, i - 1, TSliceMode::Label);
+}
+
+void TPiePainter::DrawOther(const TStringListWithDouble& Slices, size_t Index, TSliceMode Mode)
+{
+    double rest = 0;
+    for (size_t i = Index; i < Slices.Count(); ++i)
+        rest += Slices.Objects(i).Value;
+    const std::optional<TWedge> wedge = Pass->Rest(rest);
+    if (!wedge) return;
+    Current = *wedge;
+    const QColor fill = ColourOf(kOtherColour);
+    if (Mode == TSliceMode::Label) {
+        if (Current.Sweep() > kMinLabelledSweep)
+            WriteLabel(OtherLabel(uint32_t(Slices.Count() - Index)), fill);
+        return;
+    }
+    Other = wedge;
+    Canvas.setPen(QPen(Qt::black, 1));
+    Canvas.setBrush(fill);
+    Canvas.drawPath(WedgePath());
 }
 
 void TPiePainter::DrawEmptyPie()
@@ -157,9 +186,15 @@ void TPiePainter::OutlineCurrent(const TWedge& Wedge)
 void TPiePainter::DrawSliceLabel(size_t Index, const std::string& Label)
 {
     if (Current.Sweep() <= kMinLabelledSweep || Label.empty()) return;
+    WriteLabel(QString::fromStdString(Label),
+               Index < Fills.size() ? Fills[Index] : ColourOf(Look.GhostColour));
+}
+
+void TPiePainter::WriteLabel(const QString& Label, QColor Fill)
+{
     const QFontMetrics metrics = Canvas.fontMetrics();
-    const QString text = metrics.elidedText(QString::fromStdString(Label), Qt::ElideMiddle,
-                                            LabelRoom(Size.width(), Size.height()));
+    const QString text =
+        metrics.elidedText(Label, Qt::ElideMiddle, LabelRoom(Size.width(), Size.height()));
     const std::optional<TLabelBox> box = LabelBox(
         Current, Size.width(), Size.height(), metrics.horizontalAdvance(text), metrics.height());
     if (!box ||
@@ -168,7 +203,7 @@ void TPiePainter::DrawSliceLabel(size_t Index, const std::string& Label)
     Labels.push_back(*box);
     Canvas.save();
     Canvas.setBackgroundMode(Qt::TransparentMode);
-    Canvas.setPen(LabelColourOn(Index < Fills.size() ? Fills[Index] : ColourOf(Look.GhostColour)));
+    Canvas.setPen(LabelColourOn(Fill));
     Canvas.drawText(QPoint(box->Left, box->Top + metrics.ascent()), text);
     Canvas.restore();
 }

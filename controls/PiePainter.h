@@ -1,5 +1,6 @@
 // Draws the pie chart into an off-screen picture: the empty pie in the ghost colour, the
-// slices counter-clockwise from three o'clock in palette order, then their labels.
+// slices counter-clockwise from three o'clock in palette order, the slices too thin to draw
+// as one "other" slice after them, then the labels.
 #pragma once
 
 #include "ColourPalette.h"
@@ -51,6 +52,9 @@ private:
     void DrawSlice(size_t Index, double Value, TSliceMode Mode, const std::string& Line);
     void FillSlice(size_t Index, bool Ghost);
     void DrawSliceLabel(size_t Index, const std::string& Label);
+    // The slices from Index on, too thin to draw one by one, as one: filled, or labelled.
+    void DrawOther(const TStringListWithDouble& Slices, size_t Index, TSliceMode Mode);
+    void WriteLabel(const QString& Label, QColor Fill);
     void OutlineCurrent(const TWedge& Wedge);
     // The current wedge as painted: from its start direction counter-clockwise to its end.
     QPainterPath WedgePath() const;
@@ -60,6 +64,7 @@ private:
     const TPieLook& Look;
     std::optional<TPiePass> Pass;
     TWedge Current;
+    std::optional<TWedge> Other; // of the slices too thin to draw, once filled
     int ColourIndex = 0;
     std::vector<QColor> Fills;     // of the slices filled, by index
     std::vector<TLabelBox> Labels; // written so far in the label pass

@@ -2,6 +2,34 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>ChartLook</name>
+    <message numerus="yes">
+        <source>(other: %Ln entries)</source>
+        <translation>
+            <numerusform>(sonstige: %Ln Eintrag)</numerusform>
+            <numerusform>(sonstige: %Ln Einträge)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>EntryHints</name>
+    <message numerus="yes">
+        <source>%n files inside</source>
+        <translation>
+            <numerusform>%n Datei darin</numerusform>
+            <numerusform>%n Dateien darin</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 % of the folder shown</source>
+        <translation>%1 % des gezeigten Ordners</translation>
+    </message>
+    <message>
+        <source>Last changed %1</source>
+        <translation>Zuletzt geändert %1</translation>
+    </message>
+</context>
+<context>
     <name>FolderSummary</name>
     <message>
         <source>%1 listing line could not be read</source>
@@ -466,12 +494,32 @@
         <translation>&amp;Größte Dateien</translation>
     </message>
     <message>
-        <source>By &amp;type</source>
+        <source>By t&amp;ype</source>
         <translation>Nach &amp;Art</translation>
     </message>
     <message>
         <source>By &amp;age</source>
         <translation>Nach A&amp;lter</translation>
+    </message>
+    <message>
+        <source>Rings of the folder shown</source>
+        <translation>Ringe des gezeigten Ordners</translation>
+    </message>
+    <message>
+        <source>Treemap of the folder shown</source>
+        <translation>Kachelplan des gezeigten Ordners</translation>
+    </message>
+    <message>
+        <source>&amp;Pie</source>
+        <translation>&amp;Torte</translation>
+    </message>
+    <message>
+        <source>R&amp;ings</source>
+        <translation>R&amp;inge</translation>
+    </message>
+    <message>
+        <source>&amp;Treemap</source>
+        <translation>Kachel&amp;plan</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 // The summary lines of a folder in every unit, with cluster allowance, free and folders space.
 #include "FolderSummary.h"
+#include "FolderChartTree.h"
 #include "MemorySite.h"
 #include "ScanFixture.h"
 #include "TextRules.h"
@@ -144,3 +145,29 @@ TEST(FolderSummaryStartFolder, StartBelowTheRootHasNoFreeSpace)
 }
 
 } // namespace
+
+// The charts of several levels take the same folder down its subtree, ".." left out.
+TEST_F(FolderSummary, ChartTreeTakesTheSubtreeInTheUnit)
+{
+    const TChartTree bytes = FolderChartTree(run->root, {kUnitBytes, 4096}, {});
+    std::vector<std::string> labels;
+    for (const TChartNode& node : bytes.Nodes)
+        labels.push_back(node.Label);
+    EXPECT_EQ(labels, Lines({"/", "/sub", "b.txt", "a.txt", "/htdocs", "f1", "f2", "idx"}));
+    // Each value with its half cluster a file; the folder shown is the sum of them.
+    EXPECT_DOUBLE_EQ(bytes.Nodes[0].Value, 5110 + 5 * 2048.0);
+    EXPECT_DOUBLE_EQ(bytes.Nodes[1].Value, 2000 + 2 * 2048.0);
+    EXPECT_EQ(bytes.Nodes[0].Object, nullptr);
+    const auto* sub = static_cast<const TFolderData*>(bytes.Nodes[1].Object);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->ChildList.get(), &Child("/sub"));
+
+    // In files, with only what is a third of the folder or more: b.txt and a.txt (1 of 5
+    // each) and /htdocs go into one "other" node.
+    const TChartTree files = FolderChartTree(run->root, {kUnitFileCount}, {0.3});
+    ASSERT_EQ(files.Nodes[0].ChildCount, 2u);
+    EXPECT_EQ(files.Nodes[1].Label, "/sub");
+    EXPECT_DOUBLE_EQ(files.Nodes[1].Value, 2);
+    EXPECT_EQ(files.Nodes[2].OtherCount, 3u);
+    EXPECT_DOUBLE_EQ(files.Nodes[2].Value, 3);
+}

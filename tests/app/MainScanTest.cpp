@@ -497,7 +497,7 @@ void MainScanTest::serverTextShowsNoControlCharacters()
              qPrintable(Window().NoticeBar->toolTip()));
     ClickLine(Window(), "/locked (unreadable)");
     QCOMPARE(CurrentHint(Window()), "/locked (unreadable): " + reply);
-    QCOMPARE(Window().PieChart->HintOf(*Window().PieChart->CurrentSlice()),
+    QCOMPARE(Window().PieChart->HintOf(*Window().PieChart->CurrentSlice()).section('\n', 0, 0),
              "/locked (unreadable): " + reply);
     DoubleClickLine(Window(), "/locked (unreadable)");
     QCOMPARE(Panel(Window(), 3), "/locked/.... (not read whole: " + reply + ")");

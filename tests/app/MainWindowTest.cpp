@@ -1,12 +1,15 @@
 // The main window on the offscreen platform against pyftpdlib on loopback: start-up, the
 // folder shown, the options and their marks, navigation, keys, and settings across a restart.
+#include "FileTypeColours.h"
 #include "MainForm.h"
 #include "ModalSteps.h"
 #include "NoticeBar.h"
 #include "PieChart.h"
+#include "RingsChart.h"
 #include "ScanFixture.h"
 #include "SettingsKeyPath.h"
 #include "SpaceForm.h"
+#include "TreemapChart.h"
 #include "VersInfo.h"
 #include "WindowTestKit.h"
 
@@ -131,6 +134,7 @@ private slots:
     void chartDoubleClick();
     void documentRootBelowTheRootShowsFoldersSpace();
     void keysAndTabOrder();
+    void chartViews();
     void decimalCommaLocale();
     void windowGrowsAndKeepsItsPlace();
     void settingsSurviveARestart_data();
@@ -332,9 +336,14 @@ void MainWindowTest::storedValuesWithoutAMenuItem()
         cluster.Value = 512;
         TRegistryInteger allowed("BytesAllowed", 0); // as older versions wrote it
         allowed.Value = 3;
+        TRegistryInteger view("ChartView", 0);
+        view.Value = 7;
     }
     OpenSite();
     QCOMPARE(Window().Settings->BytesAllowed.Value, 3);
+    // A chart the menu does not offer shows the pie, marked.
+    QVERIFY(Window().PieChart->isVisible());
+    QVERIFY(Window().ChartViewItems[kChartPie]->isChecked());
     // No unit is marked and bytes are shown; "0" is marked, yet half of 512 goes to each file.
     QCOMPARE(CheckedOptions(Window()), QStringList({"&0"}));
     QCOMPARE(ListLines(Window()),
@@ -475,6 +484,88 @@ void MainWindowTest::documentRootBelowTheRootShowsFoldersSpace()
     QCOMPARE(Panel(Window(), 3), QStringLiteral("/...."));
 }
 
+// The middle of the treemap's tile of Label, or with Frame a point on its frame's top strip.
+QPoint TilePoint(const TTreemapChart& Chart, const std::string& Label, bool Frame = false)
+{
+    for (const TTile& tile : Chart.Tiles())
+        if (Chart.Tree().Nodes[tile.Node].Label == Label)
+            return Frame ? QPoint(int(tile.Rect.X) + 4, int(tile.Rect.Y) + 4)
+                         : QPoint(int(tile.Rect.X + tile.Rect.Width / 2),
+                                  int(tile.Rect.Y + tile.Rect.Height / 2));
+    return {-1, -1};
+}
+
+// The hover shows the entry's details; View > Treemap and Rings take the pie's place, keep the
+// list and are kept as a setting; their clicks name and select, their double-clicks move.
+void MainWindowTest::chartViews()
+{
+    OpenSite();
+    Window().MenuUnitsBytes->trigger();
+    ClickLine(Window(), "/sub");
+    const QStringList hint =
+        Window().ListBoxFiles->currentIndex().data(Qt::ToolTipRole).toString().split('\n');
+    QCOMPARE(hint.size(), 4);
+    QCOMPARE(hint[1], QStringLiteral("2.9 KB, 53.5 % of the folder shown"));
+    QCOMPARE(hint[2], QStringLiteral("3 files inside"));
+    QVERIFY2(hint[3].startsWith("Last changed "), qPrintable(hint[3]));
+
+    // The slices from the third on, as the pie's "other" slice would show them.
+    QCOMPARE(Window().PieChart->OtherHintOf(2),
+             QStringLiteral("(other: 2 entries)\n110 B, 2.0 % of the folder shown"));
+
+    QCOMPARE(Window().Settings->ChartView.Value, kChartPie);
+    Window().ChartViewItems[kChartTreemap]->trigger();
+    TTreemapChart& treemap = *Window().TreemapChart;
+    QVERIFY(treemap.isVisible());
+    QVERIFY(!Window().PieChart->isVisible());
+    QCOMPARE(treemap.geometry().bottom(), Window().ListBoxFiles->geometry().bottom());
+    QCOMPARE(ListLines(Window()),
+             QStringList({"3000   /sub", "2500   b.txt", "100   a.txt", "10   /htdocs"}));
+    // Files take their kind's colour, a mail folder's files too; folders keep their own.
+    TChartTree kinds;
+    kinds.Nodes = {{.Label = "/"},
+                   {.Label = "/Maildir", .Parent = 0, .IsFolder = true},
+                   {.Label = "/cur", .Parent = 1, .IsFolder = true},
+                   {.Label = "1700000000.M1.host", .Parent = 2},
+                   {.Label = "b.txt", .Parent = 0}};
+    QCOMPARE(treemap.NodeColour(kinds, 3), FileTypeColour(TFileType::Mail));
+    QCOMPARE(treemap.NodeColour(kinds, 4), FileTypeColour(TFileType::Documents));
+    QVERIFY(!treemap.NodeColour(kinds, 1).isValid());
+    // The keys as in the pie: Home to the largest entry, Return opens it.
+    treemap.setFocus();
+    QTest::keyClick(&treemap, Qt::Key_Home);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/"));
+    QTest::keyClick(&treemap, Qt::Key_Return);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+    QTest::mouseClick(Window().BitBtnUp, Qt::LeftButton);
+    // A file two levels down: named in the status bar, its folder's line made current.
+    ClickLine(Window(), "b.txt");
+    QTest::mouseClick(&treemap, Qt::LeftButton, {}, TilePoint(treemap, "f2"));
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/f2"));
+    QCOMPARE(Window().ListBoxFiles->currentIndex().data().toString(),
+             QStringLiteral("3000   /sub"));
+    const QPoint deep = TilePoint(treemap, "/deep", true);
+    QTest::mouseClick(&treemap, Qt::LeftButton, {}, deep);
+    QTest::mouseDClick(&treemap, Qt::LeftButton, {}, deep);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/deep/...."));
+
+    // The rings' centre is the folder shown: a double-click there steps out, as ".." does.
+    Window().ChartViewItems[kChartRings]->trigger();
+    TRingsChart& rings = *Window().RingsChart;
+    QVERIFY(rings.isVisible() && !treemap.isVisible());
+    QCOMPARE(rings.width(), rings.height());
+    const QPoint centre(rings.width() / 2, rings.height() / 2);
+    QTest::mouseClick(&rings, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(&rings, Qt::LeftButton, {}, centre);
+    QCOMPARE(Panel(Window(), 3), QStringLiteral("/sub/...."));
+
+    Run.reset();
+    OpenSite();
+    QCOMPARE(Window().Settings->ChartView.Value, kChartRings);
+    QVERIFY(Window().RingsChart->isVisible());
+    QVERIFY(Window().ChartViewItems[kChartRings]->isChecked());
+}
+
 void MainWindowTest::keysAndTabOrder()
 {
     OpenSite();
@@ -515,7 +606,7 @@ void MainWindowTest::keysAndTabOrder()
     QTest::keyClick(Window().PieChart, Qt::Key_Right);
     QCOMPARE(Window().ListBoxFiles->currentIndex().data().toString(),
              QStringLiteral("100   a.txt"));
-    QCOMPARE(Window().PieChart->HintOf(*Window().PieChart->CurrentSlice()),
+    QCOMPARE(Window().PieChart->HintOf(*Window().PieChart->CurrentSlice()).section('\n', 0, 0),
              QStringLiteral("a.txt"));
     QTest::keyClick(Window().PieChart, Qt::Key_Left);
     QTest::keyClick(Window().PieChart, Qt::Key_Left);

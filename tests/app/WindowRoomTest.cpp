@@ -96,7 +96,7 @@ void WindowRoomTest::longNameIsWholeInTheTooltips()
     OpenSite();
     QCOMPARE(ListLines(Window()).first(), "5859.4   " + kLongName);
     const QModelIndex line = Window().ListBoxFiles->model()->index(0, 0);
-    QCOMPARE(line.data(Qt::ToolTipRole).toString(), kLongName);
+    QCOMPARE(line.data(Qt::ToolTipRole).toString().section('\n', 0, 0), kLongName);
 
     // The largest slice runs from three o'clock anticlockwise through more than half the pie.
     TPieChart& chart = *Window().PieChart;
@@ -104,7 +104,7 @@ void WindowRoomTest::longNameIsWholeInTheTooltips()
     const QPoint inSlice(side / 2, side / 5);
     QHelpEvent hover(QEvent::ToolTip, inSlice, chart.mapToGlobal(inSlice));
     QApplication::sendEvent(&chart, &hover);
-    QTRY_COMPARE(QToolTip::text(), kLongName);
+    QTRY_COMPARE(QToolTip::text().section('\n', 0, 0), kLongName);
     const QPoint outside(1, 1);
     QHelpEvent away(QEvent::ToolTip, outside, chart.mapToGlobal(outside));
     QApplication::sendEvent(&chart, &away);

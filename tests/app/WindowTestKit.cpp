@@ -157,7 +157,7 @@ QPoint LinePoint(const TFormMain& Window, const QString& Label)
 
 QString CurrentHint(const TFormMain& Window)
 {
-    return Window.ListBoxFiles->currentIndex().data(Qt::ToolTipRole).toString();
+    return Window.ListBoxFiles->currentIndex().data(Qt::ToolTipRole).toString().section('\n', 0, 0);
 }
 
 void ClickLine(const TFormMain& Window, const QString& Label)

@@ -88,7 +88,8 @@ QString Notice(const TFormMain& Window);
 // The unit, cluster size and folder space items that carry a mark, by caption.
 QStringList CheckedOptions(const TFormMain& Window);
 
-// The tooltip of the list box's current line, which its slice shows too.
+// What the tooltip of the list box's current line (which its slice shows too) names: its
+// first line, before the entry's size and the like.
 QString CurrentHint(const TFormMain& Window);
 
 // Clicks or double-clicks the list box line of that label ("/sub", "..", "a.txt").

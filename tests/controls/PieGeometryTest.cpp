@@ -116,6 +116,32 @@ TEST(PiePass, ATooThinSliceEndsThePass)
     EXPECT_FALSE(pass.Next(99)) << "nothing after the end of the pass";
 }
 
+TEST(PiePass, TheSlicesFromTheTooThinOneOnAreOneOtherWedge)
+{
+    TPiePass pass(kWidth, kHeight, 1000);
+    EXPECT_FALSE(pass.Rest(100)) << "no rest while the pass goes on";
+    ASSERT_TRUE(pass.Next(900));
+    EXPECT_FALSE(pass.Next(1));
+    const std::optional<TWedge> rest = pass.Rest(100);
+    ASSERT_TRUE(rest);
+    EXPECT_DOUBLE_EQ(rest->StartAngle, 2 * kPi * 0.9);
+    EXPECT_DOUBLE_EQ(rest->EndAngle, 2 * kPi);
+    EXPECT_FALSE(pass.Rest(1)) << "a rest too thin to draw is not drawn either";
+    // 100,000 equal entries: every one too thin, so the whole pie is the other wedge.
+    TPiePass many(kWidth, kHeight, 100000);
+    EXPECT_FALSE(many.Next(1));
+    ASSERT_TRUE(many.Rest(100000));
+    EXPECT_DOUBLE_EQ(many.Rest(100000)->PaintedSpan(many.Centre()), 2 * kPi);
+}
+
+TEST(DrawnSliceCount, CountsUpToTheFirstSliceTooThinToDraw)
+{
+    EXPECT_EQ(DrawnSliceCount({3, 1}, 4), 2u);
+    EXPECT_EQ(DrawnSliceCount({900, 0, 1, 99}, 1000), 2u) << "a slice of 0 does not end it";
+    EXPECT_EQ(DrawnSliceCount(std::vector<double>(1000, 1), 1000), 0u);
+    EXPECT_EQ(DrawnSliceCount({}, 0), 0u);
+}
+
 TEST(LabelBox, QuarterGoesOutUntilItsCornerMeetsTheInsetCircle)
 {
     TPiePass pass(kWidth, kHeight, 4);

@@ -1,6 +1,7 @@
 // The painted pie, checked pixel by pixel at chosen angles and distances: palette order, the
-// ghost colour, the unpainted rest, labels cut to their room, and the picture's place on the
-// widget at every scale.
+// ghost colour, the slices too thin to draw as one, labels cut to their room, and the picture's
+// place on the widget at every scale.
+#include "ChartLook.h"
 #include "PieChart.h"
 #include "PiePainter.h"
 
@@ -104,16 +105,31 @@ private slots:
         QCOMPARE(PixelAt(picture, PointAt(kCentre, middles[2], 95)), ColourOf(kStandardColours[2]));
     }
 
-    void tooThinSlicesLeaveTheGhostRest()
+    void tooThinSlicesAreOneOtherSlice()
     {
-        // Ten slices of 1 beside one of 1000: each 0.0062 rad, too thin; together 0.062 rad.
+        // Ten slices of 1 beside one of 1000: each 0.0062 rad, too thin; together 0.062 rad,
+        // filled as one slice of their own colour, too narrow for its label.
         std::vector<TSummaryLine> lines = {{"1000"}};
         for (int i = 0; i < 10; ++i)
             lines.push_back({"1"});
         const QImage picture = Compose(lines);
         const double restMiddle = 2 * kPi * (1 - 5.0 / 1010);
-        QCOMPARE(PixelAt(picture, PointAt(kCentre, restMiddle, 140)), kGhost);
+        QCOMPARE(PixelAt(picture, PointAt(kCentre, restMiddle, 140)), ColourOf(kOtherColour));
         QCOMPARE(PixelAt(picture, PointAt(kCentre, kPi, 140)), ColourOf(kStandardColours[0]));
+    }
+
+    void aFolderOfManySmallEntriesIsOneLabelledOtherSlice()
+    {
+        std::vector<TSummaryLine> lines(20000, TSummaryLine{"5   photo.jpg"});
+        const QImage picture = Compose(lines);
+        for (const double angle : {0.5, 2.0, 4.0, 5.5})
+            QCOMPARE(PixelAt(picture, PointAt(kCentre, angle, 120)), ColourOf(kOtherColour));
+        // "(other: 20,000 entries)" is written across the middle.
+        int dark = 0;
+        for (int x = kCentre.X - 60; x < kCentre.X + 60; ++x)
+            for (int y = kCentre.Y - 12; y < kCentre.Y + 12; ++y)
+                dark += IsDark(PixelAt(picture, {x, y}));
+        QVERIFY2(dark > 40, qPrintable(QString::number(dark)));
     }
 
     void emptyPaletteFillsWithTheFirstSlot()
