@@ -110,10 +110,12 @@ std::optional<std::string> AskPassword(const std::string& user)
 
 // Writes the saved scan to the file the command line names, replacing an older one only once
 // the new one is whole; false, after saying why, when it could not be written.
-bool Save(const TFolderList& root, const TScanCommand& command)
+bool Save(const TFolderList& root, const TScanCommand& command,
+          const std::optional<TSiteQuota>& quota)
 {
     const TSavedScanHeader header{"orvanta-scan", ORVANTA_VERSION,
-                                  static_cast<int64_t>(std::time(nullptr)), command.ClusterSize};
+                                  static_cast<int64_t>(std::time(nullptr)), command.ClusterSize,
+                                  quota};
     if (command.Output == "-") {
         WriteSavedScan(std::cout, root, header);
         return static_cast<bool>(std::cout.flush());
@@ -128,9 +130,9 @@ bool Save(const TFolderList& root, const TScanCommand& command)
     }
 }
 
-// Makes Root the tree of the saved scan in File ("-": standard input), read as it comes;
-// false, after saying why, when it cannot.
-bool ReadSaved(const std::string& file, TFolderList& root)
+// Makes Root the tree of the saved scan in File ("-": standard input), read as it comes, and
+// Quota what the site said of the account's space then; false, after saying why, when it cannot.
+bool ReadSaved(const std::string& file, TFolderList& root, std::optional<TSiteQuota>& quota)
 {
     QFile in(QString::fromLocal8Bit(file.c_str()));
     const bool opened =
@@ -141,7 +143,7 @@ bool ReadSaved(const std::string& file, TFolderList& root)
         return false;
     }
     try {
-        ReadSavedScan(in, root);
+        quota = ReadSavedScan(in, root);
         return true;
     } catch (const std::exception& error) {
         std::cerr << "orvanta-scan: " << file << ": " << ShownUtf8(error.what()) << "\n";
@@ -270,17 +272,18 @@ int main(int argc, char** argv)
 
     // A comparison's earlier scan, read before anything is asked of a server.
     TFolderList older(nullptr, "");
-    if (!command.CompareWith.empty() && !ReadSaved(command.CompareWith, older))
+    std::optional<TSiteQuota> olderQuota;
+    if (!command.CompareWith.empty() && !ReadSaved(command.CompareWith, older, olderQuota))
         return kExitScanFailed;
     TFolderList root(nullptr, "");
     std::optional<TSiteQuota> quota; // what the site says of the account's space
     if (!command.Saved.empty()) {
-        if (!ReadSaved(command.Saved, root)) return kExitScanFailed;
+        if (!ReadSaved(command.Saved, root, quota)) return kExitScanFailed;
     } else if (const std::optional<int> failed = ScanSite(command, root, quota)) {
         return *failed;
     }
     bool saved = true;
-    if (!command.Output.empty()) saved = Save(root, command);
+    if (!command.Output.empty()) saved = Save(root, command, quota);
     if (!command.CompareWith.empty() && command.Json)
         PrintComparisonJson(std::cout, root, older);
     else if (!command.CompareWith.empty())
