@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QAction;
@@ -37,6 +38,7 @@ class TFormOpenFTP;
 class TFormSpace;
 class TNoticeBar;
 class TPieChart;
+class TQuotaBar;
 class TTrustedPeers;
 class TVersionInfoResource;
 
@@ -69,6 +71,7 @@ public:
     QLabel* EmptyHint = nullptr;   // over the list while nothing is shown: what to do next
     QLabel* StatusPanels[kStatusPanelCount] = {};
     TElidedLabel* MessagePanel = nullptr; // StatusPanels[kMessagePanel]
+    TQuotaBar* QuotaBar = nullptr;        // at the status bar's right, where the site tells
     // Above the chart and the list: what the last scan could not read or that it is partial,
     // the scan's notices, and the notices that last for the run.
     TNoticeBar* NoticeBar = nullptr;
@@ -102,6 +105,8 @@ public:
     std::unique_ptr<TFolderList> RootList;
     TLogin OpenedSite; // the site scanned; its trusted fingerprint is looked up for each scan
     const TFolderList* DisplayedList() const { return Navigation.Shown(); }
+    // What the site of the tree shown said of the account's space, or its saved scan kept.
+    std::optional<TSiteQuota> SiteQuota;
 
     // Makes the listers of each scan of the site opened (ListerFor); a test puts a site of its
     // own in their place.
@@ -201,7 +206,8 @@ private:
     void ScanFinished(const TScanResult& Result);
     void ScanRefusedTrust(const QString& Message, const TTrustRefusal& Refusal);
     bool AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal);
-    QString KeepScan(const TFolderList& Root);
+    QString KeepScan(const TFolderList& Root, const std::optional<TSiteQuota>& Quota);
+    void ShowQuota();
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
     void ShowOutcome();

@@ -8,6 +8,7 @@
 #include "NetrcFile.h"
 #include "OpenForm.h"
 #include "PieChart.h"
+#include "QuotaBar.h"
 #include "ReadErrors.h"
 #include "ScanArchive.h"
 #include "ShownText.h"
@@ -250,34 +251,40 @@ void TFormMain::StartScan(bool FromOpenSite)
     GiveBackFreedMemory(); // before the new tree is built, so that it can take that room
     ProgressText.clear();
     ScanReadAny = false;
+    SiteQuota.reset();
+    ShowQuota();
     TScanOptions options;
     options.Connections = Settings->Connections.Value == kAutomaticConnections
                               ? kAutomaticConnections
                               : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
+    options.OnQuota = Scanner->QuotaEvent();
     TLogin site = OpenedSite;
     if (site.Protocol != TSiteProtocol::Ftp)
         site.TrustedFingerprint = TrustedPeers->FingerprintFor(TrustedSiteName(site));
     options.Lister = MakeListers(site, options, Scanner->StopFlag());
     Scanner->Start(*RootList, std::move(options),
-                   [this](const TFolderList& Root) { return KeepScan(Root); });
+                   [this](const TFolderList& Root, const std::optional<TSiteQuota>& Quota) {
+                       return KeepScan(Root, Quota);
+                   });
     ShowEmptyHint();
 }
 
 // Runs on the worker, after a scan: every scan that read anything is kept, so that a later one
 // can be compared with it. A failed scan, or one cancelled before anything was read, is not.
 // Returns a notice when it could not be kept.
-QString TFormMain::KeepScan(const TFolderList& Root)
+QString TFormMain::KeepScan(const TFolderList& Root, const std::optional<TSiteQuota>& Quota)
 {
     KeptScanFile.clear();
     if (Root.Partial && Root.Count() == 0) return {};
     try {
         TScanArchive archive;
         archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
-        KeptScanFile =
-            archive.Save(KeptScanSite(OpenedSite, Root), Root, QDateTime::currentSecsSinceEpoch())
-                .File;
+        KeptScanFile = archive
+                           .Save(KeptScanSite(OpenedSite, Root), Root,
+                                 QDateTime::currentSecsSinceEpoch(), Quota)
+                           .File;
     } catch (const std::exception& error) {
         return tr("This scan could not be kept: %1").arg(QString::fromUtf8(error.what()));
     }
@@ -314,6 +321,8 @@ void TFormMain::ScanFinished(const TScanResult& Result)
         return;
     }
     SetPanel(kMessagePanel, tr("Done"));
+    SiteQuota = Result.Quota;
+    ShowQuota();
     const TScanOutcome outcome = DescribeScanOutcome(*RootList, Result.Stopped, ScanNotice);
     ScanOutcome = outcome.Text;
     ScanOutcomeTip = outcome.Details;

@@ -23,6 +23,10 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
 {
     StopRequested = false;
     Fresh = false;
+    {
+        const std::lock_guard hold(Lock);
+        Quota.reset();
+    }
     // A record per folder would flood the window's thread on a fast site: the worker only
     // leaves the latest, and the ticker reports it.
     Options.OnProgress = [this](const TScanProgress& Progress) {
@@ -45,12 +49,25 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
                 Result.Error = QString::fromStdString(error.what());
                 return;
             }
+            {
+                const std::lock_guard hold(Lock);
+                Result.Quota = Quota;
+            }
             if (!afterScan) return;
-            if (const QString notice = afterScan(Root); !notice.isEmpty()) PostNotice(notice);
+            if (const QString notice = afterScan(Root, Result.Quota); !notice.isEmpty())
+                PostNotice(notice);
         }));
     connect(Worker.get(), &QThread::finished, this, &TScanController::WorkerEnded);
     Worker->start();
     Ticker->start();
+}
+
+std::function<void(const TSiteQuota&)> TScanController::QuotaEvent()
+{
+    return [this](const TSiteQuota& Told) {
+        const std::lock_guard hold(Lock);
+        Quota = Told;
+    };
 }
 
 // Queued from the worker: a notice posted before the scan ends arrives before its end.

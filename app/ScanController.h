@@ -5,6 +5,7 @@
 
 #include "FolderTree.h"
 #include "ScanError.h"
+#include "SiteQuota.h"
 
 #include <QObject>
 #include <QString>
@@ -28,8 +29,9 @@ struct TTrustRefusal {
 
 // How a scan ended that was not refused for trust.
 struct TScanResult {
-    std::optional<QString> Error; // the message of a failed scan, which may be empty
-    bool Stopped = false;         // Stop was asked for: the tree holds what was listed by then
+    std::optional<QString> Error;    // the message of a failed scan, which may be empty
+    bool Stopped = false;            // Stop was asked for: the tree holds what was listed by then
+    std::optional<TSiteQuota> Quota; // what the site said of the account's space, where it told
 };
 
 // Lives on the window's thread and owns the worker thread of the scan under way; while Running,
@@ -37,9 +39,10 @@ struct TScanResult {
 class TScanController : public QObject {
     Q_OBJECT
 public:
-    // Runs on the worker after a scan that did not fail; returns a notice for the user, or
-    // nothing.
-    using TAfterScan = std::function<QString(const TFolderList& Root)>;
+    // Runs on the worker after a scan that did not fail, with what the site said of the
+    // account's space; returns a notice for the user, or nothing.
+    using TAfterScan =
+        std::function<QString(const TFolderList& Root, const std::optional<TSiteQuota>& Quota)>;
 
     // How often the progress of a scan under way is reported.
     static constexpr int kProgressIntervalMs = 100;
@@ -51,6 +54,9 @@ public:
     // The flag the listers of a scan watch, so that Stop cuts their exchanges short.
     const std::atomic<bool>& StopFlag() const { return StopRequested; }
     bool Running() const { return Worker != nullptr; }
+    // The OnQuota of the next scan's listers, which are made before Start: what they hear
+    // goes into that scan's result.
+    std::function<void(const TSiteQuota&)> QuotaEvent();
 
     // Scans Root with Options, whose progress and notice events are replaced by the
     // controller's, and then runs AfterScan. Root must outlive the scan and stay untouched
@@ -81,7 +87,8 @@ private:
     QTimer* Ticker;
     std::mutex Lock; // guards Latest and Fresh, which the worker writes
     TScanProgress Latest;
-    bool Fresh = false; // Latest is not reported yet
+    bool Fresh = false;              // Latest is not reported yet
+    std::optional<TSiteQuota> Quota; // told by a lister, guarded by Lock
     // The worker writes these; they are read once it has ended.
     TScanResult Result;
     std::optional<TTrustRefusal> Refusal;
