@@ -1,6 +1,7 @@
 // orvanta-scan: scans an FTP or SFTP site from the command line, or reads a saved scan, and
 // prints what the window would show.
 #include "CompareReport.h"
+#include "CpanelQuota.h"
 #include "FolderTree.h"
 #include "ListerFor.h"
 #include "Login.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <future>
 #include <iostream>
 #include <malloc.h>
 #include <memory>
@@ -186,6 +188,21 @@ int UsageError(const std::string& text)
     return kExitUsage;
 }
 
+// The panel's quota in place of what the site said, where the panel answered: it counts the
+// whole account, mail and databases too. A panel that fails says why; the scan stands.
+void AskedPanel(std::future<TSiteQuota>& panel, std::optional<TSiteQuota>& quota)
+{
+    try {
+        quota = panel.get();
+    } catch (const ETrustError& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what())
+                  << "\nTo accept this certificate, scan again with --trust " << error.Fingerprint
+                  << "\n";
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
+    }
+}
+
 // Scans the site the command names into Root. Nothing when the scan ran (to its end, its entry
 // limit or Ctrl-C); else the exit status, after saying why it failed.
 std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
@@ -202,8 +219,13 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
     scanOptions.RecursiveListing = command.Recursive;
     scanOptions.StatListing = command.Stat;
     scanOptions.MaxEntries = command.MaxEntries;
+    TLogin login;
     try {
-        scanOptions.Lister = ListerFor(CommandLogin(command), scanOptions, stopRequested);
+        login = CommandLogin(command);
+        if (!command.CpanelAddress.empty() && !login.HasPassword)
+            return UsageError("--cpanel logs in with the account's password: set "
+                              "ORVANTA_PASSWORD");
+        scanOptions.Lister = ListerFor(login, scanOptions, stopRequested);
     } catch (const EProxyNotForProtocol&) {
         return UsageError("--proxy is for plain FTP sites");
     } catch (const std::exception& error) {
@@ -229,9 +251,17 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
         std::lock_guard<std::mutex> held(told->first);
         quota = told->second;
     };
+    // The panel is asked while the site is scanned.
+    std::future<TSiteQuota> panel;
+    if (!command.CpanelAddress.empty())
+        panel = std::async(
+            std::launch::async, AskCpanelQuota,
+            TCpanelRequest{command.CpanelAddress, login.User, login.Password, command.TrustedKey},
+            &stopRequested);
     try {
         root.Scan(stopRequested, scanOptions);
         takeQuota();
+        if (panel.valid()) AskedPanel(panel, quota);
     } catch (const ETrustError& error) {
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         // A new key is the user's to accept; a changed one is not.

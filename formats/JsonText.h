@@ -14,6 +14,7 @@ std::string JsonName(std::string_view Name);
 // A size in bytes as a whole JSON number, without an exponent however large.
 std::string JsonNumber(double Value);
 
-// What a site said of the account's space as a JSON object: "used", "limit" and "free" where
-// its source gives them, then "source". The scan's JSON and the saved scan's header hold it.
+// What a site said of the account's space as a JSON object: "used", "limit", "free",
+// "inodes_used" and "inodes_limit" where its source gives them, then "source". The scan's JSON
+// and the saved scan's header hold it.
 std::string JsonQuota(const TSiteQuota& Quota);

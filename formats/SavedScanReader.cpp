@@ -268,10 +268,12 @@ std::optional<TSiteQuota> ReadQuota(TJsonStream& In)
         const TPiece piece = In.Next();
         const std::string text = In.Text();
         In.Skip(piece);
-        std::optional<int64_t>* figure = key == "used"    ? &quota.Used
-                                         : key == "limit" ? &quota.Limit
-                                         : key == "free"  ? &quota.Free
-                                                          : nullptr;
+        std::optional<int64_t>* figure = key == "used"           ? &quota.Used
+                                         : key == "limit"        ? &quota.Limit
+                                         : key == "free"         ? &quota.Free
+                                         : key == "inodes_used"  ? &quota.InodesUsed
+                                         : key == "inodes_limit" ? &quota.InodesLimit
+                                                                 : nullptr;
         if (figure) {
             *figure = piece == TPiece::Number ? WholeNumber(text) : std::nullopt;
             whole = whole && *figure && **figure >= 0;
