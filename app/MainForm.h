@@ -205,7 +205,10 @@ private:
     bool EndScan();
     void ScanFinished(const TScanResult& Result);
     void ScanRefusedTrust(const QString& Message, const TTrustRefusal& Refusal);
-    bool AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal);
+    bool AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal,
+                           const std::string& Site);
+    std::string CpanelAddress() const;
+    TScanController::TPanelQuestion PanelQuestion() const;
     QString KeepScan(const TFolderList& Root, const std::optional<TSiteQuota>& Quota);
     void ShowQuota();
     void EnableCommands(bool Enabled);

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "AnonymousLogin.h"
+#include "CpanelQuota.h"
 #include "FolderSummary.h"
 #include "FreedMemory.h"
 #include "NetrcFile.h"
@@ -37,6 +38,8 @@ void ShowSiteIn(TFormOpenFTP& Dialog, const TMainSettings& Settings)
     Dialog.ProxyPortNumber = Settings.ProxyPort.Value;
     Dialog.SavePassword = Settings.SavePW.Value;
     Dialog.KeyFile = QString::fromStdString(Settings.KeyFile.Value);
+    Dialog.AskCpanel = Settings.Cpanel.Value;
+    Dialog.CpanelAddress = QString::fromStdString(Settings.CpanelAddress.Value);
 }
 
 // The confirmed site back into the settings, for the next run.
@@ -49,6 +52,8 @@ void KeepSiteFrom(const TFormOpenFTP& Dialog, TMainSettings& Settings)
     Settings.ProxyPort.Value = Dialog.ProxyPortNumber;
     Settings.SavePW.Value = Dialog.SavePassword;
     Settings.KeyFile.Value = Dialog.KeyFile.toStdString();
+    Settings.Cpanel.Value = Dialog.AskCpanel;
+    Settings.CpanelAddress.Value = Dialog.CpanelAddress.toStdString();
 }
 
 } // namespace
@@ -264,11 +269,30 @@ void TFormMain::StartScan(bool FromOpenSite)
     if (site.Protocol != TSiteProtocol::Ftp)
         site.TrustedFingerprint = TrustedPeers->FingerprintFor(TrustedSiteName(site));
     options.Lister = MakeListers(site, options, Scanner->StopFlag());
-    Scanner->Start(*RootList, std::move(options),
-                   [this](const TFolderList& Root, const std::optional<TSiteQuota>& Quota) {
-                       return KeepScan(Root, Quota);
-                   });
+    Scanner->Start(
+        *RootList, std::move(options),
+        [this](const TFolderList& Root, const std::optional<TSiteQuota>& Quota) {
+            return KeepScan(Root, Quota);
+        },
+        PanelQuestion());
     ShowEmptyHint();
+}
+
+// The site's cPanel, where the user chose to ask it: its address, and the certificate taken on
+// trust for it.
+std::string TFormMain::CpanelAddress() const
+{
+    return Settings->CpanelAddress.Value.empty() ? DefaultCpanelAddress(OpenedSite.Host)
+                                                 : Settings->CpanelAddress.Value;
+}
+
+TScanController::TPanelQuestion TFormMain::PanelQuestion() const
+{
+    if (!Settings->Cpanel.Value || !OpenedSite.HasPassword) return {};
+    const TCpanelRequest request{CpanelAddress(), OpenedSite.User, OpenedSite.Password,
+                                 TrustedPeers->FingerprintFor(CpanelAddress())};
+    const std::atomic<bool>* stop = &Scanner->StopFlag();
+    return [request, stop] { return AskCpanelQuota(request, stop); };
 }
 
 // Runs on the worker, after a scan: every scan that read anything is kept, so that a later one
@@ -330,6 +354,10 @@ void TFormMain::ScanFinished(const TScanResult& Result)
     ShowFolder(RootList.get());
     MenuFileExportScan->setEnabled(true);
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(true);
+    // A panel whose certificate is taken on trust is asked with a new scan, at once.
+    if (Result.PanelRefusal && AnswerPeerRefusal(Result.PanelRefusal->Message,
+                                                 Result.PanelRefusal->Refusal, CpanelAddress()))
+        return;
     emit ScanEnded();
 }
 
@@ -338,7 +366,7 @@ void TFormMain::ScanRefusedTrust(const QString& Message, const TTrustRefusal& Re
     if (!EndScan()) return;
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
     SetPanel(kMessagePanel, {});
-    if (!AnswerPeerRefusal(Message, Refusal)) emit ScanEnded();
+    if (!AnswerPeerRefusal(Message, Refusal, TrustedSiteName(OpenedSite))) emit ScanEnded();
 }
 
 void TFormMain::ShowErrorBox(const QString& Message)

@@ -4,7 +4,9 @@
 #include "ScanError.h"
 
 #include <QThread>
+
 #include <QTimer>
+#include <future>
 
 TScanController::TScanController(QObject* Parent) : QObject(Parent), Ticker(new QTimer(this))
 {
@@ -19,7 +21,8 @@ TScanController::~TScanController()
     Worker->wait();
 }
 
-void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan AfterScan)
+void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan AfterScan,
+                            TPanelQuestion Panel)
 {
     StopRequested = false;
     Fresh = false;
@@ -37,29 +40,46 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
     Options.OnNotice = [this](const std::string& Text) {
         PostNotice(QString::fromStdString(Text));
     };
-    Worker.reset(QThread::create(
-        [this, &Root, options = std::move(Options), afterScan = std::move(AfterScan)] {
-            try {
-                Root.Scan(StopRequested, options);
-            } catch (const ETrustError& error) {
-                Refusal = TTrustRefusal{error.Fingerprint, error.Changed, error.Key};
-                Result.Error = QString::fromStdString(error.what());
-                return;
-            } catch (const std::exception& error) {
-                Result.Error = QString::fromStdString(error.what());
-                return;
-            }
-            {
-                const std::lock_guard hold(Lock);
-                Result.Quota = Quota;
-            }
-            if (!afterScan) return;
-            if (const QString notice = afterScan(Root, Result.Quota); !notice.isEmpty())
-                PostNotice(notice);
-        }));
+    Worker.reset(QThread::create([this, &Root, options = std::move(Options),
+                                  afterScan = std::move(AfterScan), panel = std::move(Panel)] {
+        std::future<TSiteQuota> panelAnswer;
+        if (panel) panelAnswer = std::async(std::launch::async, panel);
+        try {
+            Root.Scan(StopRequested, options);
+        } catch (const ETrustError& error) {
+            Refusal = TTrustRefusal{error.Fingerprint, error.Changed, error.Key};
+            Result.Error = QString::fromStdString(error.what());
+            return;
+        } catch (const std::exception& error) {
+            Result.Error = QString::fromStdString(error.what());
+            return;
+        }
+        {
+            const std::lock_guard hold(Lock);
+            Result.Quota = Quota;
+        }
+        if (panelAnswer.valid()) TakePanelAnswer(panelAnswer);
+        if (!afterScan) return;
+        if (const QString notice = afterScan(Root, Result.Quota); !notice.isEmpty())
+            PostNotice(notice);
+    }));
     connect(Worker.get(), &QThread::finished, this, &TScanController::WorkerEnded);
     Worker->start();
     Ticker->start();
+}
+
+// On the worker: the panel's figures count the whole account, mail and databases too.
+void TScanController::TakePanelAnswer(std::future<TSiteQuota>& Answer)
+{
+    try {
+        Result.Quota = Answer.get();
+    } catch (const ETrustError& error) {
+        Result.PanelRefusal =
+            TScanResult::TPanelRefusal{QString::fromStdString(error.what()),
+                                       TTrustRefusal{error.Fingerprint, error.Changed, error.Key}};
+    } catch (const std::exception& error) {
+        if (!StopRequested) PostNotice(QString::fromStdString(error.what()));
+    }
 }
 
 std::function<void(const TSiteQuota&)> TScanController::QuotaEvent()

@@ -623,6 +623,22 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
         <source>Private key file</source>
         <translation>Datei des privaten Schlüssels</translation>
     </message>
+    <message>
+        <source>The host&apos;s cPanel, where it is not at https://HOST:2083</source>
+        <translation>Das cPanel des Hosts, wo es nicht unter https://HOST:2083 liegt</translation>
+    </message>
+    <message>
+        <source>Ask it</source>
+        <translation>Fragen</translation>
+    </message>
+    <message>
+        <source>Also ask the host&apos;s cPanel how full the account is. The login then goes to the panel too, over HTTPS, its certificate checked.</source>
+        <translation>Auch das cPanel des Hosts fragen, wie voll das Konto ist. Die Anmeldung geht dann auch an das Panel, über HTTPS, sein Zertifikat geprüft.</translation>
+    </message>
+    <message>
+        <source>cPa&amp;nel</source>
+        <translation>cPa&amp;nel</translation>
+    </message>
 </context>
 <context>
     <name>TFormSpace</name>

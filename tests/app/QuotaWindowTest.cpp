@@ -7,6 +7,8 @@
 #include "ScanArchive.h"
 #include "ScanFixture.h"
 #include "SpaceForm.h"
+#include "TlsFixture.h"
+#include "TrustedPeers.h"
 #include "WindowTestKit.h"
 
 #include <QAction>
@@ -45,6 +47,7 @@ private slots:
         QDir(QString::fromStdString(TScanArchive::DefaultFolder())).removeRecursively();
     }
     void theServersQuotaIsShownAndKept();
+    void thePanelIsAskedOnceItsCertificateIsTrusted();
     void barColoursFollowHowFull_data();
     void barColoursFollowHowFull();
 };
@@ -105,6 +108,38 @@ void QuotaWindowTest::theServersQuotaIsShownAndKept()
     QVERIFY(later.Window().QuotaBar->isHidden());
     QVERIFY(!ListLines(later.Window()).join("|").contains("(free space)"));
     QFile::remove(plain);
+}
+
+// The site's cPanel, asked where the user chose it: its certificate, which nothing vouches for,
+// is put to the user as a site's is, kept once taken, and the panel's figures then stand for
+// the account in place of the FTP server's.
+void QuotaWindowTest::thePanelIsAskedOnceItsCertificateIsTrusted()
+{
+    const TestCertificate certificate;
+    ScriptedPanel panel(certificate, R"({"status":1,"errors":null,"data":)"
+                                     R"({"megabytes_used":"9.70","megabyte_limit":"10.00"}})");
+    ScriptedServer server(QString(kSiteScript)
+                              .replace(R"({"site_quota")", R"({"user": "web", "password": "right",
+                                                                "site_quota")")
+                              .toStdString());
+    TWindowRun run(Store);
+    TFormMain& window = run.Window();
+    window.Settings->Cpanel.Value = true;
+    window.Settings->CpanelAddress.Value = panel.Address();
+    TMessageBoxAnswerer yes(QMessageBox::Yes);
+    run.ShowAndAnswer([&] {
+        EnterSite(run.SiteDialog(), QString::fromStdString(server.Site()), "web", "right");
+    });
+    QVERIFY(run.WaitForScan());
+    QCOMPARE(yes.Count, 1);
+    QVERIFY2(yes.Text.contains("control panel's TLS certificate is not trusted"),
+             qPrintable(yes.Text));
+    QCOMPARE(window.TrustedPeers->FingerprintFor(panel.Address()), certificate.Fingerprint());
+    // The scan ended once the one that followed had asked the panel, its certificate trusted.
+    QCOMPARE(run.ScanEnded.count(), 1);
+    QCOMPARE(window.QuotaBar->text(), QString("9.7 MB of 10.0 MB, 97 %"));
+    QCOMPARE(window.QuotaBar->Level(), TUsageLevel::Critical);
+    QVERIFY(window.QuotaBar->toolTip().contains("from cpanel"));
 }
 
 void QuotaWindowTest::barColoursFollowHowFull_data()
