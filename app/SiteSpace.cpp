@@ -73,6 +73,14 @@ TUsageText DescribeUsage(const TSiteQuota& Quota, double FilesBytes)
                        "SiteSpace", "The account's space as the server counts it, from %1."))
                .arg(QString::fromStdString(Quota.Source));
     tip << QCoreApplication::translate("SiteSpace", "Told: %1.").arg(Figures(Quota));
+    if (Quota.InodesUsed)
+        tip << (Quota.InodesLimit
+                    ? QCoreApplication::translate("SiteSpace",
+                                                  "Files and folders counted: %1 of %2.")
+                          .arg(*Quota.InodesUsed)
+                          .arg(*Quota.InodesLimit)
+                    : QCoreApplication::translate("SiteSpace", "Files and folders counted: %1.")
+                          .arg(*Quota.InodesUsed));
     tip << QCoreApplication::translate("SiteSpace", "Files on the site: %1.")
                .arg(Size(int64_t(FilesBytes)));
     if (!disk && Quota.Used && double(*Quota.Used) > FilesBytes)

@@ -121,6 +121,14 @@
         <source>With zero here the chart shows the server&apos;s free space; an allowance set here is shown instead.</source>
         <translation>Bei null zeigt das Diagramm den freien Platz laut Server; ein hier eingestellter Platz wird stattdessen gezeigt.</translation>
     </message>
+    <message>
+        <source>Files and folders counted: %1 of %2.</source>
+        <translation>Gezählte Dateien und Ordner: %1 von %2.</translation>
+    </message>
+    <message>
+        <source>Files and folders counted: %1.</source>
+        <translation>Gezählte Dateien und Ordner: %1.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>

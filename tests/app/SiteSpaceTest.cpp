@@ -51,6 +51,12 @@ TEST(SiteSpace, TooltipSetsTheFilesBesideWhatTheHostCounts)
     EXPECT_TRUE(more.contains("counts 1.0 GB more than the files")) << more.toStdString();
     EXPECT_FALSE(DescribeUsage(quota, double(4 * kGB)).Tooltip.contains("more than"));
 
+    TSiteQuota panel{3 * kGB, 10 * kGB, 7 * kGB, "cpanel"};
+    panel.InodesUsed = 19;
+    panel.InodesLimit = 100000;
+    EXPECT_TRUE(
+        DescribeUsage(panel, 0).Tooltip.contains("Files and folders counted: 19 of 100000."));
+
     const TSiteQuota disk{3 * kGB, 10 * kGB, 7 * kGB, "statvfs"};
     const QString diskTip = DescribeUsage(disk, double(kGB)).Tooltip;
     EXPECT_TRUE(diskTip.contains("not the account's own quota")) << diskTip.toStdString();
