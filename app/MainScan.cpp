@@ -275,6 +275,8 @@ void TFormMain::StartScan(bool FromOpenSite)
             return KeepScan(Root, Quota);
         },
         PanelQuestion());
+    if (Settings->Cpanel.Value && !OpenedSite.HasPassword)
+        ShowScanNotice(tr("The cPanel logs in with the site's password, and none was given"));
     ShowEmptyHint();
 }
 

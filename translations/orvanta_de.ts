@@ -532,6 +532,10 @@
         <source>%1, then the change</source>
         <translation>%1, dann die Änderung</translation>
     </message>
+    <message>
+        <source>The cPanel logs in with the site&apos;s password, and none was given</source>
+        <translation>Das cPanel meldet sich mit dem Passwort der Site an, und es wurde keines angegeben</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
