@@ -58,8 +58,8 @@ const QString kHelpTail = QStringLiteral(
     "3 when the tree is complete but for folders or listing lines below the start that could\n"
     "not be read, or listings the server cut short (listed on standard error); 4 with\n"
     "--warn-at when the site says the account is at least that full (with --cpanel, as the\n"
-    "host's cPanel says, where it answers); 130 on Ctrl-C and 143\n"
-    "on SIGTERM (the tree read until then is printed).\n");
+    "host's cPanel says, where it answers); 130 on Ctrl-C and 143 on SIGTERM (the tree read\n"
+    "until then is printed).\n");
 
 int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int64_t low,
                      int64_t high)
@@ -270,7 +270,7 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     if (command.Protocol == TSiteProtocol::Ftp && parser.isSet("trust") &&
         command.CpanelAddress.empty())
         return error("--trust is for SFTP and FTPS sites, and for --cpanel");
-    if (!command.CpanelAddress.empty() && !command.Saved.empty())
+    if ((parser.isSet("cpanel") || parser.isSet("cpanel-url")) && !command.Saved.empty())
         return error("--cpanel asks a site's panel: give a SITE, not -f");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");

@@ -75,7 +75,8 @@ TEST(SftpCli, SshFilesComeFromHome)
     EXPECT_NE(result.out.find(R"("name": "a.txt", "size": 10)"), std::string::npos) << result.out;
 }
 
-// What only one protocol has is refused for the other, and a password never stands in a URL.
+// What only one protocol has is refused for the other, a password never stands in a URL, and
+// the control panel is asked over https alone.
 TEST(SftpCli, OptionsOfTheOtherProtocolAreRefused)
 {
     const struct {
@@ -88,6 +89,9 @@ TEST(SftpCli, OptionsOfTheOtherProtocolAreRefused)
         {{"h:2121", "--trust", "SHA256:x"}, "--trust is for SFTP and FTPS sites"},
         {{"sftp://u:secret@h/x"}, "give it in ORVANTA_PASSWORD"},
         {{"sftp://u@h/x", "--trust", "ab:cd"}, "is not a fingerprint"},
+        // The panel gets the login over https alone, and is a site's, not a saved scan's.
+        {{"h", "--cpanel-url", "http://h:2082"}, "is not an https:// address"},
+        {{"--cpanel", "-f", "saved.json"}, "--cpanel asks a site's panel"},
     };
     for (const auto& c : cases) {
         const CliResult result = RunCli(c.args);
@@ -208,6 +212,4 @@ TEST(CpanelCli, ThePanelsQuotaStandsForTheAccount)
     EXPECT_NE(untrusted.err.find("--trust " + certificate.Fingerprint()), std::string::npos)
         << untrusted.err;
     EXPECT_NE(untrusted.out.find(R"("source": "SITE QUOTA")"), std::string::npos) << untrusted.out;
-
-    EXPECT_EQ(RunCli({"--cpanel-url", "http://127.0.0.1:1", site.Site()}).status, 2);
 }
