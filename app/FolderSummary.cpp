@@ -3,6 +3,7 @@
 
 #include "ByteUnits.h"
 #include "ShownText.h"
+#include "SiteSpace.h"
 #include "TextRules.h"
 
 #include <QCoreApplication>
@@ -130,7 +131,8 @@ std::string ValueText(double Value, int Unit, const std::string& DecimalMark)
 
 double ShownValue(double Value, int Unit) { return RoundedValue(Value, FormatFor(Unit)); }
 
-TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& Options)
+TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& Options,
+                               const TSiteQuota* SiteQuota)
 {
     const int unit = UnitCode(Options.Units);
     const TUnitFormat format = FormatFor(unit);
@@ -147,11 +149,18 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
     }
     if (unit == kUnitFileCount) return summary;
 
-    if (List.IsRoot && Options.BytesAllowed != 0) {
-        const double free = Options.BytesAllowed - summary.Sum;
-        if (free > 0)
+    const auto addFixedLine = [&](double value, const char* label) {
+        if (value > 0)
             summary.Lines.push_back(
-                MakeLine(free, format, decimalMark, SummaryWord(kFreeSpaceLabel), {}, nullptr));
+                MakeLine(value, format, decimalMark, SummaryWord(label), {}, nullptr));
+    };
+    const std::optional<int64_t> siteFree = SiteQuota ? AccountFree(*SiteQuota) : std::nullopt;
+    if (List.IsRoot && Options.BytesAllowed != 0) {
+        addFixedLine(Options.BytesAllowed - summary.Sum, kFreeSpaceLabel);
+    } else if (List.IsRoot && siteFree) {
+        if (const std::optional<int64_t> used = SiteQuota->Used)
+            addFixedLine(double(*used) - summary.Sum, kOtherUseLabel);
+        addFixedLine(double(*siteFree), kFreeSpaceLabel);
     }
     if (HasFoldersSpaceLine(List, Options))
         summary.Lines.push_back(MakeLine(FoldersSpace(List, Options), format, decimalMark,

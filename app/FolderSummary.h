@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FolderTree.h"
+#include "SiteQuota.h"
 #include "SliceList.h"
 
 #include <QtGlobal>
@@ -46,7 +47,11 @@ std::string LocaleDecimalMark();
 // The same number as ValueText writes it, for the chart to take unread.
 double ShownValue(double Value, int Unit);
 
-TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& Options);
+// SiteQuota is what the site said of the account's space. With no allowance set, the top
+// folder's "(free space)" is the free space it tells, and "(other use)" what the host counts
+// beyond the files (mail, databases), so that the chart adds up to the account's limit.
+TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& Options,
+                               const TSiteQuota* SiteQuota = nullptr);
 
 // Between a line's value text and its label.
 inline constexpr char kLineSeparator[] = "   ";
@@ -54,6 +59,7 @@ inline constexpr char kLineSeparator[] = "   ";
 // SummaryWord, in the user's language.
 inline constexpr char kFreeSpaceLabel[] = QT_TRANSLATE_NOOP("FolderSummary", "(free space)");
 inline constexpr char kFoldersSpaceLabel[] = QT_TRANSLATE_NOOP("FolderSummary", "(folders space)");
+inline constexpr char kOtherUseLabel[] = QT_TRANSLATE_NOOP("FolderSummary", "(other use)");
 std::string SummaryWord(const char* Text);
 // Whether List gets a "(folders space)" line, and the cluster its folders take in all.
 bool HasFoldersSpaceLine(const TFolderList& List, const TSummaryOptions& Options);

@@ -11,6 +11,7 @@
 #include "NameText.h"
 #include "NoticeBar.h"
 #include "PieChart.h"
+#include "QuotaBar.h"
 #include "ShownText.h"
 #include "SiteError.h"
 #include "SpaceTablesForm.h"
@@ -197,6 +198,8 @@ void TFormMain::CreateStatusBar()
         if (i < kMessagePanel) panel->setMinimumWidth(kPanelWidths[i]);
         statusBar()->addWidget(panel, i < kMessagePanel ? 0 : 1);
     }
+    QuotaBar = new TQuotaBar(statusBar());
+    statusBar()->addPermanentWidget(QuotaBar);
 }
 
 // Shortcuts of the window as a whole; the menu commands carry their own.

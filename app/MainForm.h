@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QAction;
@@ -38,6 +39,7 @@ class TFormSpace;
 class TFormSpaceTables;
 class TNoticeBar;
 class TPieChart;
+class TQuotaBar;
 class TRingsChart;
 class TTreeChart;
 class TTreemapChart;
@@ -77,6 +79,7 @@ public:
     QLabel* EmptyHint = nullptr;   // over the list while nothing is shown: what to do next
     QLabel* StatusPanels[kStatusPanelCount] = {};
     TElidedLabel* MessagePanel = nullptr; // StatusPanels[kMessagePanel]
+    TQuotaBar* QuotaBar = nullptr;        // at the status bar's right, where the site tells
     // Above the chart and the list: what the last scan could not read or that it is partial,
     // the scan's notices, and the notices that last for the run.
     TNoticeBar* NoticeBar = nullptr;
@@ -114,6 +117,8 @@ public:
     std::unique_ptr<TFolderList> RootList;
     TLogin OpenedSite; // the site scanned; its trusted fingerprint is looked up for each scan
     const TFolderList* DisplayedList() const { return Navigation.Shown(); }
+    // What the site of the tree shown said of the account's space, or its saved scan kept.
+    std::optional<TSiteQuota> SiteQuota;
 
     // Makes the listers of each scan of the site opened (ListerFor); a test puts a site of its
     // own in their place.
@@ -228,8 +233,12 @@ private:
     bool EndScan();
     void ScanFinished(const TScanResult& Result);
     void ScanRefusedTrust(const QString& Message, const TTrustRefusal& Refusal);
-    bool AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal);
-    QString KeepScan(const TFolderList& Root);
+    bool AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal,
+                           const std::string& Site);
+    std::string CpanelAddress() const;
+    TScanController::TPanelQuestion PanelQuestion() const;
+    QString KeepScan(const TFolderList& Root, const std::optional<TSiteQuota>& Quota);
+    void ShowQuota();
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
     void ShowOutcome();

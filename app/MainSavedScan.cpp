@@ -74,6 +74,7 @@ void TFormMain::ReadScanFile(const QString& File)
     LetGoOfTree();
     RootList = std::make_unique<TFolderList>(nullptr, ".");
     GiveBackFreedMemory();
+    SiteQuota = scan.Quota();
     BuildSavedTree(std::move(scan), *RootList);
     GiveBackFreedMemory(); // the entries the file held, freed as the tree was built
     unsetCursor();
@@ -87,6 +88,7 @@ void TFormMain::ReadScanFile(const QString& File)
     ScanOutcome = outcome.Text;
     ScanOutcomeTip = outcome.Details;
     ShowOutcome();
+    ShowQuota();
     EnableCommands(true);
     MenuViewRefresh->setEnabled(true);
     MenuFileExportScan->setEnabled(true);
@@ -97,7 +99,7 @@ bool TFormMain::ExportScanFile(const QString& File)
 {
     const TSavedScanHeader header{"orvanta", QCoreApplication::applicationVersion().toStdString(),
                                   QDateTime::currentSecsSinceEpoch(),
-                                  double(Settings->ClusterSize.Value)};
+                                  double(Settings->ClusterSize.Value), SiteQuota};
     try {
         WriteFileWhole(QFile::encodeName(File).toStdString(),
                        [&](std::ostream& out) { WriteSavedScan(out, *RootList, header); });

@@ -3,11 +3,13 @@
 #include "MainForm.h"
 
 #include "AnonymousLogin.h"
+#include "CpanelQuota.h"
 #include "FolderSummary.h"
 #include "FreedMemory.h"
 #include "NetrcFile.h"
 #include "OpenForm.h"
 #include "PieChart.h"
+#include "QuotaBar.h"
 #include "ReadErrors.h"
 #include "ScanArchive.h"
 #include "ShownText.h"
@@ -36,6 +38,8 @@ void ShowSiteIn(TFormOpenFTP& Dialog, const TMainSettings& Settings)
     Dialog.ProxyPortNumber = Settings.ProxyPort.Value;
     Dialog.SavePassword = Settings.SavePW.Value;
     Dialog.KeyFile = QString::fromStdString(Settings.KeyFile.Value);
+    Dialog.AskCpanel = Settings.Cpanel.Value;
+    Dialog.CpanelAddress = QString::fromStdString(Settings.CpanelAddress.Value);
 }
 
 // The confirmed site back into the settings, for the next run.
@@ -48,6 +52,8 @@ void KeepSiteFrom(const TFormOpenFTP& Dialog, TMainSettings& Settings)
     Settings.ProxyPort.Value = Dialog.ProxyPortNumber;
     Settings.SavePW.Value = Dialog.SavePassword;
     Settings.KeyFile.Value = Dialog.KeyFile.toStdString();
+    Settings.Cpanel.Value = Dialog.AskCpanel;
+    Settings.CpanelAddress.Value = Dialog.CpanelAddress.toStdString();
 }
 
 } // namespace
@@ -252,34 +258,61 @@ void TFormMain::StartScan(bool FromOpenSite)
     GiveBackFreedMemory(); // before the new tree is built, so that it can take that room
     ProgressText.clear();
     ScanReadAny = false;
+    SiteQuota.reset();
+    ShowQuota();
     TScanOptions options;
     options.Connections = Settings->Connections.Value == kAutomaticConnections
                               ? kAutomaticConnections
                               : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
+    options.OnQuota = Scanner->QuotaEvent();
     TLogin site = OpenedSite;
     if (site.Protocol != TSiteProtocol::Ftp)
         site.TrustedFingerprint = TrustedPeers->FingerprintFor(TrustedSiteName(site));
     options.Lister = MakeListers(site, options, Scanner->StopFlag());
-    Scanner->Start(*RootList, std::move(options),
-                   [this](const TFolderList& Root) { return KeepScan(Root); });
+    Scanner->Start(
+        *RootList, std::move(options),
+        [this](const TFolderList& Root, const std::optional<TSiteQuota>& Quota) {
+            return KeepScan(Root, Quota);
+        },
+        PanelQuestion());
+    if (Settings->Cpanel.Value && !OpenedSite.HasPassword)
+        ShowScanNotice(tr("The cPanel logs in with the site's password, and none was given"));
     ShowEmptyHint();
+}
+
+// The site's cPanel, where the user chose to ask it: its address, and the certificate taken on
+// trust for it.
+std::string TFormMain::CpanelAddress() const
+{
+    return Settings->CpanelAddress.Value.empty() ? DefaultCpanelAddress(OpenedSite.Host)
+                                                 : Settings->CpanelAddress.Value;
+}
+
+TScanController::TPanelQuestion TFormMain::PanelQuestion() const
+{
+    if (!Settings->Cpanel.Value || !OpenedSite.HasPassword) return {};
+    const TCpanelRequest request{CpanelAddress(), OpenedSite.User, OpenedSite.Password,
+                                 TrustedPeers->FingerprintFor(CpanelAddress())};
+    const std::atomic<bool>* stop = &Scanner->StopFlag();
+    return [request, stop] { return AskCpanelQuota(request, stop); };
 }
 
 // Runs on the worker, after a scan: every scan that read anything is kept, so that a later one
 // can be compared with it. A failed scan, or one cancelled before anything was read, is not.
 // Returns a notice when it could not be kept.
-QString TFormMain::KeepScan(const TFolderList& Root)
+QString TFormMain::KeepScan(const TFolderList& Root, const std::optional<TSiteQuota>& Quota)
 {
     KeptScanFile.clear();
     if (Root.Partial && Root.Count() == 0) return {};
     try {
         TScanArchive archive;
         archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
-        KeptScanFile =
-            archive.Save(KeptScanSite(OpenedSite, Root), Root, QDateTime::currentSecsSinceEpoch())
-                .File;
+        KeptScanFile = archive
+                           .Save(KeptScanSite(OpenedSite, Root), Root,
+                                 QDateTime::currentSecsSinceEpoch(), Quota)
+                           .File;
     } catch (const std::exception& error) {
         return tr("This scan could not be kept: %1").arg(QString::fromUtf8(error.what()));
     }
@@ -316,6 +349,8 @@ void TFormMain::ScanFinished(const TScanResult& Result)
         return;
     }
     SetPanel(kMessagePanel, tr("Done"));
+    SiteQuota = Result.Quota;
+    ShowQuota();
     const TScanOutcome outcome = DescribeScanOutcome(*RootList, Result.Stopped, ScanNotice);
     ScanOutcome = outcome.Text;
     ScanOutcomeTip = outcome.Details;
@@ -323,6 +358,10 @@ void TFormMain::ScanFinished(const TScanResult& Result)
     ShowFolder(RootList.get());
     MenuFileExportScan->setEnabled(true);
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(true);
+    // A panel whose certificate is taken on trust is asked with a new scan, at once.
+    if (Result.PanelRefusal && AnswerPeerRefusal(Result.PanelRefusal->Message,
+                                                 Result.PanelRefusal->Refusal, CpanelAddress()))
+        return;
     emit ScanEnded();
 }
 
@@ -331,7 +370,7 @@ void TFormMain::ScanRefusedTrust(const QString& Message, const TTrustRefusal& Re
     if (!EndScan()) return;
     if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
     SetPanel(kMessagePanel, {});
-    if (!AnswerPeerRefusal(Message, Refusal)) emit ScanEnded();
+    if (!AnswerPeerRefusal(Message, Refusal, TrustedSiteName(OpenedSite))) emit ScanEnded();
 }
 
 void TFormMain::ShowErrorBox(const QString& Message)

@@ -54,6 +54,9 @@ public:
     TRegistryBoolean& SavePW = Make<TRegistryBoolean>("SavePW", false);
     TRegistryString& PW = Make<TRegistryString>("PW", ""); // see TSavedPassword
     TRegistryString& Proxy = Make<TRegistryString>("Proxy", "");
+    // The site's cPanel is asked for the quota, at this address (empty: https://HOST:2083).
+    TRegistryBoolean& Cpanel = Make<TRegistryBoolean>("Cpanel", false);
+    TRegistryString& CpanelAddress = Make<TRegistryString>("CpanelAddress", "");
     TRegistryInteger& ProxyPort =
         Make<TRegistryInteger>("ProxyPort", TFormOpenFTP::kDefaultProxyPort);
     // Folders listed at once, or kAutomaticConnections; any other value is clamped to

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
-// The answer to the scan controller's TrustRefused. Returns true when a new scan has started.
-bool TFormMain::AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal)
+// The answer to the scan controller's TrustRefused, or to a panel's certificate refused, for
+// Site ("scheme://host:port"). Returns true when a new scan has started.
+bool TFormMain::AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal,
+                                  const std::string& Site)
 {
     if (Refusal.Changed) {
         // What an attack looks like, as ssh warns of it: only the server's owner can tell.
@@ -25,7 +27,7 @@ bool TFormMain::AnswerPeerRefusal(const QString& Message, const TTrustRefusal& R
         return false;
     }
     TrustAsked = true;
-    const std::string site = TrustedSiteName(OpenedSite);
+    const std::string& site = Site;
     // The fingerprint is given once, never broken, to be read against the one the server's
     // owner gives: where the server's message names it, and else on a line of its own.
     const QString fingerprint = ShownText(Refusal.Fingerprint).toHtmlEscaped();

@@ -5,6 +5,7 @@
 #include "FolderSummary.h"
 #include "GrowthSummary.h"
 #include "PieChart.h"
+#include "QuotaBar.h"
 #include "ShownText.h"
 #include "SpaceForm.h"
 #include "TextRules.h"
@@ -34,7 +35,8 @@ void TFormMain::ShowCurrentFolder()
     if (Comparing()) {
         ShowComparison(*shown, options);
     } else {
-        TFolderSummary summary = SummarizeFolder(*shown, options);
+        TFolderSummary summary =
+            SummarizeFolder(*shown, options, SiteQuota ? &*SiteQuota : nullptr);
         PieChart->LoadSlices(std::move(summary.Lines));
         SetPanel(kBytesPanel, SumText(options, summary.Sum));
         StatusPanels[kBytesPanel]->setToolTip({});
@@ -214,9 +216,13 @@ void TFormMain::OptionsStatListingClick()
     UpdateStatListingMenu();
 }
 
+// The bar shows the whole site's figures beside the files of the tree scanned.
+void TFormMain::ShowQuota() { QuotaBar->ShowQuota(SiteQuota, RootList ? RootList->Total : 0); }
+
 void TFormMain::OptionsAllowedSpaceClick()
 {
     FormSpace->Allowance = Settings->BytesAllowed.Value;
+    FormSpace->ServerReport = SiteQuota ? ServerReport(*SiteQuota) : QString();
     if (FormSpace->exec() != QDialog::Accepted) return;
     Settings->BytesAllowed.Value = FormSpace->Allowance;
     ShowCurrentFolder();

@@ -4,7 +4,9 @@
 #include "ScanError.h"
 
 #include <QThread>
+
 #include <QTimer>
+#include <future>
 
 TScanController::TScanController(QObject* Parent) : QObject(Parent), Ticker(new QTimer(this))
 {
@@ -19,10 +21,15 @@ TScanController::~TScanController()
     Worker->wait();
 }
 
-void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan AfterScan)
+void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan AfterScan,
+                            TPanelQuestion Panel)
 {
     StopRequested = false;
     Fresh = false;
+    {
+        const std::lock_guard hold(Lock);
+        Quota.reset();
+    }
     // A record per folder would flood the window's thread on a fast site: the worker only
     // leaves the latest, and the ticker reports it.
     Options.OnProgress = [this](const TScanProgress& Progress) {
@@ -33,24 +40,54 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
     Options.OnNotice = [this](const std::string& Text) {
         PostNotice(QString::fromStdString(Text));
     };
-    Worker.reset(QThread::create(
-        [this, &Root, options = std::move(Options), afterScan = std::move(AfterScan)] {
-            try {
-                Root.Scan(StopRequested, options);
-            } catch (const ETrustError& error) {
-                Refusal = TTrustRefusal{error.Fingerprint, error.Changed, error.Key};
-                Result.Error = QString::fromStdString(error.what());
-                return;
-            } catch (const std::exception& error) {
-                Result.Error = QString::fromStdString(error.what());
-                return;
-            }
-            if (!afterScan) return;
-            if (const QString notice = afterScan(Root); !notice.isEmpty()) PostNotice(notice);
-        }));
+    Worker.reset(QThread::create([this, &Root, options = std::move(Options),
+                                  afterScan = std::move(AfterScan), panel = std::move(Panel)] {
+        std::future<TSiteQuota> panelAnswer;
+        if (panel) panelAnswer = std::async(std::launch::async, panel);
+        try {
+            Root.Scan(StopRequested, options);
+        } catch (const ETrustError& error) {
+            Refusal = TTrustRefusal{error.Fingerprint, error.Changed, error.Key};
+            Result.Error = QString::fromStdString(error.what());
+            return;
+        } catch (const std::exception& error) {
+            Result.Error = QString::fromStdString(error.what());
+            return;
+        }
+        {
+            const std::lock_guard hold(Lock);
+            Result.Quota = Quota;
+        }
+        if (panelAnswer.valid()) TakePanelAnswer(panelAnswer);
+        if (!afterScan) return;
+        if (const QString notice = afterScan(Root, Result.Quota); !notice.isEmpty())
+            PostNotice(notice);
+    }));
     connect(Worker.get(), &QThread::finished, this, &TScanController::WorkerEnded);
     Worker->start();
     Ticker->start();
+}
+
+// On the worker: the panel's figures count the whole account, mail and databases too.
+void TScanController::TakePanelAnswer(std::future<TSiteQuota>& Answer)
+{
+    try {
+        Result.Quota = Answer.get();
+    } catch (const ETrustError& error) {
+        Result.PanelRefusal =
+            TScanResult::TPanelRefusal{QString::fromStdString(error.what()),
+                                       TTrustRefusal{error.Fingerprint, error.Changed, error.Key}};
+    } catch (const std::exception& error) {
+        if (!StopRequested) PostNotice(QString::fromStdString(error.what()));
+    }
+}
+
+std::function<void(const TSiteQuota&)> TScanController::QuotaEvent()
+{
+    return [this](const TSiteQuota& Told) {
+        const std::lock_guard hold(Lock);
+        Quota = Told;
+    };
 }
 
 // Queued from the worker: a notice posted before the scan ends arrives before its end.

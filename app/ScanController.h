@@ -5,12 +5,14 @@
 
 #include "FolderTree.h"
 #include "ScanError.h"
+#include "SiteQuota.h"
 
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,8 +30,15 @@ struct TTrustRefusal {
 
 // How a scan ended that was not refused for trust.
 struct TScanResult {
-    std::optional<QString> Error; // the message of a failed scan, which may be empty
-    bool Stopped = false;         // Stop was asked for: the tree holds what was listed by then
+    std::optional<QString> Error;    // the message of a failed scan, which may be empty
+    bool Stopped = false;            // Stop was asked for: the tree holds what was listed by then
+    std::optional<TSiteQuota> Quota; // what the site said of the account's space, where it told
+    // The control panel asked beside the scan showed a certificate nothing vouched for.
+    struct TPanelRefusal {
+        QString Message;
+        TTrustRefusal Refusal;
+    };
+    std::optional<TPanelRefusal> PanelRefusal;
 };
 
 // Lives on the window's thread and owns the worker thread of the scan under way; while Running,
@@ -37,9 +46,10 @@ struct TScanResult {
 class TScanController : public QObject {
     Q_OBJECT
 public:
-    // Runs on the worker after a scan that did not fail; returns a notice for the user, or
-    // nothing.
-    using TAfterScan = std::function<QString(const TFolderList& Root)>;
+    // Runs on the worker after a scan that did not fail, with what the site said of the
+    // account's space; returns a notice for the user, or nothing.
+    using TAfterScan =
+        std::function<QString(const TFolderList& Root, const std::optional<TSiteQuota>& Quota)>;
 
     // How often the progress of a scan under way is reported.
     static constexpr int kProgressIntervalMs = 100;
@@ -51,11 +61,21 @@ public:
     // The flag the listers of a scan watch, so that Stop cuts their exchanges short.
     const std::atomic<bool>& StopFlag() const { return StopRequested; }
     bool Running() const { return Worker != nullptr; }
+    // Asked on a thread of its own while the scan runs: a control panel's figures, which then
+    // stand for the account in place of the site's. Throws as AskCpanelQuota does.
+    using TPanelQuestion = std::function<TSiteQuota()>;
+
+    // The OnQuota of the next scan's listers, which are made before Start: what they hear
+    // goes into that scan's result.
+    std::function<void(const TSiteQuota&)> QuotaEvent();
 
     // Scans Root with Options, whose progress and notice events are replaced by the
     // controller's, and then runs AfterScan. Root must outlive the scan and stay untouched
     // until it has ended. Not while Running.
-    void Start(TFolderList& Root, TScanOptions Options, TAfterScan AfterScan = {});
+    // Panel, where given, is asked beside the scan; a failure of it is a notice, and a
+    // certificate it refused is the result's PanelRefusal.
+    void Start(TFolderList& Root, TScanOptions Options, TAfterScan AfterScan = {},
+               TPanelQuestion Panel = {});
     // Asks the scan under way to stop; it ends soon after, keeping what it has listed.
     void Stop() { StopRequested = true; }
 
@@ -73,6 +93,7 @@ signals:
 
 private:
     void PostNotice(const QString& Text);
+    void TakePanelAnswer(std::future<TSiteQuota>& Answer);
     void ReportLatest();
     void WorkerEnded();
 
@@ -81,7 +102,8 @@ private:
     QTimer* Ticker;
     std::mutex Lock; // guards Latest and Fresh, which the worker writes
     TScanProgress Latest;
-    bool Fresh = false; // Latest is not reported yet
+    bool Fresh = false;              // Latest is not reported yet
+    std::optional<TSiteQuota> Quota; // told by a lister, guarded by Lock
     // The worker writes these; they are read once it has ended.
     TScanResult Result;
     std::optional<TTrustRefusal> Refusal;

@@ -2,6 +2,7 @@
 // orvanta-scan's options and their checks; see ScanCommandLine.h.
 #include "ScanCommandLine.h"
 
+#include "CpanelQuota.h"
 #include "SiteError.h"
 #include "StringOverlapAlarm.h"
 #include "TextRules.h"
@@ -65,8 +66,9 @@ const QString kHelpTail = QStringLiteral(
     "printed), or the saved scan could not be written; 2 for bad arguments;\n"
     "3 when the tree is complete but for folders or listing lines below the start that could\n"
     "not be read, or listings the server cut short (listed on standard error); 4 with\n"
-    "--warn-at when the site says the account is at least that full; 130 on Ctrl-C and 143\n"
-    "on SIGTERM (the tree read until then is printed).\n");
+    "--warn-at when the site says the account is at least that full (with --cpanel, as the\n"
+    "host's cPanel says, where it answers); 130 on Ctrl-C and 143 on SIGTERM (the tree read\n"
+    "until then is printed).\n");
 
 int64_t IntegerValue(const QCommandLineParser& parser, const QString& name, int64_t low,
                      int64_t high)
@@ -151,6 +153,10 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"warn-at"},
            "End with exit status 4 when the site says the account is at least PERCENT full.",
            "PERCENT");
+    option({"cpanel"},
+           "Also ask the host's cPanel at https://HOST:2083 for the account's quota, with the "
+           "site's login (which then goes to the panel too).");
+    option({"cpanel-url"}, "The same with the panel at URL (https:// only).", "URL");
     option({"h", "human-readable"}, "Print sizes in K, M, G, T (powers of 1024).");
     option({"o", "output"},
            "Save the scan to FILE in ncdu's export format (- for standard output).", "FILE");
@@ -243,6 +249,14 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         if (parser.isSet("largest"))
             command.Space.Largest =
                 static_cast<size_t>(IntegerValue(parser, "largest", 1, kMaxLargestFiles));
+        if (parser.isSet("cpanel-url")) {
+            command.CpanelAddress = parser.value("cpanel-url").toStdString();
+            if (command.CpanelAddress.rfind("https://", 0) != 0)
+                throw EBadValue("--cpanel-url: '" + command.CpanelAddress +
+                                "' is not an https:// address; the login goes nowhere else");
+        } else if (parser.isSet("cpanel") && command.Saved.empty()) {
+            command.CpanelAddress = DefaultCpanelAddress(ParseSiteUrl(command.Site).Host);
+        }
         if (parser.isSet("cluster-size"))
             command.ClusterSize =
                 static_cast<double>(IntegerValue(parser, "cluster-size", 0, kMaxClusterSize));
@@ -269,8 +283,12 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--max-depth does not go with --compare");
     if (command.Protocol != TSiteProtocol::Sftp && parser.isSet("key"))
         return error("--key is for SFTP sites");
-    if (command.Protocol == TSiteProtocol::Ftp && parser.isSet("trust"))
-        return error("--trust is for SFTP and FTPS sites");
+    // The panel's certificate is checked as an FTPS server's is.
+    if (command.Protocol == TSiteProtocol::Ftp && parser.isSet("trust") &&
+        command.CpanelAddress.empty())
+        return error("--trust is for SFTP and FTPS sites, and for --cpanel");
+    if ((parser.isSet("cpanel") || parser.isSet("cpanel-url")) && !command.Saved.empty())
+        return error("--cpanel asks a site's panel: give a SITE, not -f");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     if (command.Space.Any() && command.Output == "-")

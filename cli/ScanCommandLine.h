@@ -35,6 +35,8 @@ struct TScanCommand {
     bool HumanReadable = false;
     std::optional<int> MaxDepth; // print folder totals down to this depth, as du does
     std::optional<int> WarnAt;   // exit status 4 when the account is this many percent full
+    // The host's cPanel to ask for the account's quota, with the site's login; empty for none.
+    std::string CpanelAddress;
     TProgressLines Progress = TProgressLines::WhenTerminal;
     std::string Output;      // the saved scan's file, "-" for standard output
     std::string CompareWith; // a saved scan to compare the scan with

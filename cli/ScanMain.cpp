@@ -1,6 +1,7 @@
 // orvanta-scan: scans an FTP or SFTP site from the command line, or reads a saved scan, and
 // prints what the window would show.
 #include "CompareReport.h"
+#include "CpanelQuota.h"
 #include "FolderTree.h"
 #include "ListerFor.h"
 #include "Login.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <future>
 #include <iostream>
 #include <malloc.h>
 #include <memory>
@@ -110,10 +112,12 @@ std::optional<std::string> AskPassword(const std::string& user)
 
 // Writes the saved scan to the file the command line names, replacing an older one only once
 // the new one is whole; false, after saying why, when it could not be written.
-bool Save(const TFolderList& root, const TScanCommand& command)
+bool Save(const TFolderList& root, const TScanCommand& command,
+          const std::optional<TSiteQuota>& quota)
 {
     const TSavedScanHeader header{"orvanta-scan", ORVANTA_VERSION,
-                                  static_cast<int64_t>(std::time(nullptr)), command.ClusterSize};
+                                  static_cast<int64_t>(std::time(nullptr)), command.ClusterSize,
+                                  quota};
     if (command.Output == "-") {
         WriteSavedScan(std::cout, root, header);
         return static_cast<bool>(std::cout.flush());
@@ -128,9 +132,9 @@ bool Save(const TFolderList& root, const TScanCommand& command)
     }
 }
 
-// Makes Root the tree of the saved scan in File ("-": standard input), read as it comes;
-// false, after saying why, when it cannot.
-bool ReadSaved(const std::string& file, TFolderList& root)
+// Makes Root the tree of the saved scan in File ("-": standard input), read as it comes, and
+// Quota what the site said of the account's space then; false, after saying why, when it cannot.
+bool ReadSaved(const std::string& file, TFolderList& root, std::optional<TSiteQuota>& quota)
 {
     QFile in(QString::fromLocal8Bit(file.c_str()));
     const bool opened =
@@ -141,7 +145,7 @@ bool ReadSaved(const std::string& file, TFolderList& root)
         return false;
     }
     try {
-        ReadSavedScan(in, root);
+        quota = ReadSavedScan(in, root);
         return true;
     } catch (const std::exception& error) {
         std::cerr << "orvanta-scan: " << file << ": " << ShownUtf8(error.what()) << "\n";
@@ -184,6 +188,21 @@ int UsageError(const std::string& text)
     return kExitUsage;
 }
 
+// The panel's quota in place of what the site said, where the panel answered: it counts the
+// whole account, mail and databases too. A panel that fails says why; the scan stands.
+void AskedPanel(std::future<TSiteQuota>& panel, std::optional<TSiteQuota>& quota)
+{
+    try {
+        quota = panel.get();
+    } catch (const ETrustError& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what())
+                  << "\nTo accept this certificate, scan again with --trust " << error.Fingerprint
+                  << "\n";
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
+    }
+}
+
 // Scans the site the command names into Root. Nothing when the scan ran (to its end, its entry
 // limit or Ctrl-C); else the exit status, after saying why it failed.
 std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
@@ -200,8 +219,13 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
     scanOptions.RecursiveListing = command.Recursive;
     scanOptions.StatListing = command.Stat;
     scanOptions.MaxEntries = command.MaxEntries;
+    TLogin login;
     try {
-        scanOptions.Lister = ListerFor(CommandLogin(command), scanOptions, stopRequested);
+        login = CommandLogin(command);
+        if (!command.CpanelAddress.empty() && !login.HasPassword)
+            return UsageError("--cpanel logs in with the account's password: set "
+                              "ORVANTA_PASSWORD");
+        scanOptions.Lister = ListerFor(login, scanOptions, stopRequested);
     } catch (const EProxyNotForProtocol&) {
         return UsageError("--proxy is for plain FTP sites");
     } catch (const std::exception& error) {
@@ -227,9 +251,17 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
         std::lock_guard<std::mutex> held(told->first);
         quota = told->second;
     };
+    // The panel is asked while the site is scanned.
+    std::future<TSiteQuota> panel;
+    if (!command.CpanelAddress.empty())
+        panel = std::async(
+            std::launch::async, AskCpanelQuota,
+            TCpanelRequest{command.CpanelAddress, login.User, login.Password, command.TrustedKey},
+            &stopRequested);
     try {
         root.Scan(stopRequested, scanOptions);
         takeQuota();
+        if (panel.valid()) AskedPanel(panel, quota);
     } catch (const ETrustError& error) {
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         // A new key is the user's to accept; a changed one is not.
@@ -270,17 +302,18 @@ int main(int argc, char** argv)
 
     // A comparison's earlier scan, read before anything is asked of a server.
     TFolderList older(nullptr, "");
-    if (!command.CompareWith.empty() && !ReadSaved(command.CompareWith, older))
+    std::optional<TSiteQuota> olderQuota;
+    if (!command.CompareWith.empty() && !ReadSaved(command.CompareWith, older, olderQuota))
         return kExitScanFailed;
     TFolderList root(nullptr, "");
     std::optional<TSiteQuota> quota; // what the site says of the account's space
     if (!command.Saved.empty()) {
-        if (!ReadSaved(command.Saved, root)) return kExitScanFailed;
+        if (!ReadSaved(command.Saved, root, quota)) return kExitScanFailed;
     } else if (const std::optional<int> failed = ScanSite(command, root, quota)) {
         return *failed;
     }
     bool saved = true;
-    if (!command.Output.empty()) saved = Save(root, command);
+    if (!command.Output.empty()) saved = Save(root, command, quota);
     if (!command.CompareWith.empty() && command.Json)
         PrintComparisonJson(std::cout, root, older, command.Space);
     else if (!command.CompareWith.empty())

@@ -13,6 +13,9 @@ struct TSiteQuota {
     std::optional<int64_t> Limit; // none: no limit, or not told
     std::optional<int64_t> Free;
     std::string Source; // "SITE QUOTA", "AVBL", ...
+    // The files and folders counted, and their limit, where the source tells (cPanel).
+    std::optional<int64_t> InodesUsed = std::nullopt;
+    std::optional<int64_t> InodesLimit = std::nullopt; // none: no limit, or not told
 
     // How full the account is, in percent of its limit, where used and limit are known.
     std::optional<double> PercentUsed() const

@@ -112,6 +112,16 @@ void TFormOpenFTP::CreateControls()
     EditProxyPort->setFixedWidth(kPortEditWidth);
     EditProxyPort->setAccessibleName(tr("Proxy port"));
 
+    EditCpanel = NewEdit(this, "EditCpanel");
+    EditCpanel->setPlaceholderText(QStringLiteral("https://HOST:2083"));
+    EditCpanel->setToolTip(tr("The host's cPanel, where it is not at https://HOST:2083"));
+    CheckBoxCpanel = new QCheckBox(tr("Ask it"), this);
+    CheckBoxCpanel->setObjectName(QStringLiteral("CheckBoxCpanel"));
+    CheckBoxCpanel->setToolTip(
+        tr("Also ask the host's cPanel how full the account is. The login then goes to the "
+           "panel too, over HTTPS, its certificate checked."));
+    connect(CheckBoxCpanel, &QCheckBox::toggled, EditCpanel, &QLineEdit::setEnabled);
+
     ButtonAnon = new QPushButton(tr("&Anon"), this);
     ButtonAnon->setObjectName(QStringLiteral("ButtonAnon"));
     ButtonAnon->setToolTip(tr("Click for anonymous FTP access"));
@@ -155,6 +165,9 @@ void TFormOpenFTP::LayOutControls()
     Fields->addWidget(NewFieldLabel(tr("P&roxy"), EditProxy, this), 7, 0);
     Fields->addWidget(EditProxy, 7, 1);
     Fields->addWidget(EditProxyPort, 7, 2, Qt::AlignLeft);
+    Fields->addWidget(NewFieldLabel(tr("cPa&nel"), EditCpanel, this), 8, 0);
+    Fields->addWidget(EditCpanel, 8, 1);
+    Fields->addWidget(CheckBoxCpanel, 8, 2);
 
     auto* Buttons = new QVBoxLayout;
     Buttons->addWidget(ButtonOpen);
@@ -172,7 +185,8 @@ void TFormOpenFTP::SetTabOrder()
 {
     QWidget* const Order[] = {ButtonOpen,  ButtonCancel,  EditSite,  ButtonAnon,
                               EditUser,    EditPass,      EditRoot,  CheckBoxSavePW,
-                              EditKeyFile, ButtonKeyFile, EditProxy, EditProxyPort};
+                              EditKeyFile, ButtonKeyFile, EditProxy, EditProxyPort,
+                              EditCpanel,  CheckBoxCpanel};
     for (size_t i = 1; i < std::size(Order); ++i)
         setTabOrder(Order[i - 1], Order[i]);
 }
@@ -199,6 +213,9 @@ void TFormOpenFTP::FormShow()
     if (EditUser->text() == QLatin1String(kAnonymousUser))
         EditPass->setText(QString::fromUtf8(kAnonymousPassword));
     CheckBoxSavePW->setChecked(SavePassword);
+    EditCpanel->setText(CpanelAddress);
+    CheckBoxCpanel->setChecked(AskCpanel);
+    EditCpanel->setEnabled(AskCpanel);
     ButtonOpen->setFocus();
     Ready = true;
 }
@@ -253,6 +270,8 @@ void TFormOpenFTP::ButtonOpenClick()
     Directory = WithForwardSlashes(EditRoot->text());
     KeyFile = EditKeyFile->text();
     ProxyHost = EditProxy->text();
+    AskCpanel = CheckBoxCpanel->isChecked();
+    CpanelAddress = EditCpanel->text().trimmed();
     if (!TryStrToInt(EditProxyPort->text().toStdString(), ProxyPortNumber))
         ProxyPortNumber = kDefaultProxyPort;
     accept();

@@ -32,6 +32,10 @@ public:
     QString Site;
     QString UserName;
     QString KeyFile; // SFTP: the private key to log in with; empty for the agent and ~/.ssh
+    // Whether the host's cPanel is also asked for the account's quota, with this login, and
+    // its address (empty for https://HOST:2083).
+    bool AskCpanel = false;
+    QString CpanelAddress;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -62,6 +66,8 @@ private:
     QPushButton* ButtonKeyFile = nullptr;
     QLineEdit* EditProxy = nullptr;
     QLineEdit* EditProxyPort = nullptr;
+    QLineEdit* EditCpanel = nullptr;
+    QCheckBox* CheckBoxCpanel = nullptr;
     QPushButton* ButtonOpen = nullptr;
     QPushButton* ButtonCancel = nullptr;
 };

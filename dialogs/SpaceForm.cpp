@@ -48,6 +48,11 @@ TFormSpace::TFormSpace(QWidget* Parent) : TNoEscapeDialog(Parent)
     UnitSpace->setAccessibleName(tr("Unit"));
     connect(UnitSpace, &QComboBox::activated, this, &TFormSpace::UnitSpaceChange);
 
+    LabelServer = new QLabel(Bevel1);
+    LabelServer->setObjectName(QStringLiteral("LabelServer"));
+    LabelServer->setWordWrap(true);
+    LabelServer->hide();
+
     auto* Number = new QHBoxLayout;
     Number->addWidget(SpinSpace);
     Number->addWidget(UnitSpace);
@@ -55,6 +60,7 @@ TFormSpace::TFormSpace(QWidget* Parent) : TNoEscapeDialog(Parent)
     auto* Framed = new QVBoxLayout(Bevel1);
     Framed->addWidget(LabelSpace);
     Framed->addLayout(Number);
+    Framed->addWidget(LabelServer);
     Framed->addStretch();
 
     ButtonOK = new QPushButton(tr("OK"), this);
@@ -92,6 +98,10 @@ void TFormSpace::FormShow()
                              Allowance / kMegabyte > kMaximumCount;
     UnitSpace->setCurrentIndex(inGigabytes ? kUnitGB : kUnitMB);
     ShowAllowance();
+    LabelServer->setText(ServerReport);
+    LabelServer->setVisible(!ServerReport.isEmpty());
+    adjustSize(); // the report, shown or not, takes its lines' height
+
     ButtonOK->setDefault(false);
     ButtonCancel->setDefault(true);
     ButtonCancel->setFocus();

@@ -4,10 +4,13 @@
 
 #include "NoEscapeDialog.h"
 
+#include <QString>
+
 #include <cstdint>
 
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 
 // Kept for the whole run and shown with exec(). The caller sets Allowance, and reads it back
@@ -25,6 +28,9 @@ public:
     explicit TFormSpace(QWidget* Parent = nullptr);
 
     int64_t Allowance = 0; // bytes; 0 for no limit
+    // What the server said of the account's space and where from, set before each showing;
+    // empty when it told nothing, and then not shown.
+    QString ServerReport;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -39,6 +45,7 @@ private:
     QDoubleSpinBox* SpinSpace = nullptr;
     double ShownValue = 0; // what the box showed last, to tell a change from a repeat
     QComboBox* UnitSpace = nullptr;
+    QLabel* LabelServer = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
 };

@@ -47,3 +47,14 @@ std::string JsonNumber(double Value)
     std::snprintf(text, sizeof text, "%.0f", Value);
     return text;
 }
+
+std::string JsonQuota(const TSiteQuota& Quota)
+{
+    std::string json = "{";
+    for (const auto& [key, value] :
+         {std::pair{"used", Quota.Used}, std::pair{"limit", Quota.Limit},
+          std::pair{"free", Quota.Free}, std::pair{"inodes_used", Quota.InodesUsed},
+          std::pair{"inodes_limit", Quota.InodesLimit}})
+        if (value) json += "\"" + std::string(key) + "\": " + std::to_string(*value) + ", ";
+    return json + "\"source\": " + JsonName(Quota.Source) + "}";
+}

@@ -42,7 +42,9 @@ void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScan
     const double allowance = Header.ClusterSize * 0.5;
     Out << "[1, 2, {\"progname\": " << JsonName(Header.ProgramName)
         << ", \"progver\": " << JsonName(Header.ProgramVersion)
-        << ", \"timestamp\": " << Header.Timestamp << "},\n";
+        << ", \"timestamp\": " << Header.Timestamp;
+    if (Header.Quota) Out << ", \"quota\": " << JsonQuota(*Header.Quota);
+    Out << "},\n";
     WriteFolderInfo(Out, Root.RootName(), Root, nullptr);
     WalkTree(Root, {[&](const TTreeVisit& visit) {
                         const std::string_view name = visit.List.Strings(visit.Index);

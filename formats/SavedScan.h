@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,9 @@ struct TSavedScanHeader {
     std::string ProgramVersion;
     int64_t Timestamp = 0;     // Unix seconds
     double ClusterSize = 4096; // each file's disk size ("dsize") adds half a cluster
+    // What the site said of the account's space when the scan was made, kept as "quota" with
+    // the fields of orvanta-scan's JSON; ncdu passes over a key it does not know.
+    std::optional<TSiteQuota> Quota = std::nullopt;
 };
 
 // A file that is not an ncdu export, or that this reader cannot take.
@@ -54,12 +58,15 @@ public:
     TSavedScan& operator=(TSavedScan&&) noexcept;
     ~TSavedScan();
     struct TFolders; // the folders read, as the reader keeps them
+    // The header's "quota", where the file holds one that reads as the scan's JSON writes it.
+    const std::optional<TSiteQuota>& Quota() const { return SiteQuota; }
 
 private:
     friend TSavedScan ParseSavedScan(QIODevice& In);
     friend void BuildSavedTree(TSavedScan Scan, TFolderList& Root);
     std::string RootName;
     std::unique_ptr<TFolders> Folders;
+    std::optional<TSiteQuota> SiteQuota;
 };
 
 // Reads a saved scan from In as it comes, to its end, without building its tree. Throws
@@ -81,7 +88,7 @@ TSavedScan ParseSavedScan(QIODevice& In);
 // folder nor a named object counts as an unread line.
 void BuildSavedTree(TSavedScan Scan, TFolderList& Root);
 
-// Both of the above: Root is left as it was when In is refused.
-void ReadSavedScan(QIODevice& In, TFolderList& Root);
+// Both of the above: Root is left as it was when In is refused. Returns the header's quota.
+std::optional<TSiteQuota> ReadSavedScan(QIODevice& In, TFolderList& Root);
 // The same for a saved scan held in memory.
-void ReadSavedScan(const QByteArray& Json, TFolderList& Root);
+std::optional<TSiteQuota> ReadSavedScan(const QByteArray& Json, TFolderList& Root);

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory_resource>
@@ -265,6 +266,55 @@ void ReadFolders(TJsonStream& In, TOpenFolder Top, TFoldersByPath& Folders)
     }
 }
 
+// The sources a kept quota may name: those the scan reads. Any other text, like a figure that
+// is no count of bytes, is a file made by hand, and its quota is passed over.
+constexpr std::string_view kQuotaSources[] = {"SITE QUOTA", "AVBL",   "statvfs",
+                                              "quota",      "cpanel", "webdav"};
+
+// The header's "quota" object, its start read; none unless it reads as a quota written back.
+std::optional<TSiteQuota> ReadQuota(TJsonStream& In)
+{
+    TSiteQuota quota;
+    bool whole = true;
+    while (In.Next() != TPiece::ObjectEnd) {
+        const std::string key = In.Text();
+        const TPiece piece = In.Next();
+        const std::string text = In.Text();
+        In.Skip(piece);
+        std::optional<int64_t>* figure = key == "used"           ? &quota.Used
+                                         : key == "limit"        ? &quota.Limit
+                                         : key == "free"         ? &quota.Free
+                                         : key == "inodes_used"  ? &quota.InodesUsed
+                                         : key == "inodes_limit" ? &quota.InodesLimit
+                                                                 : nullptr;
+        if (figure) {
+            *figure = piece == TPiece::Number ? WholeNumber(text) : std::nullopt;
+            whole = whole && *figure && **figure >= 0;
+        } else if (key == "source") {
+            quota.Source = piece == TPiece::String ? text : "";
+        }
+    }
+    const bool known = std::find(std::begin(kQuotaSources), std::end(kQuotaSources),
+                                 quota.Source) != std::end(kQuotaSources);
+    if (!whole || !known || !(quota.Used || quota.Limit || quota.Free)) return std::nullopt;
+    return quota;
+}
+
+// The members of the header object, its start read, that the reader keeps: the quota.
+std::optional<TSiteQuota> ReadHeader(TJsonStream& In)
+{
+    std::optional<TSiteQuota> quota;
+    while (In.Next() != TPiece::ObjectEnd) {
+        const std::string key = In.Text();
+        const TPiece piece = In.Next();
+        if (key == "quota" && piece == TPiece::ObjectStart)
+            quota = ReadQuota(In);
+        else
+            In.Skip(piece);
+    }
+    return quota;
+}
+
 // The path a walk from the top folder named Name gives it, as TFolderList::Path does.
 std::string TopPath(const std::string& Name) { return Name.back() == '/' ? Name : Name + "/"; }
 
@@ -323,7 +373,10 @@ TSavedScan ParseSavedScan(QIODevice& In)
             const TPiece piece = in.Next();
             if (piece == TPiece::ArrayEnd) throw noTree();
             if (i == 0 && piece == TPiece::Number) major = WholeNumber(in.Text()).value_or(-1);
-            in.Skip(piece);
+            if (i == 2 && piece == TPiece::ObjectStart)
+                scan.SiteQuota = ReadHeader(in);
+            else
+                in.Skip(piece);
         }
         if (in.Next() != TPiece::ArrayStart) throw noTree();
         if (major != 1)
@@ -363,12 +416,18 @@ void BuildSavedTree(TSavedScan Scan, TFolderList& Root)
     Root.Scan(never, options);
 }
 
-void ReadSavedScan(QIODevice& In, TFolderList& Root) { BuildSavedTree(ParseSavedScan(In), Root); }
+std::optional<TSiteQuota> ReadSavedScan(QIODevice& In, TFolderList& Root)
+{
+    TSavedScan scan = ParseSavedScan(In);
+    std::optional<TSiteQuota> quota = scan.Quota();
+    BuildSavedTree(std::move(scan), Root);
+    return quota;
+}
 
-void ReadSavedScan(const QByteArray& Json, TFolderList& Root)
+std::optional<TSiteQuota> ReadSavedScan(const QByteArray& Json, TFolderList& Root)
 {
     QBuffer in;
     in.setData(Json);
     in.open(QIODevice::ReadOnly);
-    ReadSavedScan(in, Root);
+    return ReadSavedScan(in, Root);
 }

@@ -81,7 +81,7 @@ void TScanArchive::WriteIndex(const std::string& Site,
 }
 
 TArchivedScan TScanArchive::Save(const std::string& Site, const TFolderList& Root,
-                                 int64_t Timestamp)
+                                 int64_t Timestamp, const std::optional<TSiteQuota>& Quota)
 {
     const std::string folder = SiteFolder(Site);
     if (!QDir().mkpath(Q(folder)))
@@ -92,7 +92,11 @@ TArchivedScan TScanArchive::Save(const std::string& Site, const TFolderList& Roo
                               Root.FileCount, Root.Partial};
     try {
         WriteFileWhole(saved.File, [&](std::ostream& out) {
-            WriteSavedScan(out, Root, {"orvanta", ProgramVersion, Timestamp});
+            WriteSavedScan(out, Root,
+                           {.ProgramName = "orvanta",
+                            .ProgramVersion = ProgramVersion,
+                            .Timestamp = Timestamp,
+                            .Quota = Quota});
         });
     } catch (const EFileWriteError& error) {
         throw std::runtime_error("Could not keep the scan in " + saved.File + ": " + error.what());

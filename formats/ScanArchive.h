@@ -3,9 +3,11 @@
 #pragma once
 
 #include "FolderTree.h"
+#include "SiteQuota.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,10 @@ public:
     // Keeps Root as a scan of Site made at Timestamp, then prunes the site's scans to the
     // newest Keep and to BudgetBytes in all, the new one always kept. Returns its entry.
     // Throws std::runtime_error when the file cannot be written. A tree holds no password, so
-    // none reaches these files; Site names the host, port and user only.
-    TArchivedScan Save(const std::string& Site, const TFolderList& Root, int64_t Timestamp);
+    // none reaches these files; Site names the host, port and user only. Quota, what the site
+    // said of the account's space, goes into the file's header.
+    TArchivedScan Save(const std::string& Site, const TFolderList& Root, int64_t Timestamp,
+                       const std::optional<TSiteQuota>& Quota = std::nullopt);
     // The kept scans of Site, newest first.
     std::vector<TArchivedScan> List(const std::string& Site) const;
 

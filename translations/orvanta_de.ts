@@ -59,6 +59,10 @@
         <source> (partly read)</source>
         <translation> (teilweise gelesen)</translation>
     </message>
+    <message>
+        <source>(other use)</source>
+        <translation>(andere Nutzung)</translation>
+    </message>
 </context>
 <context>
     <name>GrowthSummary</name>
@@ -85,6 +89,73 @@
     <message>
         <source>not read whole in the earlier scan</source>
         <translation>im früheren Scan nicht ganz gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>SiteSpace</name>
+    <message>
+        <source>%1 used of %2</source>
+        <translation>%1 von %2 belegt</translation>
+    </message>
+    <message>
+        <source>%1 used, no limit</source>
+        <translation>%1 belegt, ohne Grenze</translation>
+    </message>
+    <message>
+        <source>a limit of %1</source>
+        <translation>eine Grenze von %1</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <translation>%1 frei</translation>
+    </message>
+    <message>
+        <source>%1 of %2, %3 %</source>
+        <translation>%1 von %2, %3 %</translation>
+    </message>
+    <message>
+        <source>Disk: %1</source>
+        <translation>Platte: %1</translation>
+    </message>
+    <message>
+        <source>The disk the site is on, from %1: its size and free space, shared with whatever else it holds, not the account&apos;s own quota.</source>
+        <translation>Die Platte, auf der die Site liegt, laut %1: ihre Größe und ihr freier Platz, geteilt mit allem, was sie sonst enthält, nicht das Kontingent des Kontos.</translation>
+    </message>
+    <message>
+        <source>The account&apos;s space as the server counts it, from %1.</source>
+        <translation>Der Platz des Kontos, wie der Server ihn zählt, laut %1.</translation>
+    </message>
+    <message>
+        <source>Told: %1.</source>
+        <translation>Gemeldet: %1.</translation>
+    </message>
+    <message>
+        <source>Files on the site: %1.</source>
+        <translation>Dateien auf der Site: %1.</translation>
+    </message>
+    <message>
+        <source>The host counts %1 more than the files on the site: mail, databases and the like, which no scan of the site sees.</source>
+        <translation>Der Host zählt %1 mehr als die Dateien auf der Site: E-Mail, Datenbanken und Ähnliches, die kein Scan der Site sieht.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s disk: %1 (from %2). These are the file system&apos;s figures, not your account&apos;s quota.</source>
+        <translation>Die Platte des Servers: %1 (laut %2). Das sind die Zahlen des Dateisystems, nicht das Kontingent Ihres Kontos.</translation>
+    </message>
+    <message>
+        <source>The server reports %1 (from %2).</source>
+        <translation>Der Server meldet %1 (laut %2).</translation>
+    </message>
+    <message>
+        <source>With zero here the chart shows the server&apos;s free space; an allowance set here is shown instead.</source>
+        <translation>Bei null zeigt das Diagramm den freien Platz laut Server; ein hier eingestellter Platz wird stattdessen gezeigt.</translation>
+    </message>
+    <message>
+        <source>Files and folders counted: %1 of %2.</source>
+        <translation>Gezählte Dateien und Ordner: %1 von %2.</translation>
+    </message>
+    <message>
+        <source>Files and folders counted: %1.</source>
+        <translation>Gezählte Dateien und Ordner: %1.</translation>
     </message>
 </context>
 <context>
@@ -521,6 +592,10 @@
         <source>&amp;Treemap</source>
         <translation>Kachel&amp;plan</translation>
     </message>
+    <message>
+        <source>The cPanel logs in with the site&apos;s password, and none was given</source>
+        <translation>Das cPanel meldet sich mit dem Passwort der Site an, und es wurde keines angegeben</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
@@ -619,6 +694,22 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     <message>
         <source>Private key file</source>
         <translation>Datei des privaten Schlüssels</translation>
+    </message>
+    <message>
+        <source>The host&apos;s cPanel, where it is not at https://HOST:2083</source>
+        <translation>Das cPanel des Hosts, wo es nicht unter https://HOST:2083 liegt</translation>
+    </message>
+    <message>
+        <source>Ask it</source>
+        <translation>Fragen</translation>
+    </message>
+    <message>
+        <source>Also ask the host&apos;s cPanel how full the account is. The login then goes to the panel too, over HTTPS, its certificate checked.</source>
+        <translation>Auch das cPanel des Hosts fragen, wie voll das Konto ist. Die Anmeldung geht dann auch an das Panel, über HTTPS, sein Zertifikat geprüft.</translation>
+    </message>
+    <message>
+        <source>cPa&amp;nel</source>
+        <translation>cPa&amp;nel</translation>
     </message>
 </context>
 <context>
@@ -760,6 +851,13 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     <message>
         <source>Close this notice</source>
         <translation>Diesen Hinweis schließen</translation>
+    </message>
+</context>
+<context>
+    <name>TQuotaBar</name>
+    <message>
+        <source>Space used on the site</source>
+        <translation>Belegter Platz auf der Site</translation>
     </message>
 </context>
 <context>

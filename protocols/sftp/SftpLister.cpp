@@ -3,6 +3,7 @@
 
 #include "ScanError.h"
 #include "ScanLimits.h"
+#include "SftpAccountQuota.h"
 #include "SftpConnection.h"
 #include "SftpError.h"
 #include "SftpFindListing.h"
@@ -20,6 +21,9 @@ constexpr int kReadStepMs = 50;             // a wait for find's output, between
 constexpr size_t kMaxComplaintBytes = 1024; // of find's standard error, kept for the refusal
 constexpr const char* kFindAnswerTooLarge = "find's answer is larger than a listing may be";
 constexpr const char* kFindAnswerUnread = "find's answer could not be read";
+// What "quota" may take and print before it is given up (it waits for NFS servers, say).
+constexpr auto kQuotaWait = std::chrono::seconds(10);
+constexpr size_t kMaxQuotaOutputBytes = 64 * 1024;
 
 // Reads of a folder sent together: a folder of up to 4 batches (OpenSSH's server sends 100
 // entries a batch) is read in one round trip; each further wave is twice as large, up to 64.
@@ -59,6 +63,40 @@ std::string FindComplaint(const std::string& complaint, int status)
     return "find ended with status " + std::to_string(status);
 }
 
+// What Command prints on its standard output; nothing where the account may run no command,
+// or the command says more than kMaxQuotaOutputBytes or takes longer than kQuotaWait.
+// Bound is the exchange's, renewed here.
+std::optional<std::string> CommandOutput(TSftpConnection& link, TSftpBound& bound,
+                                         const char* command, long replySeconds)
+{
+    bound.Renew(replySeconds);
+    const std::unique_ptr<ssh_channel_struct, TFreeChannel> channel(ssh_channel_new(link.Ssh()));
+    if (!channel || ssh_channel_open_session(channel.get()) != SSH_OK) {
+        if (!link.ServerAnswered()) link.Fail("Opening a channel for a command");
+        return std::nullopt;
+    }
+    if (ssh_channel_request_exec(channel.get(), command) != SSH_OK) {
+        if (!link.ServerAnswered()) link.Fail("Running a command");
+        return std::nullopt;
+    }
+    ssh_channel_send_eof(channel.get());
+    std::string output;
+    char buffer[4096];
+    const auto giveUp = std::chrono::steady_clock::now() + kQuotaWait;
+    while (!ssh_channel_is_eof(channel.get())) {
+        if (std::chrono::steady_clock::now() > giveUp) return std::nullopt;
+        const int got =
+            ssh_channel_read_timeout(channel.get(), buffer, sizeof buffer, 0, kReadStepMs);
+        if (got == SSH_ERROR) link.Fail("Reading a command's answer");
+        if (got > 0) output.append(buffer, size_t(got));
+        if (output.size() > kMaxQuotaOutputBytes) return std::nullopt;
+        // Its complaints are passed over, read so that they never hold the command up.
+        if (ssh_channel_read_nonblocking(channel.get(), buffer, sizeof buffer, 1) == SSH_ERROR)
+            link.Fail("Reading a command's answer");
+    }
+    return output;
+}
+
 } // namespace
 
 TSftpLister::TSftpLister(TSftpLogin Login, TScanTimeouts Timeouts, const std::atomic<bool>* Stop,
@@ -90,15 +128,15 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
     TSftpConnection& link = Connection();
     TSftpBound bound(link.Watch(), Timeouts.Reply);
     constexpr std::string_view kSpaceExtension = "statvfs@openssh.com";
+    const bool askQuota = Quota && Quota->Claim();
     std::optional<uint32_t> spaceAsked;
-    if (Quota && link.Offers(kSpaceExtension) && Quota->Claim())
+    if (askQuota && link.Offers(kSpaceExtension))
         spaceAsked = link.Send(kSftpExtended, SftpString(kSpaceExtension) + SftpString(Folder));
     const uint32_t openId = link.Send(kSftpOpenDir, SftpString(Folder));
+    std::optional<TSiteQuota> disk;
     if (spaceAsked) {
         const TSftpReply space = link.Receive(*spaceAsked);
-        if (space.Type == kSftpExtendedReply)
-            if (const std::optional<TSiteQuota> told = ReadFileSystemSpace(space.Body))
-                Quota->Tell(*told);
+        if (space.Type == kSftpExtendedReply) disk = ReadFileSystemSpace(space.Body);
     }
     const TSftpReply opened = link.Receive(openId);
     if (opened.Type != kSftpHandle) return {Refusal(link, opened)};
@@ -147,6 +185,7 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
         }
     }
     link.Send(kSftpClose, handleField);
+    if (askQuota) TellQuota(link, bound, disk);
     if (!refusal.empty()) return {refusal};
     // Links' targets in waves as large as the largest read's, each read as the next is asked.
     std::vector<uint32_t> targets;
@@ -167,6 +206,19 @@ TListResult TSftpLister::List(const std::string& Folder, const TEntryEvent& OnEn
         handOn(links[i], name);
     }
     return {};
+}
+
+// The account's own quota where it may run "quota", which tells more than the file system's
+// figures (its disk is shared); else those. The folder's entries have all been handed on.
+void TSftpLister::TellQuota(TSftpConnection& Link, TSftpBound& Bound,
+                            const std::optional<TSiteQuota>& Disk)
+{
+    const std::optional<std::string> output =
+        CommandOutput(Link, Bound, kAccountQuotaCommand, Timeouts.Reply);
+    if (const std::optional<TSiteQuota> account = output ? ReadAccountQuota(*output) : std::nullopt)
+        Quota->Tell(*account);
+    else if (Disk)
+        Quota->Tell(*Disk);
 }
 
 TListResult TSftpLister::ListRecursive(const std::string& Folder, const TTreeEvents& Events)

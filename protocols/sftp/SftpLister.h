@@ -12,15 +12,18 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+class TSftpBound;
 class TSftpConnection;
 
 class TSftpLister : public TFolderLister {
 public:
     // Connects at the first listing. Stop, when given, cuts every wait short. With Quota, the
     // scan's first listing also asks the server for its file system's space
-    // ("statvfs@openssh.com", where offered), in the same round trip.
+    // ("statvfs@openssh.com", where offered), in the same round trip, and once it has its
+    // entries runs "quota" for the account's own, where the account may run commands.
     TSftpLister(TSftpLogin Login, TScanTimeouts Timeouts, const std::atomic<bool>* Stop,
                 std::shared_ptr<TQuotaQuestion> Quota = nullptr);
     ~TSftpLister() override;
@@ -40,6 +43,7 @@ public:
 
 private:
     TSftpConnection& Connection();
+    void TellQuota(TSftpConnection& Link, TSftpBound& Bound, const std::optional<TSiteQuota>& Disk);
 
     const TSftpLogin Login;
     const TScanTimeouts Timeouts;

@@ -114,6 +114,50 @@ TEST_F(FolderSummary, RootInEveryUnitAndOption)
     }
 }
 
+// With no allowance typed, the top folder's free space is the site's; what the host counts
+// beyond the files gets a line of its own, so that the chart adds up to the limit.
+TEST_F(FolderSummary, RootWithWhatTheSiteTold)
+{
+    const Lines entries = {"100   a.txt", "3000   b.txt", " 10   /htdocs", "2000   /sub"};
+    const auto with = [&](Lines more) {
+        Lines lines = entries;
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    const std::optional<int64_t> none;
+    const struct {
+        const char* what;
+        int64_t allowed;
+        TSiteQuota quota;
+        Lines lines;
+    } cases[] = {
+        {"the host counts more than the files",
+         0,
+         {8110, 20000, 11890, "SITE QUOTA"},
+         with({"3000   (other use)", "11890   (free space)"})},
+        {"the host counts less: its free space alone",
+         0,
+         {3000, 10485760, none, "SITE QUOTA"},
+         with({"10482760   (free space)"})},
+        {"the bytes available alone", 0, {none, none, 4000, "AVBL"}, with({"4000   (free space)"})},
+        {"an allowance typed wins",
+         1 << 20,
+         {8110, 20000, 11890, "SITE QUOTA"},
+         with({"1043466   (free space)"})},
+        {"no limit told", 0, {3000, none, none, "SITE QUOTA"}, entries},
+        {"the disk's figures are no allowance", 0, {8110, 20000, 11890, "statvfs"}, entries},
+    };
+    for (const auto& c : cases) {
+        const TFolderSummary summary =
+            SummarizeFolder(run->root, {0, 0, c.allowed, false}, &c.quota);
+        EXPECT_EQ(Texts(summary), c.lines) << c.what;
+        EXPECT_EQ(summary.Sum, 5110) << c.what;
+    }
+    const TSiteQuota told{8110, 20000, 11890, "SITE QUOTA"};
+    EXPECT_EQ(Texts(SummarizeFolder(Child("/sub"), {0, 0, 0, false}, &told)),
+              (Lines{"  0   ..", "1000   f1", "1000   f2"}));
+}
+
 TEST_F(FolderSummary, EntriesCarryTheirDataAndFixedLinesNone)
 {
     const TFolderSummary summary = SummarizeFolder(run->root, {0, 0, 1 << 20, true});

@@ -1,16 +1,19 @@
 // Writes the README's window pictures into a folder, on the offscreen platform against the
 // scripted server: a long name on the chart and in the list, a deep folder with its totals, an
 // unreadable folder marked, the dark theme, the maximised window, the notice of a password kept
-// without a credential store, and the window with the site dialog offered again after a failed
-// login. Not a test:
+// without a credential store, the window with the site dialog offered again after a failed
+// login, the usage bar at three levels and the allowed space dialog with the server's figure.
+// Not a test:
 // tests/app/screenshot_window_states.sh runs it.
 //   app_window_screenshots OUTPUT_DIR
 #include "MemoryCredentialStore.h"
 #include "ModalSteps.h"
 #include "PieChart.h"
 #include "ScanFixture.h"
+#include "SpaceForm.h"
 #include "WindowTestKit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -195,6 +198,30 @@ int main(int argc, char** argv)
         });
         run->Window().show();
         run->WaitForScan();
+    }
+    // The usage bar at 30, 85 and 97 % of a 10 GB account, as proftpd's SITE QUOTA tells it,
+    // and the allowed space dialog with the server's figure.
+    for (const int percent : {30, 85, 97}) {
+        constexpr long long kLimit = 10LL << 30;
+        ScriptedServer quotaServer(
+            QString(R"({"site_quota": ["200-Name: web", "200-  Uploaded bytes:\t%1.00/%2.00",
+                                       "200 End"],
+                        "folders": {"/": {"lines": [%3, %4, %5]}}})")
+                .arg(kLimit * percent / 100)
+                .arg(kLimit)
+                .arg(FileLine("backup.tar", kLimit * percent / 100 * 6 / 10),
+                     FileLine("photos.zip", kLimit * percent / 100 * 3 / 10),
+                     FileLine("index.html", 12000))
+                .toStdString());
+        auto run = OpenSite(store, quotaServer.Site(), "/", {640, 370}, false);
+        ok &= Save(run->Window(), out + QString("/window-quota-%1.png").arg(percent));
+        if (percent != 85) continue;
+        TFormSpace& dialog = *run->Window().FormSpace;
+        TNextShowing answer(dialog, [&] {
+            ok &= Save(dialog, out + "/dialogs/allowed-space-server.png");
+            dialog.reject();
+        });
+        run->Window().OptionsAllowedSpace->trigger();
     }
     return ok ? 0 : 1;
 }

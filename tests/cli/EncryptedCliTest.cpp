@@ -76,7 +76,8 @@ TEST(SftpCli, SshFilesComeFromHome)
     EXPECT_NE(result.out.find(R"("name": "a.txt", "size": 10)"), std::string::npos) << result.out;
 }
 
-// What only one protocol has is refused for the other, and a password never stands in a URL.
+// What only one protocol has is refused for the other, a password never stands in a URL, and
+// the control panel is asked over https alone.
 TEST(SftpCli, OptionsOfTheOtherProtocolAreRefused)
 {
     const struct {
@@ -89,6 +90,9 @@ TEST(SftpCli, OptionsOfTheOtherProtocolAreRefused)
         {{"h:2121", "--trust", "SHA256:x"}, "--trust is for SFTP and FTPS sites"},
         {{"sftp://u:secret@h/x"}, "give it in ORVANTA_PASSWORD"},
         {{"sftp://u@h/x", "--trust", "ab:cd"}, "is not a fingerprint"},
+        // The panel gets the login over https alone, and is a site's, not a saved scan's.
+        {{"h", "--cpanel-url", "http://h:2082"}, "is not an https:// address"},
+        {{"--cpanel", "-f", "saved.json"}, "--cpanel asks a site's panel"},
     };
     for (const auto& c : cases) {
         const CliResult result = RunCli(c.args);
@@ -173,4 +177,41 @@ TEST(FtpsCli, AnAuthorityVouchesForTheNameItIssuedTheCertificateFor)
         EXPECT_NE(result.err.find(c.refusal), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("--trust " + certificate.Fingerprint()), std::string::npos);
     }
+}
+
+// --cpanel-url asks the host's panel beside the scan, with the site's login; its figures, which
+// count the whole account, stand in place of the FTP server's, for --warn-at too. A panel whose
+// certificate is not trusted gets no login, and says which --trust would take it.
+TEST(CpanelCli, ThePanelsQuotaStandsForTheAccount)
+{
+    const TestCertificate certificate;
+    ScriptedPanel panel(certificate,
+                        R"({"status":1,"errors":null,"data":{"megabytes_used":"2048.00",)"
+                        R"("megabyte_limit":"10240.00","inodes_used":"19","inode_limit":"0"}})");
+    ScriptedServer site(R"({"user": "web", "password": "right",
+        "site_quota": ["200-Quota:", "200-  Uploaded bytes:\t3000.00/10485760.00", "200 End"],
+        "folders": {"/": {"lines": ["-rw-r--r-- 1 o g 5 Jan 1 2000 f"]}}})");
+    const std::vector<std::string> asked = {"--user",        "web",     "--cpanel-url",
+                                            panel.Address(), "--trust", certificate.Fingerprint()};
+    std::vector<std::string> json = asked;
+    json.insert(json.end(), {"--json", site.Site()});
+    const CliResult told = RunCli(json, "right");
+    EXPECT_EQ(told.status, 0) << told.err;
+    EXPECT_NE(told.out.find(R"("quota": {"used": 2147483648, "limit": 10737418240, )"
+                            R"("free": 8589934592, "inodes_used": 19, "source": "cpanel"})"),
+              std::string::npos)
+        << told.out;
+    std::vector<std::string> warned = asked;
+    warned.insert(warned.end(), {"--warn-at", "20", site.Site()});
+    EXPECT_EQ(RunCli(warned, "right").status, 4);
+
+    const CliResult untrusted =
+        RunCli({"--user", "web", "--cpanel-url", panel.Address(), "--json", site.Site()}, "right");
+    EXPECT_EQ(untrusted.status, 0) << untrusted.err;
+    EXPECT_NE(untrusted.err.find("control panel's TLS certificate is not trusted"),
+              std::string::npos)
+        << untrusted.err;
+    EXPECT_NE(untrusted.err.find("--trust " + certificate.Fingerprint()), std::string::npos)
+        << untrusted.err;
+    EXPECT_NE(untrusted.out.find(R"("source": "SITE QUOTA")"), std::string::npos) << untrusted.out;
 }

@@ -270,8 +270,8 @@ TEST(Cli, UnreadableFoldersAreMarkedListedAndExitWithThree)
 }
 
 // A listing the server says it cut short keeps what it sent, and is marked and named as such.
-// proftpd's quota module tells how full the account is: the JSON and the text say it, and
-// --warn-at ends with exit status 4 once the account is that full.
+// proftpd's quota module tells how full the account is: the JSON and the text say it,
+// --warn-at ends with exit status 4 once the account is that full, and a saved scan keeps it.
 TEST(Cli, TheHostsQuotaIsShownAndWatched)
 {
     TempDir site;
@@ -291,6 +291,17 @@ TEST(Cli, TheHostsQuotaIsShownAndWatched)
               std::string::npos)
         << text.out;
     EXPECT_EQ(RunCli({"--warn-at", "1", proftpd->Site()}).status, 0);
+
+    // Kept with the scan, and shown again from the saved file.
+    const TempDir out;
+    const std::string saved = out.Path() + "/site.json";
+    ASSERT_EQ(RunCli({"-q", "-o", saved, proftpd->Site()}).status, 0);
+    const CliResult again = RunCli({"--json", "-f", saved});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find(R"("quota": {"used": 3000, "limit": 10485760, "free": 10482760, )"
+                             R"("source": "SITE QUOTA"})"),
+              std::string::npos)
+        << again.out;
 }
 
 // AVBL's bytes where SITE QUOTA tells nothing; a refusal or an answer out of form is no figure,

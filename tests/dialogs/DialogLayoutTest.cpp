@@ -52,6 +52,7 @@ class DialogLayoutTest : public QObject {
 private slots:
     void siteDetails();
     void allowedSpace();
+    void allowedSpaceWithTheServersReport();
     void aboutBox();
 };
 
@@ -71,7 +72,7 @@ void DialogLayoutTest::siteDetails()
         QVERIFY(Label->alignment() & Qt::AlignRight);
         RightEdges << Label->geometry().right();
     }
-    QCOMPARE(RightEdges.size(), 6);
+    QCOMPARE(RightEdges.size(), 7);
     QCOMPARE(RightEdges.count(RightEdges.first()), RightEdges.size());
 }
 
@@ -90,6 +91,20 @@ void DialogLayoutTest::allowedSpace()
         emit Unit->activated(TFormSpace::kUnitGB);
         QCOMPARE(Spin->text(), QStringLiteral("1.5"));
     });
+}
+
+// The server's report wraps under the number, whole.
+void DialogLayoutTest::allowedSpaceWithTheServersReport()
+{
+    TFormSpace Dialog;
+    Dialog.ServerReport = QStringLiteral(
+        "The server reports 8.5 MB used of 10.0 MB, 1.5 MB free (from SITE QUOTA). With zero "
+        "here the chart shows the server's free space; an allowance set here is shown instead.");
+    Render(Dialog, QStringLiteral("allowed-space-server.png"),
+           [&] { QVERIFY(Dialog.findChild<QLabel*>("LabelServer")->isVisible()); });
+    Dialog.ServerReport.clear();
+    Dialog.show();
+    QVERIFY(!Dialog.findChild<QLabel*>("LabelServer")->isVisible());
 }
 
 void DialogLayoutTest::aboutBox()

@@ -376,13 +376,15 @@ void OpenFormTest::keyboard()
     Dialog.Site = QStringLiteral("ftp.example.org");
     const int Result = ExecWith(Dialog, [&] {
         QStringList Order{Dialog.focusWidget()->objectName()};
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 11; ++i) {
             QTest::keyClick(Dialog.focusWidget(), Qt::Key_Tab);
             Order << Dialog.focusWidget()->objectName();
         }
-        QCOMPARE(Order, QStringList({"ButtonOpen", "ButtonCancel", "EditSite", "ButtonAnon",
-                                     "EditUser", "EditPass", "EditRoot", "CheckBoxSavePW",
-                                     "EditProxy", "EditProxyPort", "ButtonOpen"}));
+        // The panel's address is greyed until the panel is to be asked.
+        QCOMPARE(Order,
+                 QStringList({"ButtonOpen", "ButtonCancel", "EditSite", "ButtonAnon", "EditUser",
+                              "EditPass", "EditRoot", "CheckBoxSavePW", "EditProxy",
+                              "EditProxyPort", "CheckBoxCpanel", "ButtonOpen"}));
 
         QTest::keyClick(Dialog.focusWidget(), Qt::Key_Escape);
         auto* EditSite = Child<QLineEdit>(Dialog, "EditSite");

@@ -362,3 +362,75 @@ TEST(SavedScan, KindsTimesAndTheRootNameSurviveARoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+// What the site said of the account's space goes with the scan, in the header's "quota",
+// and ncdu reads such a file as any other.
+TEST(SavedScan, TheQuotaSurvivesARoundTripAndNcduPassesOverIt)
+{
+    TFolderList root(nullptr, "");
+    ScanMemorySite(Script({{"/", {File("a", 10)}}}), root);
+    TSavedScanHeader header{"orvanta-test", "9.8.7", 1700000000};
+    header.Quota = TSiteQuota{3000, 10485760, 10482760, "SITE QUOTA"};
+    std::ostringstream out;
+    WriteSavedScan(out, root, header);
+    EXPECT_NE(out.str().find(R"("quota": {"used": 3000, "limit": 10485760, "free": 10482760, )"
+                             R"("source": "SITE QUOTA"})"),
+              std::string::npos)
+        << out.str();
+
+    TFolderList loaded(nullptr, "");
+    const std::optional<TSiteQuota> quota =
+        ReadSavedScan(QByteArray::fromStdString(out.str()), loaded);
+    ASSERT_TRUE(quota);
+    EXPECT_EQ(quota->Used, 3000);
+    EXPECT_EQ(quota->Limit, 10485760);
+    EXPECT_EQ(quota->Free, 10482760);
+    EXPECT_EQ(quota->Source, "SITE QUOTA");
+    EXPECT_EQ(TreeText(loaded), TreeText(root));
+
+    const TempDir dir;
+    std::ofstream(dir.Path() + "/in.json") << out.str();
+    const std::string command = "ncdu -0 -f '" + dir.Path() + "/in.json' -o '" + dir.Path() +
+                                "/out.json' </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // ncdu ends well even on a file it cannot read: what it wrote back tells.
+    std::ifstream in(dir.Path() + "/out.json");
+    const std::string again((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(again.find(R"({"name":"a","asize":10)"), std::string::npos) << again;
+}
+
+// A header without a quota (older files, ncdu's) or with one that is not what a scan writes
+// gives none; the tree reads all the same.
+TEST(SavedScan, AQuotaOutOfFormIsPassedOver)
+{
+    const struct {
+        const char* what;
+        const char* header;
+        bool kept;
+    } cases[] = {
+        {"none", R"({"progname": "ncdu", "progver": "1.18", "timestamp": 1})", false},
+        {"the bytes free alone", R"({"quota": {"free": 4096, "source": "AVBL"}})", true},
+        {"a fraction", R"({"quota": {"used": 1.5, "source": "quota"}})", false},
+        {"negative", R"({"quota": {"used": -1, "limit": 10, "source": "quota"}})", false},
+        {"a figure as text", R"({"quota": {"used": "3000", "source": "quota"}})", false},
+        {"beyond 64 bits", R"({"quota": {"used": 1e30, "source": "quota"}})", false},
+        {"a source no scan reads", R"({"quota": {"used": 1, "source": "\u001b[2J"}})", false},
+        {"no source", R"({"quota": {"used": 1}})", false},
+        {"no figure", R"({"quota": {"source": "cpanel"}})", false},
+        {"not an object", R"({"quota": [3000, 10000]})", false},
+        {"a header that is no object", R"("orvanta")", false},
+    };
+    for (const auto& c : cases) {
+        const std::string json = std::string("[1, 2, ") + c.header +
+                                 R"(, [{"name": "/srv"}, {"name": "a", "asize": 7}]])";
+        TFolderList root(nullptr, "");
+        std::optional<TSiteQuota> quota;
+        ASSERT_NO_THROW(quota = ReadSavedScan(QByteArray(json.c_str()), root)) << c.what;
+        EXPECT_EQ(quota.has_value(), c.kept) << c.what;
+        EXPECT_EQ(root.Total, 7) << c.what;
+    }
+}
+
+} // namespace

@@ -262,6 +262,53 @@ TEST(SftpScan, AccountWithoutCommandsFallsBackToSftp)
     EXPECT_EQ(recursive.tree, ScanSftp(sshd.Login(), awkward.Start()).tree);
 }
 
+// Where the account may run commands and "quota" tells its block quota, that is the quota told;
+// else the file system's figures. No quota can be set on loopback without changing how a file
+// system is mounted, so a script on the account's PATH prints quota's output in its place.
+TEST(SftpScan, TheAccountsOwnQuotaWhereItMayRunQuota)
+{
+    TempDir site;
+    AddExampleTree(site);
+    TempDir bin;
+    const std::string script = bin.Path() + "/quota";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "[ \"$*\" = '-w -p' ] || exit 2\n"
+                             "echo 'Disk quotas for user web (uid 1001): '\n"
+                             "echo '     Filesystem  blocks   quota   limit   grace   files'\n"
+                             "echo '      /dev/sda1    3000*   2000   12000  1798790000   12'\n"
+                             "echo 'quota: this line goes to standard error' >&2\n";
+    fs::permissions(script, fs::perms::owner_all);
+    SshdOptions withQuota, noCommands;
+    withQuota.commandPath = noCommands.commandPath = bin.Path();
+    noCommands.sftpOnly = true;
+    const struct {
+        const char* name;
+        SshdOptions options;
+        const char* source;
+    } cases[] = {
+        {"quota run", withQuota, "quota"},
+        {"no quota on the host", {}, "statvfs"},
+        {"an account without commands", noCommands, "statvfs"},
+    };
+    for (const auto& c : cases) {
+        SshdServer sshd(c.options);
+        auto question = std::make_shared<TQuotaQuestion>();
+        std::vector<TSiteQuota> told;
+        question->Tell = [&](const TSiteQuota& quota) { told.push_back(quota); };
+        std::atomic<bool> stop{false};
+        TSftpLister lister(sshd.Login(), kTimeouts, &stop, question);
+        TPendingList listed;
+        ListInto(lister, site.Path() + "/", listed);
+        ListInto(lister, site.Path() + "/x/", listed); // asked once a scan
+        ASSERT_EQ(told.size(), 1u) << c.name;
+        EXPECT_EQ(told[0].Source, c.source) << c.name;
+        if (told[0].Source != "quota") continue;
+        EXPECT_EQ(told[0].Used, 3000 * 1024);
+        EXPECT_EQ(told[0].Limit, 2000 * 1024);
+        EXPECT_EQ(told[0].Free, 0);
+    }
+}
+
 // Every scan closes the sockets of its sessions, one refused for its host key included: libssh
 // leaves open a socket it is handed.
 TEST(SftpScan, ScansLeaveNoSocketOpen)

@@ -17,6 +17,8 @@ SshdServer::SshdServer(const SshdOptions& options) : user_(options.user)
     if (options.sftpOnly) argv.push_back("--sftp-only");
     if (!options.sftpServer.empty())
         argv.insert(argv.end(), {"--sftp-server", SystemPython() + " " + options.sftpServer});
+    if (!options.commandPath.empty())
+        argv.insert(argv.end(), {"--command-path", options.commandPath});
     process_ = std::make_unique<ServerProcess>(argv);
 }
 

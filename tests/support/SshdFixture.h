@@ -9,10 +9,11 @@
 #include <string>
 
 struct SshdOptions {
-    std::string user;            // who may log in; the user running the test when empty
-    std::string site;            // a folder every user may read, for a user other than the runner
-    bool sftpOnly = false;       // the account may not run commands
-    std::string sftpServer = {}; // a Python script serving SFTP in place of OpenSSH's own
+    std::string user;             // who may log in; the user running the test when empty
+    std::string site;             // a folder every user may read, for a user other than the runner
+    bool sftpOnly = false;        // the account may not run commands
+    std::string sftpServer = {};  // a Python script serving SFTP in place of OpenSSH's own
+    std::string commandPath = {}; // a folder searched first for the account's commands
 };
 
 class SshdServer {

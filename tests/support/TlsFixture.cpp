@@ -72,3 +72,16 @@ std::unique_ptr<ServerProcess> StartVsftpdTls(const std::string& root,
     if (Implicit) tls.push_back("implicit");
     return StartVsftpd(root, tls);
 }
+
+ScriptedPanel::ScriptedPanel(const TestCertificate& Certificate, const std::string& Answer)
+{
+    std::ofstream(dir_.Path() + "/answer.json") << Answer;
+    process_ = std::make_unique<ServerProcess>(std::vector<std::string>{
+        SystemPython(), SupportScript("cpanel_server.py"), Certificate.PemFile(), "web", "right",
+        dir_.Path() + "/answer.json"});
+}
+
+std::string ScriptedPanel::Address() const
+{
+    return "https://127.0.0.1:" + std::to_string(process_->Port());
+}

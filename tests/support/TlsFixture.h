@@ -46,3 +46,15 @@ std::unique_ptr<ServerProcess> StartPureFtpdTls(const std::string& root, const s
 // connection's TLS session; nothing where it cannot run here.
 std::unique_ptr<ServerProcess> StartVsftpdTls(const std::string& root,
                                               const TestCertificate& certificate, bool Implicit);
+
+// The scripted cPanel (tests/support/cpanel_server.py) over TLS with Certificate: it answers
+// UAPI's Quota::get_quota_info with Answer to the login web / right, and 401 to any other.
+class ScriptedPanel {
+public:
+    ScriptedPanel(const TestCertificate& Certificate, const std::string& Answer);
+    std::string Address() const; // "https://127.0.0.1:<port>"
+
+private:
+    TempDir dir_;
+    std::unique_ptr<ServerProcess> process_;
+};

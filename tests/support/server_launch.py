@@ -8,31 +8,35 @@ import subprocess
 import sys
 import time
 
-# Ports below the kernel's range for the local ends of connections: a port taken from that
+# Ports outside the kernel's range for the local ends of connections: a port taken from that
 # range is free only until a client connection (the tests make thousands at once) is given
 # it, which can happen before the server binds it.
 LOWEST_PORT = 20000
+HIGHEST_PORT = 65535
 
 
-def ephemeral_start():
+def ephemeral_range():
     try:
         with open("/proc/sys/net/ipv4/ip_local_port_range") as ports:
-            return int(ports.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        return 32768
+            first, last = ports.read().split()[:2]
+            return int(first), int(last)
+    except (OSError, ValueError):
+        return 32768, 60999
 
 
 def free_port():
-    highest = max(ephemeral_start() - 1, LOWEST_PORT)
+    first, last = ephemeral_range()
+    # Below the range, and above it: a range that starts low leaves little room below.
+    ports = list(range(LOWEST_PORT, first)) + list(range(last + 1, HIGHEST_PORT + 1))
     for _ in range(1000):
-        port = random.randint(LOWEST_PORT, highest)
+        port = random.choice(ports) if ports else random.randint(LOWEST_PORT, HIGHEST_PORT)
         with socket.socket() as probe:
             try:
                 probe.bind(("127.0.0.1", port))
             except OSError:
                 continue
             return port
-    sys.exit("no free port below the ephemeral range")
+    sys.exit("no free port outside the ephemeral range")
 
 
 def readable_by_all(root):

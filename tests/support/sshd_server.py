@@ -3,13 +3,15 @@
 client key and a known_hosts file of its own.
 
 Usage: sshd_server.py FOLDER [--user NAME] [--site SITE] [--sftp-only] [--sftp-server COMMAND]
+                      [--command-path DIR]
 
 Writes into FOLDER: client_key (the key the server lets NAME in with; the user running this
 script by default), known_hosts (the server's key for "[127.0.0.1]:PORT") and host_fingerprint
 (that key's "SHA256:..." as ssh prints it). For a NAME other than the user running the script,
 the server's files, and SITE with the folders above it, are made readable by every user. With --sftp-only the
 account may not run commands, only SFTP; with --sftp-server COMMAND serves SFTP with that
-program in place of OpenSSH's own. Prints "PORT <n>" once the server accepts connections
+program in place of OpenSSH's own; with --command-path DIR the account's commands are looked
+for in DIR first (a stand-in for a program the host has, such as quota). Prints "PORT <n>" once the server accepts connections
 and serves until stopped with SIGTERM, which also removes the server's own files.
 """
 import argparse
@@ -48,6 +50,7 @@ def main():
     parser.add_argument("--site")
     parser.add_argument("--sftp-only", action="store_true")
     parser.add_argument("--sftp-server")
+    parser.add_argument("--command-path")
     args = parser.parse_args()
 
     folder = os.path.abspath(args.folder)
@@ -85,7 +88,9 @@ def main():
             "StrictModes no", "PermitRootLogin prohibit-password",
             "PasswordAuthentication no", "KbdInteractiveAuthentication no", "UsePAM no",
             "Subsystem sftp " + (args.sftp_server or "internal-sftp"), "LogLevel FATAL"]
-            + (["ForceCommand internal-sftp"] if args.sftp_only else [])) + "\n")
+            + (["ForceCommand internal-sftp"] if args.sftp_only else [])
+            + (["SetEnv PATH=%s:/usr/bin:/bin" % os.path.abspath(args.command_path)]
+               if args.command_path else [])) + "\n")
     if os.geteuid() == 0:
         os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # sshd's privilege separation
     # -r: a connection's process keeps the keys it was forked with. Re-executed, it would read
