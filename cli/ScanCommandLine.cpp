@@ -121,11 +121,12 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"dir"}, "Start at DIR (default /).", "DIR");
     option({"proxy"}, "Log in through a USER name@host proxy.", "HOST[:PORT]");
     option({"key"}, "SFTP: log in with the private key in FILE.", "FILE");
-    option({"trust"},
-           "SFTP: take the server's host key when it has this fingerprint, as ssh prints it, "
-           "and known_hosts holds no key for the server. FTPS: take the server's certificate "
-           "when it has this fingerprint, whoever issued it and whatever name it is for.",
-           "SHA256:BASE64");
+    option(
+        {"trust"},
+        "SFTP: take the server's host key when it has this fingerprint, as ssh prints it, "
+        "and known_hosts holds no key for the server. FTPS and davs://: take the server's "
+        "certificate when it has this fingerprint, whoever issued it and whatever name it is for.",
+        "SHA256:BASE64");
     const std::string connections =
         "List N folders at once (1 to " + std::to_string(kMaxConnections) +
         "), or by default \"auto\": " + std::to_string(kDefaultConnections) +
@@ -252,8 +253,9 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--max-depth does not go with --compare");
     if (command.Protocol != TSiteProtocol::Sftp && parser.isSet("key"))
         return error("--key is for SFTP sites");
-    if (command.Protocol == TSiteProtocol::Ftp && parser.isSet("trust"))
-        return error("--trust is for SFTP and FTPS sites");
+    if ((command.Protocol == TSiteProtocol::Ftp || command.Protocol == TSiteProtocol::Dav) &&
+        parser.isSet("trust"))
+        return error("--trust is for SFTP, FTPS and davs:// sites");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     return parsed;
