@@ -62,11 +62,12 @@ std::optional<std::string> Below(const std::string& folder, const std::string& h
     return path.substr(folder.size());
 }
 
-// A status line without its protocol: "404 Not Found".
+// A status line without its protocol: "404 Not Found"; any other text as it is.
 std::string StatusText(const std::string& line)
 {
     const size_t blank = line.find(' ');
-    return blank == std::string::npos ? line : line.substr(blank + 1);
+    return line.rfind("HTTP/", 0) != 0 || blank == std::string::npos ? line
+                                                                     : line.substr(blank + 1);
 }
 
 TEntry EntryOf(const TDavResource& resource, std::string_view name)
@@ -103,6 +104,8 @@ public:
         if (request.Status == 401)
             throw EDavLoginRefused(std::string("The server refused the login: ") +
                                    StatusText(request.StatusLine));
+        if (request.Status >= 300 && request.Status < 400)
+            return StatusText(request.StatusLine) + ", to another site: not followed";
         if (request.Status != 207)
             return request.Status >= 200 && request.Status < 300
                        ? "The server does not list the folder over WebDAV (" +
@@ -172,7 +175,7 @@ void TDavLister::ListBatch(const std::vector<std::string>& Folders, const TBatch
         listing.Answer = std::make_unique<TAnswer>(
             requests[i], [&, i](const std::string& below, const TDavResource& resource) {
                 if (below.empty()) {
-                    if (!resource.Readable) listing.Refusal = resource.Status;
+                    if (!resource.Readable) listing.Refusal = StatusText(resource.Status);
                 } else if (!resource.Readable || below.find('/') != std::string::npos) {
                     ++listing.Unreadable; // neither a name of this folder nor readable
                 } else {
@@ -219,7 +222,7 @@ TListResult TDavLister::ListRecursive(const std::string& Folder, const TTreeEven
     std::string refusal;
     TAnswer answer(requests[0], [&](const std::string& below, const TDavResource& resource) {
         if (!resource.Readable) {
-            if (refusal.empty()) refusal = resource.Status;
+            if (refusal.empty()) refusal = StatusText(resource.Status);
             return;
         }
         if (below.empty()) return;
