@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -136,6 +137,14 @@ std::string Scanned(const TDavLogin& login, const std::string& start, int connec
     return TreeText(root) + ", " + std::to_string(static_cast<int64_t>(root.Total)) + " bytes";
 }
 
+std::string ReadText(const std::string& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 size_t Lines(const std::string& file)
 {
     std::ifstream in(file);
@@ -160,9 +169,9 @@ TEST_P(ApacheDav, ListsTheTreeAndKeepsTheRefusedFolder)
     if (!server) GTEST_SKIP() << "Apache (apache2-bin) is not installed";
     const TDavLogin login = DavLoginFor(*server, options);
     EXPECT_EQ(Scanned(login, "/dav/"), kSiteTree);
-    // One listing a folder and the quota's question; Depth: infinity asked once and refused;
-    // and no more than one challenge per connection.
-    EXPECT_LE(Lines(options.requestLog), 6u + 2u + 8u);
+    // One listing a folder of the four; Depth: infinity asked once and refused;
+    // and no more than one challenge for each of the four connections.
+    EXPECT_LE(Lines(options.requestLog), 4u + 1u + 4u) << ReadText(options.requestLog);
 
     TDavLogin wrong = login;
     wrong.Password = "not it";
@@ -219,6 +228,29 @@ TEST(DavDepthInfinity, IsTakenWhereAnsweredAndRefusedWhereNot)
               "[] 50% #1 big.bin empty my folder name with blanks.txt refused Übung[empty/]"
               "[my folder/] inner.txt[refused/] secret");
     EXPECT_EQ(tree(DavLoginFor(*apache), "/dav/"), "403 Forbidden");
+}
+
+// lighttpd with Depth: infinity allowed: the whole tree in one answer, checked against the start
+// folder's own listing and one sample folder's, and nothing listed folder by folder.
+TEST(DavDepthInfinity, ServesTheScanOnLighttpd)
+{
+    const DavSite site;
+    const TempDir logs;
+    const std::string log = logs.Path() + "/requests";
+    std::ofstream{log};
+    // Written by the server's own unprivileged user.
+    std::filesystem::permissions(logs.Path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(log, std::filesystem::perms::all);
+    auto server = StartLighttpdDav(site.dir.Path(), log);
+    if (!server) GTEST_SKIP() << "lighttpd is not unpacked by scripts/install-deps.sh";
+    EXPECT_EQ(Scanned(DavLoginFor(*server, {.auth = "none"}), "/"),
+              "50% #1=3/1 big.bin=5.36871e+09/1 /empty=0/0[..=0/0] "
+              "/my folder=42/1[..=0/0 inner.txt=42/1] name with blanks.txt=11/1 "
+              "/refused=9/1[..=0/0 secret=9/1] Übung=2/1, 5368709194 bytes");
+    server->Stop(); // its log is whole once it has ended
+    // The start folder, the tree and a sample: no folder listed on its own.
+    EXPECT_EQ(Lines(log), 3u) << ReadText(log);
 }
 
 // What no real server sends on demand: each folder below /site/ answers in one of the ways a

@@ -23,6 +23,18 @@ std::unique_ptr<ServerProcess> StartApacheDav(const std::string& Root,
     return std::make_unique<ServerProcess>(argv);
 }
 
+std::unique_ptr<ServerProcess> StartLighttpdDav(const std::string& Root,
+                                                const std::string& RequestLog)
+{
+    const std::string unpacked = "/opt/orvanta-test-servers";
+    if (!fs::exists(unpacked + "/lighttpd-mod-webdav/usr/lib/lighttpd/mod_webdav.so"))
+        return nullptr;
+    std::vector<std::string> argv = {SystemPython(), SupportScript("lighttpd_dav_server.py"),
+                                     unpacked, Root};
+    if (!RequestLog.empty()) argv.insert(argv.end(), {"--log", RequestLog});
+    return std::make_unique<ServerProcess>(argv);
+}
+
 std::unique_ptr<ServerProcess> StartRcloneDav(const std::string& Root)
 {
     if (!fs::exists("/usr/bin/rclone")) return nullptr;
