@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -284,6 +286,25 @@ TEST(DavFaults, EachBrokenAnswerEndsOnlyItsFolder)
     EXPECT_EQ(quota->Free, 7000);
     EXPECT_EQ(quota->Limit, 10000);
     EXPECT_EQ(quota->Source, "webdav");
+}
+
+// Cancel cuts a listing short however much of it is still to come: the endless answer ends at
+// the stop flag, set as its thousandth entry comes in, not at the listing bound.
+TEST(DavFaults, StopEndsAListingUnderWay)
+{
+    const ServerProcess server({SystemPython(), SupportScript("scripted_dav.py")});
+    TDavLogin login;
+    login.Host = "127.0.0.1";
+    login.Port = server.Port();
+    std::atomic<bool> stop{false};
+    TDavLister lister(login, kTimeouts, &stop, std::make_shared<TDavSiteTraits>());
+    size_t entries = 0;
+    try {
+        lister.List("/site/endless/", [&](const TEntry&) { stop = ++entries >= 1000; });
+        ADD_FAILURE() << "the listing ran to its end";
+    } catch (const EDavError& stopped) {
+        EXPECT_STREQ(stopped.what(), kScanAbortedText);
+    }
 }
 
 } // namespace
