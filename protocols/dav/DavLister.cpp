@@ -101,9 +101,6 @@ public:
     // Why the answer as a whole is no listing, or "" when it is one.
     std::string Problem(const TDavRequest& request)
     {
-        if (request.Status == 401)
-            throw EDavLoginRefused(std::string("The server refused the login: ") +
-                                   StatusText(request.StatusLine));
         if (request.Status >= 300 && request.Status < 400)
             return StatusText(request.StatusLine) + ", to another site: not followed";
         if (request.Status != 207)
@@ -137,6 +134,15 @@ struct TKeptEntry {
     std::string Name;
     TEntry Entry;
 };
+
+// A 401 ends the scan: a login the server refuses here, it refuses for every folder.
+void CheckLogin(const TDavRequest& request, const std::string& user)
+{
+    if (request.Status != 401) return;
+    throw EDavLoginRefused(std::string(user.empty() ? "The server asks for a login: "
+                                                    : "The server refused the login: ") +
+                           StatusText(request.StatusLine));
+}
 
 } // namespace
 
@@ -200,6 +206,7 @@ void TDavLister::ListBatch(const std::vector<std::string>& Folders, const TBatch
             });
     }
     Requests->Run(requests, [&](size_t i) {
+        CheckLogin(requests[i], User);
         if (i >= Folders.size()) {
             if (requests[i].Status == 207) quota->Problem(requests[i]);
             return;
@@ -234,7 +241,10 @@ TListResult TDavLister::ListRecursive(const std::string& Folder, const TTreeEven
         section.push_back({std::move(name), EntryOf(resource, "")});
     });
     std::string problem;
-    Requests->Run(requests, [&](size_t) { problem = answer.Problem(requests[0]); });
+    Requests->Run(requests, [&](size_t) {
+        CheckLogin(requests[0], User);
+        problem = answer.Problem(requests[0]);
+    });
     if (!problem.empty()) return {problem};
     if (!refusal.empty()) return {refusal};
     if (answer.Elsewhere) return {"The server's answer names resources outside the folder"};
