@@ -4,7 +4,8 @@ benchmark's own: pure-ftpd (with its listing limits raised, and as shipped) and 
 with the folder's listing), pyftpdlib without STAT (a server that offers neither), pure-ftpd
 and vsftpd again with TLS required on the control and data connections (FTPS), and OpenSSH's
 sshd (SFTP, and a shell that can run find), and over WebDAV Apache's mod_dav (Depth:
-infinity refused) and lighttpd's mod_webdav (allowed).
+infinity refused), lighttpd's mod_webdav (allowed, its answer cut at about 1 MiB) and rclone's
+"serve webdav" (allowed, whole).
 
 pure-ftpd and pyftpdlib accept one login, BENCH_USER with a password made for the run; it
 reaches the servers and the clients through files and environment variables only, never a
@@ -397,7 +398,9 @@ class ApacheDav(Server):
 
 class LighttpdDav(Server):
     """lighttpd with mod_webdav from their unpacked packages, its webdav.opts allowing
-    Depth: infinity, the site served without a login: one PROPFIND answers the whole tree."""
+    Depth: infinity, the site served without a login. It ends a Depth: infinity answer after
+    about 1 MiB, well formed: on a larger site the start folder's own entries are cut, the scan
+    sees it and lists folder by folder."""
 
     name = "lighttpd-dav"
     scheme = "dav"
@@ -433,6 +436,28 @@ class LighttpdDav(Server):
         return subprocess.Popen(
             self.network.server_argv([os.path.join(UNPACKED, "lighttpd/usr/sbin/lighttpd"),
                                       "-D", "-m", modules, "-f", config]),
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+
+class RcloneDav(Server):
+    """rclone's "serve webdav", without a login: it answers Depth: infinity with the whole
+    tree, where lighttpd ends its answer after about 1 MiB (and the scan lists folder by
+    folder)."""
+
+    name = "rclone-dav"
+    scheme = "dav"
+    stat = False
+    recursive = True
+    dav_path = "/"
+
+    @property
+    def user(self):
+        return ""
+
+    def launch(self):
+        return subprocess.Popen(
+            self.network.server_argv(["rclone", "serve", "webdav", "--config", "/dev/null",
+                                      "--addr", "%s:%d" % (self.host, self.port), self.root]),
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
 
 
@@ -484,4 +509,4 @@ def account_processes(uid):
 
 SERVERS = {cls.name: cls for cls in (PureFtpd, PureFtpdStock, PyFtpd, Vsftpd, Proftpd, PyFtpdWithoutStat,
                                      PureFtpdTls, VsftpdTls, VsftpdImplicitTls, Sshd,
-                                     ApacheDav, LighttpdDav)}
+                                     ApacheDav, LighttpdDav, RcloneDav)}
