@@ -4,8 +4,8 @@ benchmark's own: pure-ftpd (with its listing limits raised, and as shipped) and 
 with the folder's listing), pyftpdlib without STAT (a server that offers neither), pure-ftpd
 and vsftpd again with TLS required on the control and data connections (FTPS), and OpenSSH's
 sshd (SFTP, and a shell that can run find), and over WebDAV Apache's mod_dav (Depth:
-infinity refused), lighttpd's mod_webdav (allowed, its answer cut at about 1 MiB) and rclone's
-"serve webdav" (allowed, whole).
+infinity refused), lighttpd's mod_webdav (allowed, its answer cut after some 1,600
+resources) and rclone's "serve webdav" (allowed, whole).
 
 pure-ftpd and pyftpdlib accept one login, BENCH_USER with a password made for the run; it
 reaches the servers and the clients through files and environment variables only, never a
@@ -399,8 +399,8 @@ class ApacheDav(Server):
 class LighttpdDav(Server):
     """lighttpd with mod_webdav from their unpacked packages, its webdav.opts allowing
     Depth: infinity, the site served without a login. It ends a Depth: infinity answer after
-    about 1 MiB, well formed: on a larger site the start folder's own entries are cut, the scan
-    sees it and lists folder by folder."""
+    some 1,600 resources, well formed: on a larger site the start folder's own entries are
+    cut, the scan sees it and lists folder by folder."""
 
     name = "lighttpd-dav"
     scheme = "dav"
@@ -441,8 +441,8 @@ class LighttpdDav(Server):
 
 class RcloneDav(Server):
     """rclone's "serve webdav", without a login: it answers Depth: infinity with the whole
-    tree, where lighttpd ends its answer after about 1 MiB (and the scan lists folder by
-    folder)."""
+    tree, where lighttpd ends its answer after some 1,600 resources (and the scan lists folder
+    by folder)."""
 
     name = "rclone-dav"
     scheme = "dav"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Serves a folder over WebDAV on 127.0.0.1 with lighttpd and its mod_webdav, for tests and the
 benchmark: a server whose webdav.opts allow PROPFIND with Depth: infinity (an answer that it
-ends, well formed, after about 1 MiB). lighttpd's package
+ends, well formed, after some 1,600 resources). lighttpd's package
 would start its service when installed, so it is run from its packages unpacked into UNPACKED
 (scripts/install-deps.sh does that).
 
