@@ -102,7 +102,8 @@ public:
     std::string Problem(const TDavRequest& request)
     {
         if (request.Status >= 300 && request.Status < 400)
-            return StatusText(request.StatusLine) + ", to another site: not followed";
+            return StatusText(request.StatusLine) +
+                   ", a redirect not followed: to another site, or one too many";
         if (request.Status != 207)
             return request.Status >= 200 && request.Status < 300
                        ? "The server does not list the folder over WebDAV (" +
@@ -177,9 +178,9 @@ void TDavLister::ListBatch(const std::vector<std::string>& Folders, const TBatch
     std::vector<TFolderListing> listings(Folders.size());
     for (size_t i = 0; i < Folders.size(); ++i) {
         requests[i] = {EscapedPath(Folders[i]), "1", kListingBody};
-        TFolderListing& listing = listings[i];
-        listing.Answer = std::make_unique<TAnswer>(
-            requests[i], [&, i](const std::string& below, const TDavResource& resource) {
+        listings[i].Answer = std::make_unique<TAnswer>(
+            requests[i], [&OnEntry, &listing = listings[i], i](const std::string& below,
+                                                               const TDavResource& resource) {
                 if (below.empty()) {
                     if (!resource.Readable) listing.Refusal = StatusText(resource.Status);
                 } else if (!resource.Readable || below.find('/') != std::string::npos) {

@@ -275,7 +275,8 @@ TEST(DavFaults, EachBrokenAnswerEndsOnlyItsFolder)
     root.SetRoot("/site/");
     root.Scan(stop, options);
     EXPECT_EQ(TreeText(root),
-              "/away=0/0<301 Moved Permanently, to another site: not followed>[..=0/0] "
+              "/away=0/0<301 Moved Permanently, a redirect not followed: to another site, or one "
+              "too many>[..=0/0] "
               "/bad=0/0<The server's answer could not be read: mismatched tag at line 2>[..=0/0] "
               "/endless=0/0<The folder listing is larger than 256 MiB>[..=0/0] "
               "/entity=0/0<The server's answer could not be read: the answer declares a "
