@@ -189,7 +189,7 @@ void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
     Dialog.Site = QString::fromStdString(SiteText(url));
     if (url.User)
         Dialog.UserName = QString::fromStdString(*url.User);
-    else if (url.Protocol != TSiteProtocol::Sftp && SiteUrl.contains(QLatin1String("://")))
+    else if (IsFtp(url.Protocol) && SiteUrl.contains(QLatin1String("://")))
         Dialog.UserName = NetrcLoginFor(url.Host, DefaultNetrcPath())
                               ? QString()
                               : QString::fromUtf8(kAnonymousUser);
@@ -251,6 +251,11 @@ void TFormMain::StartScan(bool FromOpenSite)
     ScanOutcome.clear();
     ScanOutcomeTip.clear();
     ScanNotice.clear();
+    // Over plain HTTP the login goes as the server asks, Basic included: readable by anyone
+    // on the way, which the user is told as long as the scan's outcome shows.
+    if (OpenedSite.Protocol == TSiteProtocol::Dav && !OpenedSite.Password.empty())
+        ScanNotice = tr("The password crosses the network in the clear: dav:// is not "
+                        "encrypted (davs:// is)");
     ShowOutcome();
     ScanFromOpenSite = FromOpenSite;
     LetGoOfTree();

@@ -203,11 +203,12 @@ void TFormMain::UpdateStatListingMenu()
     OptionsStatListing->setChecked(Settings->StatListing.Value);
 }
 
-// STAT is an FTP command: over SFTP the option does not apply, and the greyed item says so.
-// The recursive listing applies to both: over SFTP it is one "find" on the server.
+// STAT is an FTP command: over SFTP and WebDAV the option does not apply, and the greyed item
+// says so. The recursive listing applies to all: over SFTP it is one "find" on the server, over
+// WebDAV one PROPFIND of "Depth: infinity".
 void TFormMain::UpdateSiteOptions(TSiteProtocol Protocol)
 {
-    OptionsStatListing->setEnabled(Protocol != TSiteProtocol::Sftp);
+    OptionsStatListing->setEnabled(IsFtp(Protocol));
 }
 
 void TFormMain::OptionsStatListingClick()

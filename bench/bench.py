@@ -224,7 +224,7 @@ def bench_speed(args, workdir, out, password):
                         site, truth["folders"], truth["files"], truth["bytes"], server_name,
                         where)
                     lines = [report.depth_bound_line(truth["depth"], rtt)] if rtt else []
-                    if rtt and server.scheme != "sftp":  # counted in FTP's round trips
+                    if rtt and server.scheme not in ("sftp", "dav"):  # in FTP's round trips
                         lines.insert(0, report.lower_bound_line(listings, rtt))
                     lines += report.goal_lines(stats, server, listings, truth["depth"], rtt)
                     depth_bound = report.depth_bound_seconds(truth["depth"], rtt)

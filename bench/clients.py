@@ -77,6 +77,8 @@ def make_rows(scan_binary, server, home, connections=(1, 4, 8), second=None):
                     XDG_CACHE_HOME=os.path.join(home, ".cache"), LC_ALL="C.UTF-8")
     if server.scheme == "sftp":
         rows = sftp_rows(scan_binary, server, home, base_env, connections)
+    elif server.scheme == "dav":
+        rows = dav_rows(scan_binary, server, home, base_env, connections)
     else:
         rows = ftp_rows(scan_binary, server, home, base_env, connections)
     if second:
@@ -191,6 +193,34 @@ def sftp_rows(scan_binary, server, home, base_env, connections):
     for checkers in (8, 1):
         rows.append(Row("rclone size --checkers %d" % checkers,
                         ["rclone", "size", ":sftp:" + folder, "--json", "-q", "--checkers",
+                         str(checkers)], rclone_env, parse_rclone, checkers))
+    return rows
+
+
+def dav_rows(scan_binary, server, home, base_env, connections):
+    """Rows over WebDAV: one PROPFIND per folder, or one of Depth: infinity where the server
+    answers it; lftp is left out, as it lists WebDAV folders one at a time."""
+    login = server.user + "@" if server.user else ""
+    site = "dav://%s%s:%d%s" % (login, server.host, server.port, server.dav_path)
+    ours_env = dict(base_env, ORVANTA_PASSWORD=server.login_password)
+    mode = "Depth: infinity" if server.recursive else "PROPFIND per folder"
+    rows = [Row("orvanta-scan (defaults)", [scan_binary, site], ours_env, parse_orvanta,
+                ours=True, reference=True, mode=mode)]
+    for n in connections:
+        rows.append(Row("orvanta-scan --connections %d --no-recursive" % n,
+                        [scan_binary, "--connections", str(n), "--no-recursive", site], ours_env,
+                        parse_orvanta, n, ours=True, per_folder=True, mode="PROPFIND per folder"))
+    rclone_env = dict(base_env, RCLONE_CONFIG=os.path.join(home, "rclone.conf"),
+                      RCLONE_WEBDAV_URL="http://%s:%d%s" % (server.host, server.port,
+                                                            server.dav_path),
+                      RCLONE_WEBDAV_VENDOR="other")
+    if server.user:
+        obscured = subprocess.run(["rclone", "obscure", "-"], input=server.login_password,
+                                  capture_output=True, text=True, check=True).stdout.strip()
+        rclone_env.update(RCLONE_WEBDAV_USER=server.user, RCLONE_WEBDAV_PASS=obscured)
+    for checkers in (8, 1):
+        rows.append(Row("rclone size --checkers %d" % checkers,
+                        ["rclone", "size", ":webdav:", "--json", "-q", "--checkers",
                          str(checkers)], rclone_env, parse_rclone, checkers))
     return rows
 

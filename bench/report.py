@@ -24,6 +24,10 @@ GOAL_VS_DEPTH_BOUND = 3.0
 # (--no-recursive), each against rclone with 8 checkers.
 GOAL_SFTP_FIND_VS_RCLONE8 = 0.1
 GOAL_SFTP_LISTING_VS_RCLONE8 = 0.5
+# Over WebDAV, against rclone with 8 checkers: one PROPFIND of Depth: infinity where the server
+# answers it, and Depth: 1 alone (many folders in flight) where it does not.
+GOAL_DAV_INFINITY_VS_RCLONE8 = 0.05
+GOAL_DAV_LISTING_VS_RCLONE8 = 0.2
 # The same scan (defaults) over FTPS against plain FTP on the same server.
 GOAL_FTPS_VS_FTP = 1.2
 
@@ -131,6 +135,15 @@ def goal_lines(stats, server, listings, depth, rtt_ms):
                                                                                 "ours "),
                            _median(second if second.status in ACCEPTED else None), rclone[8],
                            limit, judged))
+    if server.scheme == "dav":
+        per_folder = _median(_find(stats, lambda r: r.per_folder and r.connections == 8))
+        if server.recursive:
+            lines.append(_goal("ours (defaults, Depth: infinity) / rclone 8 checkers", ours,
+                               rclone[8], GOAL_DAV_INFINITY_VS_RCLONE8, judged))
+        lines.append(_goal("ours --no-recursive (Depth: 1), 8 conn. / rclone 8 checkers",
+                           ours if not server.recursive else per_folder, rclone[8],
+                           GOAL_DAV_LISTING_VS_RCLONE8, judged))
+        return lines + [_totals_line(stats)]
     if server.scheme == "sftp":
         listing = _median(_find(stats, lambda r: r.label == "orvanta-scan --no-recursive"))
         lines.append(_goal("ours (defaults, find) / rclone 8 checkers", ours, rclone[8],

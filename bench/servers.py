@@ -3,7 +3,9 @@ benchmark's own: pure-ftpd (with its listing limits raised, and as shipped) and 
 (answer a recursive listing, LIST -R), vsftpd and pyftpdlib (do not; both answer "STAT ."
 with the folder's listing), pyftpdlib without STAT (a server that offers neither), pure-ftpd
 and vsftpd again with TLS required on the control and data connections (FTPS), and OpenSSH's
-sshd (SFTP, and a shell that can run find).
+sshd (SFTP, and a shell that can run find), and over WebDAV Apache's mod_dav (Depth:
+infinity refused), lighttpd's mod_webdav (allowed, its answer cut after some 1,600
+resources) and rclone's "serve webdav" (allowed, whole).
 
 pure-ftpd and pyftpdlib accept one login, BENCH_USER with a password made for the run; it
 reaches the servers and the clients through files and environment variables only, never a
@@ -70,7 +72,7 @@ class Server:
     """One server process serving `root` on the network's server address."""
 
     name = ""
-    scheme = "ftp"  # how orvanta-scan names the site: ftp, ftpes (explicit TLS), ftps, sftp
+    scheme = "ftp"  # how orvanta-scan names the site: ftp, ftpes (explicit TLS), ftps, sftp, dav
     recursive = False  # answers LIST -R with the whole tree
     stat = True  # answers "STAT ." with the folder's listing
     anonymous = False  # logs in as "anonymous" instead of BENCH_USER
@@ -354,6 +356,111 @@ class Sshd(Server):
         remove_account()
 
 
+class ApacheDav(Server):
+    """Debian's Apache (apache2-bin) with mod_dav and mod_dav_fs, BENCH_USER let in with Basic
+    over plain HTTP, and Depth: infinity refused as shipped: the site is listed folder by
+    folder."""
+
+    name = "apache-dav"
+    scheme = "dav"
+    stat = False
+    dav_path = "/dav/"
+
+    def launch(self):
+        folder = os.path.join(self.workdir, "apache")
+        os.makedirs(folder, exist_ok=True)
+        os.chmod(folder, 0o777)  # its lock database, written by the unprivileged user
+        users = os.path.join(folder, "users")
+        with open(users, "w") as out:
+            sha = base64.b64encode(hashlib.sha1(self.password.encode()).digest()).decode()
+            out.write("%s:{SHA}%s\n" % (BENCH_USER, sha))
+        os.chmod(users, 0o644)
+        modules = "/usr/lib/apache2/modules"
+        lines = ["LoadModule %s_module %s/mod_%s.so" % (name, modules, name) for name in (
+            "mpm_event", "authz_core", "authz_user", "authn_core", "authn_file", "auth_basic",
+            "dav", "dav_fs", "alias")]
+        lines += [
+            "ServerName bench", "Listen %s:%d" % (self.host, self.port),
+            "PidFile %s/httpd.pid" % folder, "ErrorLog %s/error.log" % folder,
+            "Mutex file:%s default" % folder, "DefaultRuntimeDir " + folder,
+            "User #%d" % SERVE_UID, "Group #%d" % SERVE_GID, "DAVLockDB %s/lockdb" % folder,
+            "MaxKeepAliveRequests 0", "KeepAliveTimeout 60",
+            "Alias /dav " + self.root, "<Directory %s>" % self.root, "Dav On",
+            "Options None", "AuthType Basic", 'AuthName "bench"', "AuthUserFile " + users,
+            "Require valid-user", "</Directory>", ""]
+        config = os.path.join(folder, "apache2.conf")
+        with open(config, "w") as out:
+            out.write("\n".join(lines))
+        return subprocess.Popen(
+            self.network.server_argv(["/usr/sbin/apache2", "-f", config, "-DFOREGROUND"]),
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+
+class LighttpdDav(Server):
+    """lighttpd with mod_webdav from their unpacked packages, its webdav.opts allowing
+    Depth: infinity, the site served without a login. It ends a Depth: infinity answer after
+    some 1,600 resources, well formed: on a larger site the start folder's own entries are
+    cut, the scan sees it and lists folder by folder."""
+
+    name = "lighttpd-dav"
+    scheme = "dav"
+    stat = False
+    recursive = True
+    dav_path = "/"
+
+    @property
+    def user(self):
+        return ""
+
+    def launch(self):
+        folder = os.path.join(self.workdir, "lighttpd")
+        modules = os.path.join(folder, "modules")
+        os.makedirs(modules, exist_ok=True)
+        os.chmod(folder, 0o777)  # its error log, written by the unprivileged user
+        for package in ("lighttpd", "lighttpd-mod-webdav"):
+            packaged = os.path.join(UNPACKED, package, "usr/lib/lighttpd")
+            for name in os.listdir(packaged):
+                if not os.path.exists(os.path.join(modules, name)):
+                    os.symlink(os.path.join(packaged, name), os.path.join(modules, name))
+        config = os.path.join(folder, "lighttpd.conf")
+        with open(config, "w") as out:
+            out.write("\n".join([
+                'server.modules = ("mod_webdav")', 'server.document-root = "%s"' % self.root,
+                'server.bind = "%s"' % self.host, "server.port = %d" % self.port,
+                'server.errorlog = "%s/error.log"' % folder,
+                'server.username = "nobody"', 'server.groupname = "nogroup"',
+                "server.max-keep-alive-requests = 100000", "server.max-keep-alive-idle = 60",
+                "server.max-connections = 1024",
+                'webdav.activate = "enable"', 'webdav.is-readonly = "enable"',
+                'webdav.opts = ("propfind-depth-infinity" => "enable")', ""]))
+        return subprocess.Popen(
+            self.network.server_argv([os.path.join(UNPACKED, "lighttpd/usr/sbin/lighttpd"),
+                                      "-D", "-m", modules, "-f", config]),
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+
+class RcloneDav(Server):
+    """rclone's "serve webdav", without a login: it answers Depth: infinity with the whole
+    tree, where lighttpd ends its answer after some 1,600 resources (and the scan lists folder
+    by folder)."""
+
+    name = "rclone-dav"
+    scheme = "dav"
+    stat = False
+    recursive = True
+    dav_path = "/"
+
+    @property
+    def user(self):
+        return ""
+
+    def launch(self):
+        return subprocess.Popen(
+            self.network.server_argv(["rclone", "serve", "webdav", "--config", "/dev/null",
+                                      "--addr", "%s:%d" % (self.host, self.port), self.root]),
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+
 def add_account(home):
     """Adds SSH_USER with `home`; an account left by a run that was killed is replaced."""
     remove_account()
@@ -401,4 +508,5 @@ def account_processes(uid):
 
 
 SERVERS = {cls.name: cls for cls in (PureFtpd, PureFtpdStock, PyFtpd, Vsftpd, Proftpd, PyFtpdWithoutStat,
-                                     PureFtpdTls, VsftpdTls, VsftpdImplicitTls, Sshd)}
+                                     PureFtpdTls, VsftpdTls, VsftpdImplicitTls, Sshd,
+                                     ApacheDav, LighttpdDav, RcloneDav)}

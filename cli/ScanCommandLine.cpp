@@ -132,11 +132,12 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"dir"}, "Start at DIR (default /).", "DIR");
     option({"proxy"}, "Log in through a USER name@host proxy.", "HOST[:PORT]");
     option({"key"}, "SFTP: log in with the private key in FILE.", "FILE");
-    option({"trust"},
-           "SFTP: take the server's host key when it has this fingerprint, as ssh prints it, "
-           "and known_hosts holds no key for the server. FTPS: take the server's certificate "
-           "when it has this fingerprint, whoever issued it and whatever name it is for.",
-           "SHA256:BASE64");
+    option(
+        {"trust"},
+        "SFTP: take the server's host key when it has this fingerprint, as ssh prints it, "
+        "and known_hosts holds no key for the server. FTPS and davs://: take the server's "
+        "certificate when it has this fingerprint, whoever issued it and whatever name it is for.",
+        "SHA256:BASE64");
     const std::string connections =
         "List N folders at once (1 to " + std::to_string(kMaxConnections) +
         "), or by default \"auto\": " + std::to_string(kDefaultConnections) +
@@ -284,9 +285,9 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     if (command.Protocol != TSiteProtocol::Sftp && parser.isSet("key"))
         return error("--key is for SFTP sites");
     // The panel's certificate is checked as an FTPS server's is.
-    if (command.Protocol == TSiteProtocol::Ftp && parser.isSet("trust") &&
-        command.CpanelAddress.empty())
-        return error("--trust is for SFTP and FTPS sites, and for --cpanel");
+    if ((command.Protocol == TSiteProtocol::Ftp || command.Protocol == TSiteProtocol::Dav) &&
+        parser.isSet("trust") && command.CpanelAddress.empty())
+        return error("--trust is for SFTP, FTPS and davs:// sites, and for --cpanel");
     if ((parser.isSet("cpanel") || parser.isSet("cpanel-url")) && !command.Saved.empty())
         return error("--cpanel asks a site's panel: give a SITE, not -f");
     if (command.Json && command.Output == "-")

@@ -156,7 +156,8 @@ bool ReadSaved(const std::string& file, TFolderList& root, std::optional<TSiteQu
 // The login the command line asks for: anonymous FTP unless a user is named, on the command line
 // or in ~/.netrc. The password comes from ORVANTA_PASSWORD (an empty one is none), else from
 // ~/.netrc; an FTP login without one asks at the terminal, and without a terminal it fails here,
-// before any connection. An SFTP login never asks, as the keys come first.
+// before any connection. An SFTP login never asks, as the keys come first; nor does a WebDAV
+// site named without a user, which is read without a login.
 TLogin CommandLogin(const TScanCommand& command)
 {
     TLoginRequest request;
@@ -171,7 +172,9 @@ TLogin CommandLogin(const TScanCommand& command)
         request.Password = password;
     request.PasswordForNetrcUser = true;
     TLogin login = LoginFor(request);
-    if (login.HasPassword || login.Protocol == TSiteProtocol::Sftp) return login;
+    if (login.HasPassword || login.Protocol == TSiteProtocol::Sftp ||
+        (IsDav(login.Protocol) && login.User.empty()))
+        return login;
     std::optional<std::string> typed = AskPassword(login.User);
     if (!typed)
         throw ESiteError("No password for " + login.User +

@@ -1,6 +1,7 @@
-// From the neutral login to the FTP or SFTP listers; see ListerFor.h.
+// From the neutral login to the FTP, SFTP or WebDAV listers; see ListerFor.h.
 #include "ListerFor.h"
 
+#include "DavLister.h"
 #include "FtpClient.h"
 #include "SftpLister.h"
 
@@ -16,6 +17,11 @@ TListerFactory ListerFor(const TLogin& Login, const TScanOptions& Options,
                                std::string(),
                                Login.TrustedFingerprint};
         return SftpListerFactory(login, Options.Timeouts, Stop, Options.OnQuota);
+    }
+    if (IsDav(Login.Protocol)) {
+        const TDavLogin login{Login.Host, Login.Port,     Login.Protocol == TSiteProtocol::Davs,
+                              Login.User, Login.Password, Login.TrustedFingerprint};
+        return DavListerFactory(login, Options.Timeouts, Stop, Options.OnQuota);
     }
     // A gateway proxy is told the site as the user wrote it; the FTP client reads the port from
     // the address, so a site of the other FTP protocols names it always (FTPS's own is 990).

@@ -32,7 +32,7 @@ TLogin LoginFor(const TLoginRequest& Request, const std::string& NetrcPath)
         login.User = netrc->User;
         const bool ownPassword = Request.PasswordForNetrcUser && Request.Password;
         password = ownPassword ? Request.Password : netrcPassword;
-    } else if (Request.AnonymousFtp && site.Protocol != TSiteProtocol::Sftp) {
+    } else if (Request.AnonymousFtp && IsFtp(site.Protocol)) {
         login.User = kAnonymousUser;
         password = kAnonymousPassword;
     } else {

@@ -19,10 +19,18 @@ struct TScheme {
     int Port;
 };
 
-constexpr std::array<TScheme, 4> kSchemes{{{"ftp", TSiteProtocol::Ftp, 21},
-                                           {"ftpes", TSiteProtocol::Ftpes, 21},
-                                           {"ftps", TSiteProtocol::Ftps, 990},
-                                           {"sftp", TSiteProtocol::Sftp, 22}}};
+// A protocol's first scheme is its own name. WebDAV goes by the names GNOME (dav) and KDE
+// (webdav) give it, and by http, since a web address is the one other way it is written.
+constexpr std::array<TScheme, 10> kSchemes{{{"ftp", TSiteProtocol::Ftp, 21},
+                                            {"ftpes", TSiteProtocol::Ftpes, 21},
+                                            {"ftps", TSiteProtocol::Ftps, 990},
+                                            {"sftp", TSiteProtocol::Sftp, 22},
+                                            {"dav", TSiteProtocol::Dav, 80},
+                                            {"davs", TSiteProtocol::Davs, 443},
+                                            {"webdav", TSiteProtocol::Dav, 80},
+                                            {"webdavs", TSiteProtocol::Davs, 443},
+                                            {"http", TSiteProtocol::Dav, 80},
+                                            {"https", TSiteProtocol::Davs, 443}}};
 
 const TScheme& SchemeOf(TSiteProtocol protocol)
 {
@@ -176,7 +184,7 @@ TSiteUrl ParseSiteUrl(std::string_view text)
                                     [&](const TScheme& s) { return SameLetters(s.Name, scheme); });
     if (known == kSchemes.end())
         throw ESiteError("Unknown protocol \"" + std::string(scheme) +
-                         "\": use ftp://, ftpes://, ftps:// or sftp://");
+                         "\": use ftp://, ftpes://, ftps://, sftp://, dav:// or davs://");
     site.Protocol = known->Protocol;
 
     std::string_view rest = text.substr(schemeEnd + 3);

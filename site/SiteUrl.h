@@ -12,6 +12,8 @@ enum class TSiteProtocol {
     Ftpes, // FTP with explicit TLS (AUTH TLS), port 21
     Ftps,  // FTP with implicit TLS, port 990
     Sftp,  // SSH file transfer, port 22
+    Dav,   // WebDAV over plain HTTP, port 80
+    Davs,  // WebDAV over HTTPS, port 443
 };
 
 // A "host[:port]" address as written.
@@ -37,7 +39,8 @@ struct TSiteUrl {
 };
 
 // Reads "host", "host:port", "[v6]:port" (plain FTP) or "scheme://[user[:password]@]host[:port]
-// [/folder]" with the schemes ftp, ftpes, ftps and sftp (in any letter case). Blanks around the
+// [/folder]" with the schemes ftp, ftpes, ftps and sftp, and for WebDAV dav, webdav and http
+// (davs, webdavs and https over TLS), in any letter case. Blanks around the
 // text are dropped. Throws ESiteError on an unknown scheme, a URL without a host, a bad host
 // or port, a bad percent escape, and a query ("?"), a fragment ("#") or an FTP transfer type
 // (";type=") that would otherwise become part of the folder. Its messages never quote the login.
@@ -53,8 +56,21 @@ std::string HostAndPort(const TSiteUrl& site);
 // taken for the port's.
 std::string BracketedHost(const std::string& Host);
 
-// "ftp", "ftpes", "ftps" or "sftp".
+// "ftp", "ftpes", "ftps", "sftp", "dav" or "davs".
 const char* SchemeName(TSiteProtocol protocol);
 
-// 21, 990 or 22.
+// 21, 990, 22, 80 or 443.
 int DefaultPort(TSiteProtocol protocol);
+
+// Plain FTP, FTPES or FTPS: the protocols with an anonymous login and a gateway proxy.
+inline bool IsFtp(TSiteProtocol protocol)
+{
+    return protocol == TSiteProtocol::Ftp || protocol == TSiteProtocol::Ftpes ||
+           protocol == TSiteProtocol::Ftps;
+}
+
+// WebDAV, over HTTP or HTTPS.
+inline bool IsDav(TSiteProtocol protocol)
+{
+    return protocol == TSiteProtocol::Dav || protocol == TSiteProtocol::Davs;
+}

@@ -513,6 +513,10 @@
         <translation>Der Proxy ist ein FTP-Gateway nur für einfache FTP-Sites: leeren Sie das Proxy-Feld, um eine %1://-Site zu scannen</translation>
     </message>
     <message>
+        <source>The password crosses the network in the clear: dav:// is not encrypted (davs:// is)</source>
+        <translation>Das Passwort geht unverschlüsselt über das Netz: dav:// ist nicht verschlüsselt (davs:// ist es)</translation>
+    </message>
+    <message>
         <source>Fingerprint:</source>
         <translation>Fingerabdruck:</translation>
     </message>

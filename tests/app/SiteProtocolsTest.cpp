@@ -2,6 +2,7 @@
 // and an FTPS site on vsftpd, a host key or certificate that nothing vouched for put to the
 // user, the option that does not apply greyed, the proxy kept to plain FTP, and the login of
 // ~/.netrc.
+#include "DavFixture.h"
 #include "FtpError.h"
 #include "MainForm.h"
 #include "MemorySite.h"
@@ -99,7 +100,7 @@ private:
     // window's own.
     void StartWith(const std::string& Site, const std::string& User, const std::string& Directory,
                    const std::string& KeyFile = {}, TMakeListers Listers = {},
-                   const QString& Proxy = {})
+                   const QString& Proxy = {}, const std::string& Password = {})
     {
         Run = std::make_unique<TWindowRun>(Store);
         if (Listers) Window().MakeListers = std::move(Listers);
@@ -107,8 +108,8 @@ private:
         Run->ShowAndAnswer([&] {
             Child<QLineEdit>(dialog, "EditKeyFile")->setText(QString::fromStdString(KeyFile));
             Child<QLineEdit>(dialog, "EditProxy")->setText(Proxy);
-            EnterSite(dialog, QString::fromStdString(Site), QString::fromStdString(User), "",
-                      QString::fromStdString(Directory));
+            EnterSite(dialog, QString::fromStdString(Site), QString::fromStdString(User),
+                      QString::fromStdString(Password), QString::fromStdString(Directory));
         });
     }
 
@@ -134,6 +135,8 @@ private slots:
     void changedHostKeyIsNeverOffered();
     void certificateTakenOnTrustReachesTheScan();
     void ftpesSiteScansOnceItsCertificateIsTrusted();
+    void davsSiteScansOnceItsCertificateIsTrusted();
+    void plainDavSaysThePasswordCrossesInTheClear();
     void noLoginGoesOutWithoutTls();
     void aTrustThatStillFailsIsNotAskedAgain();
     void statListingFollowsTheSite();
@@ -266,6 +269,46 @@ void SiteProtocolsTest::ftpesSiteScansOnceItsCertificateIsTrusted()
     QCOMPARE(TrustedFor("ftpes://" + server->Site()), certificate.Fingerprint());
 }
 
+// Apache's mod_dav over TLS with Digest, its certificate self-signed: offered as an FTPS
+// server's is, and scanned once it is taken.
+void SiteProtocolsTest::davsSiteScansOnceItsCertificateIsTrusted()
+{
+    TempDir site;
+    AddExampleTree(site);
+    TestCertificate certificate;
+    ApacheDavOptions options;
+    options.auth = "digest";
+    options.certificate = &certificate;
+    auto server = StartApacheDav(site.Path(), options);
+    if (!server) QSKIP("Apache (apache2-bin) is not installed");
+    TMessageBoxAnswerer answer(QMessageBox::Yes);
+    const std::string address = "127.0.0.1:" + std::to_string(server->Port());
+    StartWith("davs://" + address, options.user, "/dav/", {}, {}, {}, options.password);
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(answer.Count, 1);
+    QVERIFY2(answer.Text.contains("Key type: TLS certificate") &&
+                 answer.Text.count(QString::fromStdString(certificate.Fingerprint())) == 1,
+             qPrintable(answer.Text));
+    QCOMPARE(Labels(Window()), QStringList({"/x", "a.txt", "b.txt"}));
+    QCOMPARE(TrustedFor("davs://" + address), certificate.Fingerprint());
+    QVERIFY2(!Notice(Window()).contains("in the clear"), qPrintable(Notice(Window())));
+}
+
+void SiteProtocolsTest::plainDavSaysThePasswordCrossesInTheClear()
+{
+    TempDir site;
+    AddExampleTree(site);
+    const ApacheDavOptions options;
+    auto server = StartApacheDav(site.Path(), options);
+    if (!server) QSKIP("Apache (apache2-bin) is not installed");
+    StartWith("dav://127.0.0.1:" + std::to_string(server->Port()), options.user, "/dav/", {}, {},
+              {}, options.password);
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(Labels(Window()), QStringList({"/x", "a.txt", "b.txt"}));
+    QVERIFY2(Notice(Window()).contains("The password crosses the network in the clear"),
+             qPrintable(Notice(Window())));
+}
+
 // A server that does not speak TLS never sees the user name or the password, whichever way
 // TLS was asked for.
 void SiteProtocolsTest::noLoginGoesOutWithoutTls()
@@ -314,6 +357,7 @@ void SiteProtocolsTest::statListingFollowsTheSite()
     } steps[] = {{"sftp://127.0.0.1:1", false},
                  {"127.0.0.1:1", true},
                  {"ftpes://127.0.0.1:1", true},
+                 {"davs://127.0.0.1:1", false},
                  {"sftp://127.0.0.1:1", false}};
     StartWith("127.0.0.1:1", "u", "/", {}, listers);
     QVERIFY(Run->WaitForScan());

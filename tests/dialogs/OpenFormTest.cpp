@@ -125,8 +125,13 @@ void OpenFormTest::siteUrlFillsTheFields_data()
                                            << "me"
                                            << "saved"
                                            << "/pub";
-    QTest::newRow("unknown scheme stays as typed") << "http://me:pw@h"
-                                                   << "http://me:pw@h"
+    QTest::newRow("a web address is a WebDAV site") << "https://me:pw@h/remote.php/dav/"
+                                                    << "davs://h"
+                                                    << "me"
+                                                    << "pw"
+                                                    << "/remote.php/dav/";
+    QTest::newRow("unknown scheme stays as typed") << "gopher://me:pw@h"
+                                                   << "gopher://me:pw@h"
                                                    << "old"
                                                    << "saved"
                                                    << "/old";

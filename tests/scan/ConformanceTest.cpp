@@ -1,6 +1,8 @@
 // One tree on disk, scanned over every source the tests have (each FTP server, FTPS, SFTP, the
 // in-memory site, a saved scan read back): each must give its entries, kinds, sizes and dates.
 #include "AnonymousLogin.h"
+#include "DavFixture.h"
+#include "DavLister.h"
 #include "FtpClient.h"
 #include "MemorySite.h"
 #include "NameOrder.h"
@@ -173,6 +175,7 @@ struct Row {
     std::vector<Mode> modes;
     std::unique_ptr<Source> (*start)(const DiskSite& site); // nothing where it cannot run here
     const char* unavailable; // why it is skipped then; "" for a source that always runs
+    bool listsLinks = true;  // a symbolic link; WebDAV servers leave them out
 };
 
 std::string WithTarget(const fs::path& link)
@@ -199,6 +202,7 @@ std::string DiskText(const fs::path& folder, const std::string& below, const Row
                                 : S_ISREG(info.st_mode) ? TEntryKind::File
                                                         : TEntryKind::Other;
         if (kind == TEntryKind::Other && !row.listsOtherKinds) continue;
+        if (kind == TEntryKind::Link && !row.listsLinks) continue;
         const std::string name =
             kind == TEntryKind::Link ? WithTarget(entry.path()) : entry.path().filename().string();
         int64_t size = kind == TEntryKind::Folder ? 0 : info.st_size;
@@ -420,6 +424,54 @@ std::unique_ptr<Source> StartSavedSource(const DiskSite& site)
     return source;
 }
 
+struct DavSource : Source {
+    void Scan(const Mode& mode, TFolderList& root) override
+    {
+        ScanWith(mode, start, root, [&](const std::atomic<bool>& stop) {
+            return DavListerFactory(login, kTimeouts, stop);
+        });
+    }
+    std::unique_ptr<TestCertificate> certificate; // outlives the server that shows it
+    std::unique_ptr<ServerProcess> server;
+    TDavLogin login;
+};
+
+std::unique_ptr<Source> ServingDav(std::unique_ptr<ServerProcess> server, std::string start,
+                                   const ApacheDavOptions& options,
+                                   std::unique_ptr<TestCertificate> certificate = nullptr)
+{
+    if (!server) return nullptr;
+    auto source = std::make_unique<DavSource>();
+    source->login = DavLoginFor(*server, options);
+    source->start = std::move(start);
+    source->certificate = std::move(certificate);
+    source->server = std::move(server);
+    return source;
+}
+
+std::unique_ptr<Source> StartApacheSource(const DiskSite& site)
+{
+    return ServingDav(StartApacheDav(site.dir.Path()), "/dav/", {});
+}
+
+// Digest over TLS, the certificate trusted by its fingerprint.
+std::unique_ptr<Source> StartApacheTlsSource(const DiskSite& site)
+{
+    auto certificate = std::make_unique<TestCertificate>();
+    ApacheDavOptions options;
+    options.auth = "digest";
+    options.certificate = certificate.get();
+    auto server = StartApacheDav(site.dir.Path(), options);
+    return ServingDav(std::move(server), "/dav/", options, std::move(certificate));
+}
+
+std::unique_ptr<Source> StartRcloneSource(const DiskSite& site)
+{
+    ApacheDavOptions none;
+    none.auth = "none";
+    return ServingDav(StartRcloneDav(site.dir.Path()), "/", none);
+}
+
 const char kNeedsRoot[] = "runs only as root, unpacked by scripts/install-deps.sh";
 
 // Every server here lists a link as itself, "name -> target" with the link's own size and
@@ -458,6 +510,29 @@ const Row kRows[] = {
      {kOneConnection, kFourConnections, kRecursive, kRecursiveFour},
      &StartSftpSource,
      "OpenSSH's sshd is not installed"},
+    // Apache and rclone leave links and named pipes out of their answers. Apache refuses
+    // Depth: infinity, rclone answers it: the recursive modes take both ways.
+    {"apache_mod_dav",
+     Precision::Second,
+     false,
+     {kOneConnection, kFourConnections, kRecursiveFour},
+     &StartApacheSource,
+     "Apache (apache2-bin) is not installed",
+     false},
+    {"apache_mod_dav_over_TLS_digest",
+     Precision::Second,
+     false,
+     {kOneConnection, kFourConnections},
+     &StartApacheTlsSource,
+     "Apache (apache2-bin) is not installed",
+     false},
+    {"rclone_serve_webdav",
+     Precision::Second,
+     false,
+     {kOneConnection, kFourConnections, kRecursive, kRecursiveFour},
+     &StartRcloneSource,
+     "rclone is not installed",
+     false},
     {"memory_site",
      Precision::Day,
      true,

@@ -1,4 +1,4 @@
-// How a site text is read: the plain address, the four URL schemes, the login and folder inside
+// How a site text is read: the plain address, the URL schemes, the login and folder inside
 // a URL, and what is refused; and the login built from it with what a front end has.
 #include "SiteUrl.h"
 #include "Login.h"
@@ -61,6 +61,15 @@ TEST(SiteUrl, ReadsPlainAddressesAndUrls)
          "[fe80::1%eth0]"},
         {"ftp://me:p?w#d@h/a/../b c/", TSiteProtocol::Ftp, "h", 21, "me", "p?w#d", "/a/../b c/",
          "h"},
+        // WebDAV by GNOME's, KDE's and the web's names, each kept as GNOME's.
+        {"dav://alice@h/dav/", TSiteProtocol::Dav, "h", 80, "alice", kUnset, "/dav/", "dav://h"},
+        {"davs://h:8443/a%20b%25%23/", TSiteProtocol::Davs, "h", 8443, kUnset, kUnset, "/a b%#/",
+         "davs://h:8443"},
+        {"webdav://h", TSiteProtocol::Dav, "h", 80, kUnset, kUnset, kUnset, "dav://h"},
+        {"WEBDAVS://h", TSiteProtocol::Davs, "h", 443, kUnset, kUnset, kUnset, "davs://h"},
+        {"https://me:pw@h/remote.php/dav/", TSiteProtocol::Davs, "h", 443, "me", "pw",
+         "/remote.php/dav/", "davs://h"},
+        {"http://h:8080", TSiteProtocol::Dav, "h", 8080, kUnset, kUnset, kUnset, "dav://h:8080"},
         {"ftp://h/q%3Fx%23y%3Btype=d", TSiteProtocol::Ftp, "h", 21, kUnset, kUnset, "/q?x#y;type=d",
          "h"},
     };
@@ -83,7 +92,7 @@ TEST(SiteUrl, ReadsPlainAddressesAndUrls)
 TEST(SiteUrl, RefusesWhatNamesNoSite)
 {
     for (const char* bad :
-         {"http://h", "sftp://", "ftp://me@", "ftp:///pub", "ftp://h:0", "ftps://h:x",
+         {"gopher://h", "sftp://", "ftp://me@", "ftp:///pub", "ftp://h:0", "ftps://h:x",
           "ftp://h:65536/", "sftp://[::1", "ftp://h/%zz", "ftp://me%4@h", "ftp://h/50%", "ftp://?x",
           "ftp://two words", "ftp://h%2Fx", "sftp://[v1.x]/"})
         EXPECT_THROW(ParseSiteUrl(bad), ESiteError) << bad;
