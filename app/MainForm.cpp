@@ -85,22 +85,22 @@ TFormMain::TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersi
     FormCreate(VI);
     // A lasting notice: shown in the status bar for the rest of the run, where neither the
     // site dialog in front of the window nor the scan's progress texts can hide it.
-    SavedPassword = std::make_unique<TSavedPassword>(std::move(Credentials), Settings->PW,
-                                                     [this](const QString& text) {
-                                                         LastingNotice = text;
-                                                         ShowOutcome();
-                                                     });
+    SavedPassword =
+        std::make_unique<TSavedPassword>(std::move(Credentials), [this](const QString& text) {
+            LastingNotice = text;
+            ShowOutcome();
+        });
     RestoreWindowPlace();
     ButtonClose->setFocus();
 }
 
 // A scan under way stops before its tree goes. Settings are written as the variables are
-// destroyed, after the tree; the saved password's store goes before the "PW" variable it
-// refers to.
+// destroyed, after the tree; the saved sites go into their settings texts before that.
 TFormMain::~TFormMain()
 {
     Scanner.reset();
     KeepWindowPlace();
+    SiteBook.Keep(*Settings);
     SavedPassword.reset();
     RootList.reset();
     Settings.reset();
@@ -315,6 +315,9 @@ void TFormMain::CreateMenus()
     MenuFileOpenScan =
         file->addAction(tr("Open &scan..."), this, &TFormMain::MenuFileOpenScanClick);
     MenuFileOpenScan->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    MenuFileRecent = file->addMenu(tr("&Recent sites"));
+    MenuFileRecent->setObjectName("MenuFileRecent");
+    connect(MenuFileRecent, &QMenu::aboutToShow, this, &TFormMain::ShowRecentSites);
     MenuFileExportScan =
         file->addAction(tr("&Export scan..."), this, &TFormMain::MenuFileExportScanClick);
     MenuFileExportScan->setShortcut(Qt::CTRL | Qt::Key_E);
@@ -392,6 +395,7 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     // The application title names the error boxes; it is not appended to the window titles.
     QApplication::setApplicationName("Orvanta");
     Settings = std::make_unique<TMainSettings>();
+    SiteBook.Load(*Settings);
     UpdateUnitsMenu();
     UpdateClusterSizeMenu();
     UpdateIncludeFolderSpaceMenu();

@@ -11,6 +11,7 @@
 #include "OptionChoices.h"
 #include "SavedPassword.h"
 #include "ScanController.h"
+#include "SiteBook.h"
 #include "SiteLogin.h"
 
 #include <QMainWindow>
@@ -77,6 +78,7 @@ public:
     QPushButton* ButtonCancel = nullptr;
     QAction* MenuFileOpen = nullptr;
     QAction* MenuFileOpenScan = nullptr;
+    QMenu* MenuFileRecent = nullptr;       // the sites last opened, most recent first
     QAction* MenuFileExportScan = nullptr; // enabled while a scanned tree is shown
     QAction* Exit1 = nullptr;
     QAction* MenuUnitsBytes = nullptr;
@@ -120,7 +122,9 @@ public:
 
     // Commands.
     void MenuFileOpenClick();
-    void OpenSite(const QString& SiteUrl = {});
+    // The site dialog with the site last opened, the saved site Chosen, or the one SiteUrl names.
+    void OpenSite(const QString& SiteUrl = {}, int Chosen = -1);
+    void ShowRecentSites();
     void MenuFileOpenScanClick();
     void MenuFileExportScanClick();
     // Shows the saved scan in File (ours, or one ncdu wrote) in place of the tree shown; the
@@ -213,6 +217,9 @@ private:
     QWidget* ListPane = nullptr;
     QString TitlePrefix;
     std::unique_ptr<TSavedPassword> SavedPassword;
+    TSiteBook SiteBook;
+    QString SavedPasswordOf(const TSavedSite& Site);
+    void KeepSites(const std::vector<TSavedSite>& Before);
     std::unique_ptr<TScanController> Scanner;
     TFolderNavigation Navigation;
     TComparison Comparison;  // the earlier scan shown beside, while one is

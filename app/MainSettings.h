@@ -76,4 +76,8 @@ public:
     // The width the user gave the chart's pane by moving the splitter; 0 while never moved,
     // and the chart then takes the height of the window.
     TRegistryInteger& ChartWidth = Make<TRegistryInteger>("ChartWidth", 0);
+    // The sites kept by name and the names last opened, as SavedSites.h writes them; the
+    // values above are those of the last site opened. Empty in a file of an earlier version.
+    TRegistryString& Sites = Make<TRegistryString>("Sites", "");
+    TRegistryString& RecentSites = Make<TRegistryString>("RecentSites", "");
 };

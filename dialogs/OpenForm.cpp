@@ -13,16 +13,20 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kEditWidth = 200;
 constexpr int kPortEditWidth = 60;
+constexpr int kSiteListWidth = 160;
 
 // Makes a password edit show "*" for every character, whatever the style would draw.
 class TAsteriskEchoStyle : public QProxyStyle {
@@ -162,6 +166,8 @@ void TFormOpenFTP::LayOutControls()
     Buttons->addStretch();
 
     auto* Whole = new QHBoxLayout(this);
+    Whole->addLayout(CreateSiteList());
+    Whole->addSpacing(8);
     Whole->addLayout(Fields);
     Whole->addSpacing(8);
     Whole->addLayout(Buttons);
@@ -170,9 +176,10 @@ void TFormOpenFTP::LayOutControls()
 
 void TFormOpenFTP::SetTabOrder()
 {
-    QWidget* const Order[] = {ButtonOpen,  ButtonCancel,  EditSite,  ButtonAnon,
-                              EditUser,    EditPass,      EditRoot,  CheckBoxSavePW,
-                              EditKeyFile, ButtonKeyFile, EditProxy, EditProxyPort};
+    QWidget* const Order[] = {ButtonOpen,  ButtonCancel,  EditSite,         ButtonAnon,
+                              EditUser,    EditPass,      EditRoot,         CheckBoxSavePW,
+                              EditKeyFile, ButtonKeyFile, EditProxy,        EditProxyPort,
+                              ListSites,   ButtonAddSite, ButtonRenameSite, ButtonRemoveSite};
     for (size_t i = 1; i < std::size(Order); ++i)
         setTabOrder(Order[i - 1], Order[i]);
 }
@@ -187,6 +194,15 @@ void TFormOpenFTP::showEvent(QShowEvent* Event)
 void TFormOpenFTP::FormShow()
 {
     Ready = false;
+    ShowSiteList();
+    ShowFields();
+    ButtonOpen->setFocus();
+    Ready = true;
+}
+
+// The exchange fields into the controls; Ready is false meanwhile.
+void TFormOpenFTP::ShowFields()
+{
     EditSite->setText(Site);
     EditUser->setText(UserName);
     EditPass->setText(Password);
@@ -199,8 +215,6 @@ void TFormOpenFTP::FormShow()
     if (EditUser->text() == QLatin1String(kAnonymousUser))
         EditPass->setText(QString::fromUtf8(kAnonymousPassword));
     CheckBoxSavePW->setChecked(SavePassword);
-    ButtonOpen->setFocus();
-    Ready = true;
 }
 
 // A URL in the site field gives its login and folder to their own fields, where the user sees
@@ -255,6 +269,7 @@ void TFormOpenFTP::ButtonOpenClick()
     ProxyHost = EditProxy->text();
     if (!TryStrToInt(EditProxyPort->text().toStdString(), ProxyPortNumber))
         ProxyPortNumber = kDefaultProxyPort;
+    KeepFieldsIn(SiteIndex);
     accept();
 }
 
@@ -280,4 +295,144 @@ void TFormOpenFTP::CheckBoxSavePWClick()
         SavePassword = false;
     }
     CheckBoxSavePW->setChecked(SavePassword);
+}
+
+// The saved sites at the left, with the buttons that add, rename and remove them under them.
+QLayout* TFormOpenFTP::CreateSiteList()
+{
+    ListSites = new QListWidget(this);
+    ListSites->setObjectName(QStringLiteral("ListSites"));
+    ListSites->setFixedWidth(kSiteListWidth);
+    ListSites->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    connect(ListSites, &QListWidget::currentRowChanged, this, &TFormOpenFTP::ListSitesChange);
+    connect(ListSites, &QListWidget::itemChanged, this, &TFormOpenFTP::SiteNameEdited);
+    ButtonAddSite = new QPushButton(tr("&New"), this);
+    ButtonAddSite->setObjectName(QStringLiteral("ButtonAddSite"));
+    ButtonAddSite->setToolTip(tr("Adds a site to the list, to be named and filled in"));
+    connect(ButtonAddSite, &QPushButton::clicked, this, &TFormOpenFTP::ButtonAddSiteClick);
+    ButtonRenameSite = new QPushButton(tr("Rena&me"), this);
+    ButtonRenameSite->setObjectName(QStringLiteral("ButtonRenameSite"));
+    connect(ButtonRenameSite, &QPushButton::clicked, this, [this] {
+        if (QListWidgetItem* Item = ListSites->currentItem()) ListSites->editItem(Item);
+    });
+    ButtonRemoveSite = new QPushButton(tr("Remo&ve"), this);
+    ButtonRemoveSite->setObjectName(QStringLiteral("ButtonRemoveSite"));
+    ButtonRemoveSite->setToolTip(tr("Removes the site from the list, with its saved password"));
+    connect(ButtonRemoveSite, &QPushButton::clicked, this, &TFormOpenFTP::ButtonRemoveSiteClick);
+    for (QPushButton* Button : {ButtonAddSite, ButtonRenameSite, ButtonRemoveSite})
+        Button->setAutoDefault(false);
+
+    auto* Column = new QVBoxLayout;
+    auto* Caption = new QLabel(tr("Sa&ved sites"), this);
+    Caption->setBuddy(ListSites);
+    ListSites->setAccessibleName(tr("Saved sites"));
+    Column->addWidget(Caption);
+    Column->addWidget(ListSites);
+    auto* Buttons = new QHBoxLayout;
+    Buttons->addWidget(ButtonAddSite);
+    Buttons->addWidget(ButtonRenameSite);
+    Buttons->addWidget(ButtonRemoveSite);
+    Column->addLayout(Buttons);
+    return Column;
+}
+
+// The names, the chosen one current; choosing here changes no field.
+void TFormOpenFTP::ShowSiteList()
+{
+    const QSignalBlocker Quiet(ListSites);
+    ListSites->clear();
+    for (const TSavedSite& Saved : Sites) {
+        auto* Item = new QListWidgetItem(QString::fromStdString(Saved.Name), ListSites);
+        Item->setFlags(Item->flags() | Qt::ItemIsEditable);
+    }
+    if (SiteIndex >= int(Sites.size())) SiteIndex = -1;
+    ListSites->setCurrentRow(SiteIndex);
+    ButtonRenameSite->setEnabled(SiteIndex >= 0);
+    ButtonRemoveSite->setEnabled(SiteIndex >= 0);
+}
+
+// A URL in the site field is split first, so that a password in it never goes into the site.
+void TFormOpenFTP::KeepFieldsIn(int Index)
+{
+    if (Index < 0 || Index >= int(Sites.size())) return;
+    SplitSiteUrl();
+    TSavedSite& Saved = Sites[size_t(Index)];
+    Saved.Host = EditSite->text().toStdString();
+    Saved.User = EditUser->text().toStdString();
+    Saved.Root = WithForwardSlashes(EditRoot->text()).toStdString();
+    Saved.KeyFile = EditKeyFile->text().toStdString();
+    Saved.Proxy = EditProxy->text().toStdString();
+    if (!TryStrToInt(EditProxyPort->text().toStdString(), Saved.ProxyPort))
+        Saved.ProxyPort = kDefaultProxyPort;
+}
+
+// The fields of site Index, its saved password among them; "Save..." is set without asking.
+void TFormOpenFTP::ShowSite(int Index)
+{
+    const TSavedSite& Saved = Sites[size_t(Index)];
+    Site = QString::fromStdString(Saved.Host);
+    UserName = QString::fromStdString(Saved.User);
+    Directory = QString::fromStdString(Saved.Root);
+    KeyFile = QString::fromStdString(Saved.KeyFile);
+    ProxyHost = QString::fromStdString(Saved.Proxy);
+    ProxyPortNumber = Saved.ProxyPort;
+    SavePassword = Saved.SavePassword;
+    Password = Saved.SavePassword && SavedPasswordOf ? SavedPasswordOf(Saved) : QString();
+    Ready = false;
+    ShowFields();
+    Ready = true;
+}
+
+void TFormOpenFTP::ListSitesChange(int Row)
+{
+    if (!Ready || Row == SiteIndex) return;
+    KeepFieldsIn(SiteIndex);
+    SiteIndex = Row;
+    ButtonRenameSite->setEnabled(Row >= 0);
+    ButtonRemoveSite->setEnabled(Row >= 0);
+    if (Row >= 0) ShowSite(Row);
+    ListSites->setFocus();
+}
+
+// The new site starts empty but for the options of the site it was added beside, and its
+// name is open for editing.
+void TFormOpenFTP::ButtonAddSiteClick()
+{
+    KeepFieldsIn(SiteIndex);
+    TSavedSite Added;
+    if (SiteIndex >= 0) {
+        const TSavedSite& Beside = Sites[size_t(SiteIndex)];
+        Added.Connections = Beside.Connections;
+        Added.RecursiveListing = Beside.RecursiveListing;
+        Added.StatListing = Beside.StatListing;
+    }
+    Added.Name = UniqueSiteName(Sites, tr("New site").toStdString());
+    Sites.push_back(Added);
+    SiteIndex = int(Sites.size()) - 1;
+    ShowSiteList();
+    ShowSite(SiteIndex);
+    ListSites->editItem(ListSites->currentItem());
+}
+
+void TFormOpenFTP::ButtonRemoveSiteClick()
+{
+    if (SiteIndex < 0) return;
+    Sites.erase(Sites.begin() + SiteIndex);
+    const int Next = std::min(SiteIndex, int(Sites.size()) - 1);
+    SiteIndex = Next;
+    ShowSiteList();
+    if (Next >= 0) ShowSite(Next);
+}
+
+// A name must say which site it is: an empty one, or one another site has, is taken back.
+void TFormOpenFTP::SiteNameEdited(QListWidgetItem* Item)
+{
+    const int Row = ListSites->row(Item);
+    if (Row < 0 || Row >= int(Sites.size())) return;
+    const std::string Name = Item->text().trimmed().toStdString();
+    std::vector<TSavedSite> Others = Sites;
+    Others.erase(Others.begin() + Row);
+    if (!Name.empty() && UniqueSiteName(Others, Name) == Name) Sites[size_t(Row)].Name = Name;
+    const QSignalBlocker Quiet(ListSites);
+    Item->setText(QString::fromStdString(Sites[size_t(Row)].Name));
 }

@@ -3,13 +3,18 @@
 #pragma once
 
 #include "NoEscapeDialog.h"
+#include "SavedSites.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // Kept for the whole run and shown with exec(). The caller sets the exchange fields before
@@ -32,6 +37,13 @@ public:
     QString Site;
     QString UserName;
     QString KeyFile; // SFTP: the private key to log in with; empty for the agent and ~/.ssh
+    // The saved sites beside the fields, and the one the fields are of (-1: none). Choosing
+    // another site keeps what the fields hold in the site left, all but its password and
+    // "Save...", which count for the site opened only; on "Open site" the fields are also
+    // kept in the site chosen. A site's saved password comes from SavedPasswordOf.
+    std::vector<TSavedSite> Sites;
+    int SiteIndex = -1;
+    std::function<QString(const TSavedSite& Site)> SavedPasswordOf;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -42,12 +54,21 @@ private:
     void SetTabOrder();
 
     void FormShow();
+    void ShowFields();
     void SplitSiteUrl();
     void UpdateKeyFileRow();
     void ButtonKeyFileClick();
     void ButtonOpenClick();
     void ButtonAnonClick();
     void CheckBoxSavePWClick();
+    QLayout* CreateSiteList();
+    void ShowSiteList();
+    void KeepFieldsIn(int Index);
+    void ShowSite(int Index);
+    void ListSitesChange(int Row);
+    void ButtonAddSiteClick();
+    void ButtonRemoveSiteClick();
+    void SiteNameEdited(QListWidgetItem* Item);
 
     // False while FormShow fills the controls, so that setting the check box asks nothing.
     bool Ready = false;
@@ -64,4 +85,8 @@ private:
     QLineEdit* EditProxyPort = nullptr;
     QPushButton* ButtonOpen = nullptr;
     QPushButton* ButtonCancel = nullptr;
+    QListWidget* ListSites = nullptr;
+    QPushButton* ButtonAddSite = nullptr;
+    QPushButton* ButtonRenameSite = nullptr;
+    QPushButton* ButtonRemoveSite = nullptr;
 };

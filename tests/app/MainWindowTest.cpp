@@ -646,7 +646,10 @@ void MainWindowTest::settingsSurviveARestart()
         const TRegistryString pw("PW", "");
         if (keychain) {
             QCOMPARE(pw.Value, std::string());
-            QCOMPARE(Store.Secrets[SettingsKeyPath()], kPassword.toStdString());
+            TSavedSite site;
+            site.Host = SiteAddress.toStdString();
+            site.User = kUser.toStdString();
+            QCOMPARE(Store.Secrets[PasswordKey(SettingsKeyPath(), site)], kPassword.toStdString());
         } else {
             QVERIFY(!pw.Value.empty());
             QVERIFY(pw.Value != kPassword.toStdString());
