@@ -10,6 +10,7 @@
 #include "NameOrder.h"
 #include "NameText.h"
 #include "NoticeBar.h"
+#include "PathBar.h"
 #include "PieChart.h"
 #include "ShownText.h"
 #include "SiteError.h"
@@ -163,6 +164,9 @@ void TFormMain::CreateControls()
     ButtonClose = MakeButton(client, tr("Close"), kCloseWidth);
     ButtonClose->setDefault(true);
     connect(ButtonClose, &QPushButton::clicked, this, &TFormMain::ButtonCloseClick);
+    PathBar = new TPathBar(client);
+    PathBar->setObjectName("PathBar");
+    setTabOrder(PathBar, PieChart);
     setTabOrder(PieChart, ListBoxFiles);
     setTabOrder(ListBoxFiles, ButtonClose);
     setTabOrder(ButtonClose, BitBtnUp);
@@ -172,6 +176,7 @@ void TFormMain::CreateControls()
     connect(NoticeBar, &TNoticeBar::Changed, this, &TFormMain::ArrangeControls);
     CreateStatusBar();
     FormCompare = new TFormCompare(this);
+    CreateEntryMenu();
 
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
@@ -215,12 +220,15 @@ void TFormMain::ArrangeControls()
     const int noticeHeight =
         NoticeBar->isVisibleTo(centralWidget()) ? NoticeBar->heightForWidth(panes) + kNoticeGap : 0;
     NoticeBar->setGeometry(kMargin, 0, panes, std::max(0, noticeHeight - kNoticeGap));
-    const QSize room(whole.width(), whole.height() - noticeHeight);
+    const int pathHeight = PathBar->sizeHint().height();
+    PathBar->setGeometry(kMargin, noticeHeight, panes, pathHeight);
+    const int top = noticeHeight + pathHeight;
+    const QSize room(whole.width(), whole.height() - top);
     const int chartRoom = panes - kGap - kLeastListWidth;
     const int stored = Settings ? Settings->ChartWidth.Value : 0;
     const int chartWidth =
         stored > 0 ? stored : std::min(room.height() - kChartBottomMargin, chartRoom);
-    Splitter->setGeometry(kMargin, noticeHeight, panes, room.height() - kChartBottomMargin);
+    Splitter->setGeometry(kMargin, top, panes, room.height() - kChartBottomMargin);
     const int chartPane =
         std::clamp(chartWidth, kLeastChartWidth, std::max(kLeastChartWidth, chartRoom));
     Splitter->setSizes({chartPane, panes - kGap - chartPane});

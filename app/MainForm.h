@@ -10,6 +10,7 @@
 #include "MainSettings.h"
 #include "OptionChoices.h"
 #include "SavedPassword.h"
+#include "ScanArchive.h"
 #include "ScanController.h"
 #include "SiteBook.h"
 #include "SiteLogin.h"
@@ -37,6 +38,7 @@ class TFormCompare;
 class TFormOpenFTP;
 class TFormSpace;
 class TNoticeBar;
+class TPathBar;
 class TPieChart;
 class TTrustedPeers;
 class TVersionInfoResource;
@@ -73,6 +75,12 @@ public:
     // Above the chart and the list: what the last scan could not read or that it is partial,
     // the scan's notices, and the notices that last for the run.
     TNoticeBar* NoticeBar = nullptr;
+    TPathBar* PathBar = nullptr; // above the chart: the folder shown, each part a step up
+    // The menu of an entry of the chart or the list.
+    QMenu* EntryMenu = nullptr;
+    QAction* MenuCopyPath = nullptr;
+    QAction* MenuCopyUrl = nullptr;
+    QAction* MenuCompareFolder = nullptr;
     QPushButton* ButtonClose = nullptr;
     QPushButton* BitBtnUp = nullptr;
     QPushButton* ButtonCancel = nullptr;
@@ -148,6 +156,11 @@ public:
     void ListBoxFilesDblClick();
     void PieChartDblClick();
     void BitBtnUpClick();
+    // The entry menu for Entry, a line of the folder shown, at Where on the screen.
+    void ShowEntryMenu(const TFolderData* Entry, QPoint Where);
+    void MenuCopyUrlClick();
+    void MenuCompareFolderClick();
+    void PathBarPartChosen(int Index);
     void MenuViewCompareClick();
     void MenuViewNoComparisonClick();
     // From now on every folder is shown beside the same folder of Older, until the comparison
@@ -171,6 +184,9 @@ private:
     void CreateControls();
     void CreateStatusBar();
     void CreateKeys();
+    void CreateEntryMenu();
+    void ShowPathBar();
+    std::vector<TArchivedScan> EarlierScansOfSite() const;
     // Places the chart, the list and the buttons in the window's inside: the chart round and
     // as tall as the room allows, the list beside it taking the width left over.
     void ArrangeControls();
@@ -225,6 +241,8 @@ private:
     TComparison Comparison;  // the earlier scan shown beside, while one is
     bool TrustAsked = false; // since the user last asked for a scan: asked once, never again
     bool ScanFromOpenSite = false;
+    std::string MenuEntryPath;                    // the entry of the entry menu
+    const TFolderList* MenuEntryFolder = nullptr; // the same, when it is a folder
     QString OpenedScanFile;   // the saved scan shown, which Refresh reads again; empty for a site
     QString ProgressText;     // the scan's latest progress text
     bool ScanReadAny = false; // the scan's progress has counted a file or a folder

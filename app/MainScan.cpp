@@ -7,6 +7,7 @@
 #include "FreedMemory.h"
 #include "NetrcFile.h"
 #include "OpenForm.h"
+#include "PathBar.h"
 #include "PieChart.h"
 #include "ReadErrors.h"
 #include "ScanArchive.h"
@@ -304,6 +305,8 @@ void TFormMain::LetGoOfTree()
 {
     PieChart->LoadSlices({});
     Navigation.Show(nullptr);
+    PathBar->SetParts({});
+    MenuEntryFolder = nullptr;
     EnableCommands(false);
     ShowEmptyHint();
 }
