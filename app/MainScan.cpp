@@ -187,6 +187,7 @@ void TFormMain::ConfirmSite()
     if (dialog.exec() != QDialog::Accepted) return;
 
     const std::vector<TSavedSite> before = std::exchange(SiteBook.Sites, dialog.Sites);
+    SiteBook.Rename(dialog.Renamed);
     if (dialog.SiteIndex < 0) {
         // A site opened while none of the list was chosen joins the list, named after its host.
         TSavedSite added = SiteFromSettings(*Settings, {});

@@ -66,6 +66,12 @@ int TSiteBook::IndexOf(const std::string& Name) const
 
 int TSiteBook::LastOpened() const { return Recent.empty() ? -1 : IndexOf(Recent.front()); }
 
+void TSiteBook::Rename(const std::vector<std::pair<std::string, std::string>>& Renamed)
+{
+    for (const auto& [before, after] : Renamed)
+        std::replace(Recent.begin(), Recent.end(), before, after);
+}
+
 void TSiteBook::Opened(const TSavedSite& Site, TMainSettings& Settings)
 {
     MarkRecent(Recent, Site.Name);

@@ -25,6 +25,8 @@ public:
     int LastOpened() const;
     // Site becomes the last opened: first of the recent names, its values the settings'.
     void Opened(const TSavedSite& Site, TMainSettings& Settings);
+    // The recent names follow the sites renamed, in order, from the name before to after.
+    void Rename(const std::vector<std::pair<std::string, std::string>>& Renamed);
 
     std::vector<TSavedSite> Sites;
     std::vector<std::string> Recent; // most recent first, names of Sites only

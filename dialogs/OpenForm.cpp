@@ -194,6 +194,7 @@ void TFormOpenFTP::showEvent(QShowEvent* Event)
 void TFormOpenFTP::FormShow()
 {
     Ready = false;
+    Renamed.clear();
     ShowSiteList();
     ShowFields();
     ButtonOpen->setFocus();
@@ -302,7 +303,7 @@ QLayout* TFormOpenFTP::CreateSiteList()
 {
     ListSites = new QListWidget(this);
     ListSites->setObjectName(QStringLiteral("ListSites"));
-    ListSites->setFixedWidth(kSiteListWidth);
+    ListSites->setMinimumWidth(kSiteListWidth);
     ListSites->setEditTriggers(QAbstractItemView::EditKeyPressed);
     connect(ListSites, &QListWidget::currentRowChanged, this, &TFormOpenFTP::ListSitesChange);
     connect(ListSites, &QListWidget::itemChanged, this, &TFormOpenFTP::SiteNameEdited);
@@ -432,7 +433,11 @@ void TFormOpenFTP::SiteNameEdited(QListWidgetItem* Item)
     const std::string Name = Item->text().trimmed().toStdString();
     std::vector<TSavedSite> Others = Sites;
     Others.erase(Others.begin() + Row);
-    if (!Name.empty() && UniqueSiteName(Others, Name) == Name) Sites[size_t(Row)].Name = Name;
+    std::string& Kept = Sites[size_t(Row)].Name;
+    if (!Name.empty() && Name != Kept && UniqueSiteName(Others, Name) == Name) {
+        Renamed.emplace_back(Kept, Name);
+        Kept = Name;
+    }
     const QSignalBlocker Quiet(ListSites);
-    Item->setText(QString::fromStdString(Sites[size_t(Row)].Name));
+    Item->setText(QString::fromStdString(Kept));
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -43,6 +45,8 @@ public:
     // kept in the site chosen. A site's saved password comes from SavedPasswordOf.
     std::vector<TSavedSite> Sites;
     int SiteIndex = -1;
+    // The renamings of this showing, in order: each site's name before and after.
+    std::vector<std::pair<std::string, std::string>> Renamed;
     std::function<QString(const TSavedSite& Site)> SavedPasswordOf;
 
 protected:

@@ -206,6 +206,14 @@ void SiteListWindowTest::sitesAddedRemovedAndOpenedAgain()
     QVERIFY(Run->WaitForScan());
     QVERIFY(Store.Secrets.empty());
     QCOMPARE(RecentSites(Run->Window()), QStringList({"ftp.example.com"}));
+
+    // A site renamed keeps its place among the recent ones.
+    Run->OpenAndAnswer([&] {
+        Child<QListWidget>(reopened, "ListSites")->currentItem()->setText("Web host");
+        QTest::mouseClick(Child<QPushButton>(reopened, "ButtonOpen"), Qt::LeftButton);
+    });
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(RecentSites(Run->Window()), QStringList({"Web host"}));
 }
 
 QTEST_MAIN(SiteListWindowTest)
