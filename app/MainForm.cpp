@@ -10,6 +10,7 @@
 #include "NameOrder.h"
 #include "NameText.h"
 #include "NoticeBar.h"
+#include "PathBar.h"
 #include "PieChart.h"
 #include "QuotaBar.h"
 #include "ShownText.h"
@@ -88,22 +89,22 @@ TFormMain::TFormMain(std::unique_ptr<TCredentialStore> Credentials, const TVersi
     FormCreate(VI);
     // A lasting notice: shown in the status bar for the rest of the run, where neither the
     // site dialog in front of the window nor the scan's progress texts can hide it.
-    SavedPassword = std::make_unique<TSavedPassword>(std::move(Credentials), Settings->PW,
-                                                     [this](const QString& text) {
-                                                         LastingNotice = text;
-                                                         ShowOutcome();
-                                                     });
+    SavedPassword =
+        std::make_unique<TSavedPassword>(std::move(Credentials), [this](const QString& text) {
+            LastingNotice = text;
+            ShowOutcome();
+        });
     RestoreWindowPlace();
     ButtonClose->setFocus();
 }
 
 // A scan under way stops before its tree goes. Settings are written as the variables are
-// destroyed, after the tree; the saved password's store goes before the "PW" variable it
-// refers to.
+// destroyed, after the tree; the saved sites go into their settings texts before that.
 TFormMain::~TFormMain()
 {
     Scanner.reset();
     KeepWindowPlace();
+    SiteBook.Keep(*Settings);
     SavedPassword.reset();
     RootList.reset();
     Settings.reset();
@@ -166,6 +167,9 @@ void TFormMain::CreateControls()
     ButtonClose = MakeButton(client, tr("Close"), kCloseWidth);
     ButtonClose->setDefault(true);
     connect(ButtonClose, &QPushButton::clicked, this, &TFormMain::ButtonCloseClick);
+    PathBar = new TPathBar(client);
+    PathBar->setObjectName("PathBar");
+    setTabOrder(PathBar, PieChart);
     setTabOrder(PieChart, ListBoxFiles);
     setTabOrder(ListBoxFiles, ButtonClose);
     setTabOrder(ButtonClose, BitBtnUp);
@@ -178,6 +182,7 @@ void TFormMain::CreateControls()
     FormCompare = new TFormCompare(this);
     FormSpaceTables = new TFormSpaceTables(this);
     connect(FormSpaceTables, &TFormSpaceTables::FileChosen, this, &TFormMain::ShowFileInFolder);
+    CreateEntryMenu();
 
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
@@ -223,12 +228,15 @@ void TFormMain::ArrangeControls()
     const int noticeHeight =
         NoticeBar->isVisibleTo(centralWidget()) ? NoticeBar->heightForWidth(panes) + kNoticeGap : 0;
     NoticeBar->setGeometry(kMargin, 0, panes, std::max(0, noticeHeight - kNoticeGap));
-    const QSize room(whole.width(), whole.height() - noticeHeight);
+    const int pathHeight = PathBar->sizeHint().height();
+    PathBar->setGeometry(kMargin, noticeHeight, panes, pathHeight);
+    const int top = noticeHeight + pathHeight;
+    const QSize room(whole.width(), whole.height() - top);
     const int chartRoom = panes - kGap - kLeastListWidth;
     const int stored = Settings ? Settings->ChartWidth.Value : 0;
     const int chartWidth =
         stored > 0 ? stored : std::min(room.height() - kChartBottomMargin, chartRoom);
-    Splitter->setGeometry(kMargin, noticeHeight, panes, room.height() - kChartBottomMargin);
+    Splitter->setGeometry(kMargin, top, panes, room.height() - kChartBottomMargin);
     const int chartPane =
         std::clamp(chartWidth, kLeastChartWidth, std::max(kLeastChartWidth, chartRoom));
     Splitter->setSizes({chartPane, panes - kGap - chartPane});
@@ -321,6 +329,9 @@ void TFormMain::CreateMenus()
     MenuFileOpenScan =
         file->addAction(tr("Open &scan..."), this, &TFormMain::MenuFileOpenScanClick);
     MenuFileOpenScan->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    MenuFileRecent = file->addMenu(tr("&Recent sites"));
+    MenuFileRecent->setObjectName("MenuFileRecent");
+    connect(MenuFileRecent, &QMenu::aboutToShow, this, &TFormMain::ShowRecentSites);
     MenuFileExportScan =
         file->addAction(tr("&Export scan..."), this, &TFormMain::MenuFileExportScanClick);
     MenuFileExportScan->setShortcut(Qt::CTRL | Qt::Key_E);
@@ -408,6 +419,7 @@ void TFormMain::FormCreate(const TVersionInfoResource& VI)
     // The application title names the error boxes; it is not appended to the window titles.
     QApplication::setApplicationName("Orvanta");
     Settings = std::make_unique<TMainSettings>();
+    SiteBook.Load(*Settings);
     UpdateUnitsMenu();
     UpdateClusterSizeMenu();
     UpdateIncludeFolderSpaceMenu();

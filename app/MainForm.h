@@ -10,7 +10,9 @@
 #include "MainSettings.h"
 #include "OptionChoices.h"
 #include "SavedPassword.h"
+#include "ScanArchive.h"
 #include "ScanController.h"
+#include "SiteBook.h"
 #include "SiteLogin.h"
 
 #include <QMainWindow>
@@ -38,6 +40,7 @@ class TFormOpenFTP;
 class TFormSpace;
 class TFormSpaceTables;
 class TNoticeBar;
+class TPathBar;
 class TPieChart;
 class TQuotaBar;
 class TRingsChart;
@@ -83,11 +86,18 @@ public:
     // Above the chart and the list: what the last scan could not read or that it is partial,
     // the scan's notices, and the notices that last for the run.
     TNoticeBar* NoticeBar = nullptr;
+    TPathBar* PathBar = nullptr; // above the chart: the folder shown, each part a step up
+    // The menu of an entry of the chart or the list.
+    QMenu* EntryMenu = nullptr;
+    QAction* MenuCopyPath = nullptr;
+    QAction* MenuCopyUrl = nullptr;
+    QAction* MenuCompareFolder = nullptr;
     QPushButton* ButtonClose = nullptr;
     QPushButton* BitBtnUp = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QAction* MenuFileOpen = nullptr;
     QAction* MenuFileOpenScan = nullptr;
+    QMenu* MenuFileRecent = nullptr;       // the sites last opened, most recent first
     QAction* MenuFileExportScan = nullptr; // enabled while a scanned tree is shown
     QAction* Exit1 = nullptr;
     QAction* MenuUnitsBytes = nullptr;
@@ -137,7 +147,9 @@ public:
 
     // Commands.
     void MenuFileOpenClick();
-    void OpenSite(const QString& SiteUrl = {});
+    // The site dialog with the site last opened, the saved site Chosen, or the one SiteUrl names.
+    void OpenSite(const QString& SiteUrl = {}, int Chosen = -1);
+    void ShowRecentSites();
     void MenuFileOpenScanClick();
     void MenuFileExportScanClick();
     // Shows the saved scan in File (ours, or one ncdu wrote) in place of the tree shown; the
@@ -161,6 +173,11 @@ public:
     void ListBoxFilesDblClick();
     void PieChartDblClick();
     void BitBtnUpClick();
+    // The entry menu for Entry, a line of the folder shown, at Where on the screen.
+    void ShowEntryMenu(const TFolderData* Entry, QPoint Where);
+    void MenuCopyUrlClick();
+    void MenuCompareFolderClick();
+    void PathBarPartChosen(int Index);
     void MenuViewCompareClick();
     void MenuViewNoComparisonClick();
     // Opens the space tables beside the window, in the view of the item chosen.
@@ -189,6 +206,9 @@ private:
     void CreateControls();
     void CreateStatusBar();
     void CreateKeys();
+    void CreateEntryMenu();
+    void ShowPathBar();
+    std::vector<TArchivedScan> EarlierScansOfSite() const;
     // Places the chart, the list and the buttons in the window's inside: the chart round and
     // as tall as the room allows, the list beside it taking the width left over.
     void ArrangeControls();
@@ -252,11 +272,16 @@ private:
     QWidget* ListPane = nullptr;
     QString TitlePrefix;
     std::unique_ptr<TSavedPassword> SavedPassword;
+    TSiteBook SiteBook;
+    QString SavedPasswordOf(const TSavedSite& Site);
+    void KeepSites(const std::vector<TSavedSite>& Before);
     std::unique_ptr<TScanController> Scanner;
     TFolderNavigation Navigation;
     TComparison Comparison;  // the earlier scan shown beside, while one is
     bool TrustAsked = false; // since the user last asked for a scan: asked once, never again
     bool ScanFromOpenSite = false;
+    std::string MenuEntryPath;                    // the entry of the entry menu
+    const TFolderList* MenuEntryFolder = nullptr; // the same, when it is a folder
     QString OpenedScanFile;   // the saved scan shown, which Refresh reads again; empty for a site
     QString ProgressText;     // the scan's latest progress text
     bool ScanReadAny = false; // the scan's progress has counted a file or a folder

@@ -8,6 +8,7 @@
 #include "FreedMemory.h"
 #include "NetrcFile.h"
 #include "OpenForm.h"
+#include "PathBar.h"
 #include "PieChart.h"
 #include "QuotaBar.h"
 #include "ReadErrors.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -28,32 +30,32 @@
 
 namespace {
 
-// The site as the settings keep it, into the dialog; the password is not among them.
-void ShowSiteIn(TFormOpenFTP& Dialog, const TMainSettings& Settings)
+// A site into the dialog's fields; the password is not among them.
+void ShowSiteIn(TFormOpenFTP& Dialog, const TSavedSite& Site)
 {
-    Dialog.Site = QString::fromStdString(Settings.Host.Value);
-    Dialog.UserName = QString::fromStdString(Settings.User.Value);
-    Dialog.Directory = QString::fromStdString(Settings.Root.Value);
-    Dialog.ProxyHost = QString::fromStdString(Settings.Proxy.Value);
-    Dialog.ProxyPortNumber = Settings.ProxyPort.Value;
-    Dialog.SavePassword = Settings.SavePW.Value;
-    Dialog.KeyFile = QString::fromStdString(Settings.KeyFile.Value);
-    Dialog.AskCpanel = Settings.Cpanel.Value;
-    Dialog.CpanelAddress = QString::fromStdString(Settings.CpanelAddress.Value);
+    Dialog.Site = QString::fromStdString(Site.Host);
+    Dialog.UserName = QString::fromStdString(Site.User);
+    Dialog.Directory = QString::fromStdString(Site.Root);
+    Dialog.ProxyHost = QString::fromStdString(Site.Proxy);
+    Dialog.ProxyPortNumber = Site.ProxyPort;
+    Dialog.SavePassword = Site.SavePassword;
+    Dialog.KeyFile = QString::fromStdString(Site.KeyFile);
+    Dialog.AskCpanel = Site.AskCpanel;
+    Dialog.CpanelAddress = QString::fromStdString(Site.CpanelAddress);
 }
 
-// The confirmed site back into the settings, for the next run.
-void KeepSiteFrom(const TFormOpenFTP& Dialog, TMainSettings& Settings)
+// The confirmed fields back into the site opened.
+void KeepSiteFrom(const TFormOpenFTP& Dialog, TSavedSite& Site)
 {
-    Settings.Host.Value = Dialog.Site.toStdString();
-    Settings.User.Value = Dialog.UserName.toStdString();
-    Settings.Root.Value = Dialog.Directory.toStdString();
-    Settings.Proxy.Value = Dialog.ProxyHost.toStdString();
-    Settings.ProxyPort.Value = Dialog.ProxyPortNumber;
-    Settings.SavePW.Value = Dialog.SavePassword;
-    Settings.KeyFile.Value = Dialog.KeyFile.toStdString();
-    Settings.Cpanel.Value = Dialog.AskCpanel;
-    Settings.CpanelAddress.Value = Dialog.CpanelAddress.toStdString();
+    Site.Host = Dialog.Site.toStdString();
+    Site.User = Dialog.UserName.toStdString();
+    Site.Root = Dialog.Directory.toStdString();
+    Site.Proxy = Dialog.ProxyHost.toStdString();
+    Site.ProxyPort = Dialog.ProxyPortNumber;
+    Site.SavePassword = Dialog.SavePassword;
+    Site.KeyFile = Dialog.KeyFile.toStdString();
+    Site.AskCpanel = Dialog.AskCpanel;
+    Site.CpanelAddress = Dialog.CpanelAddress.toStdString();
 }
 
 } // namespace
@@ -125,15 +127,63 @@ void TFormMain::MenuFileOpenClick()
     if (!Scanning()) OpenSite();
 }
 
-void TFormMain::OpenSite(const QString& SiteUrl)
+void TFormMain::OpenSite(const QString& SiteUrl, int Chosen)
 {
     MenuViewRefresh->setEnabled(false);
     TFormOpenFTP& dialog = *FormOpenFTP;
-    ShowSiteIn(dialog, *Settings);
-    dialog.Password =
-        Settings->SavePW.Value ? QString::fromStdString(SavedPassword->Load()) : QString();
+    SiteBook.Keep(*Settings); // with the options changed since it was opened
+    dialog.Sites = SiteBook.Sites;
+    dialog.SiteIndex = Chosen >= 0 ? Chosen : SiteBook.LastOpened();
+    const TSavedSite shown = dialog.SiteIndex >= 0 ? SiteBook.Sites[size_t(dialog.SiteIndex)]
+                                                   : SiteFromSettings(*Settings, {});
+    ShowSiteIn(dialog, shown);
+    dialog.Password = shown.SavePassword ? SavedPasswordOf(shown) : QString();
+    dialog.SavedPasswordOf = [this](const TSavedSite& site) { return SavedPasswordOf(site); };
     if (!SiteUrl.isEmpty()) FillInFromUrl(dialog, SiteUrl);
     ConfirmSite();
+}
+
+// The password saved for Site. The last site opened keeps its scrambled password in "PW", as
+// the one site of an earlier version did, and finds the password that version saved.
+QString TFormMain::SavedPasswordOf(const TSavedSite& Site)
+{
+    const std::string key = PasswordKey(Settings->PW.KeyPath, Site);
+    const int last = SiteBook.LastOpened();
+    const bool lastOpened =
+        last >= 0 && PasswordKey(Settings->PW.KeyPath, SiteBook.Sites[size_t(last)]) == key;
+    std::string scrambled = lastOpened ? Settings->PW.Value : Site.ScrambledPW;
+    return QString::fromStdString(
+        SavedPassword->Load({key, scrambled}, lastOpened ? Settings->PW.KeyPath : std::string()));
+}
+
+// The sites as the dialog left them; a saved password goes with the last site of its login.
+void TFormMain::KeepSites(const std::vector<TSavedSite>& Before)
+{
+    const auto keyOf = [this](const TSavedSite& site) {
+        return PasswordKey(Settings->PW.KeyPath, site);
+    };
+    for (const TSavedSite& removed : Before) {
+        const bool kept =
+            std::any_of(SiteBook.Sites.begin(), SiteBook.Sites.end(),
+                        [&](const TSavedSite& s) { return keyOf(s) == keyOf(removed); });
+        std::string scrambled;
+        if (!kept && removed.SavePassword) SavedPassword->Forget({keyOf(removed), scrambled});
+    }
+}
+
+void TFormMain::ShowRecentSites()
+{
+    MenuFileRecent->clear();
+    for (const std::string& name : SiteBook.Recent) {
+        const int index = SiteBook.IndexOf(name);
+        QAction* item = MenuFileRecent->addAction(QString::fromStdString(name).replace('&', "&&"));
+        item->setEnabled(!Scanning());
+        connect(item, &QAction::triggered, this, [this, index] {
+            TimerRun->stop();
+            if (!Scanning()) OpenSite({}, index);
+        });
+    }
+    if (SiteBook.Recent.empty()) MenuFileRecent->addAction(tr("(none)"))->setEnabled(false);
 }
 
 // The site dialog as it is filled in, and the scan of the site it confirms.
@@ -142,12 +192,31 @@ void TFormMain::ConfirmSite()
     TFormOpenFTP& dialog = *FormOpenFTP;
     if (dialog.exec() != QDialog::Accepted) return;
 
-    KeepSiteFrom(dialog, *Settings);
+    const std::vector<TSavedSite> before = std::exchange(SiteBook.Sites, dialog.Sites);
+    SiteBook.Rename(dialog.Renamed);
+    if (dialog.SiteIndex < 0) {
+        // A site opened while none of the list was chosen joins the list, named after its host.
+        TSavedSite added = SiteFromSettings(*Settings, {});
+        added.Name =
+            UniqueSiteName(SiteBook.Sites, dialog.Site.isEmpty() ? tr("New site").toStdString()
+                                                                 : dialog.Site.toStdString());
+        SiteBook.Sites.push_back(std::move(added));
+        dialog.Sites = SiteBook.Sites;
+        dialog.SiteIndex = int(SiteBook.Sites.size()) - 1;
+    }
+    TSavedSite& opened = SiteBook.Sites[size_t(dialog.SiteIndex)];
+    KeepSiteFrom(dialog, opened);
+    KeepSites(before);
     Comparison.Stop(); // an earlier scan of the site shown before
+    const TPasswordPlace place{PasswordKey(Settings->PW.KeyPath, opened), opened.ScrambledPW};
     if (dialog.SavePassword)
-        SavedPassword->Save(dialog.Password.toStdString());
+        SavedPassword->Save(place, dialog.Password.toStdString());
     else
-        SavedPassword->Forget();
+        SavedPassword->Forget(place);
+    SiteBook.Opened(opened, *Settings);
+    UpdateConnectionsMenu();
+    UpdateRecursiveListingMenu();
+    UpdateStatListingMenu();
 
     setWindowTitle(TitlePrefix + dialog.Site);
     TLogin site;
@@ -193,12 +262,19 @@ void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
         Dialog.UserName = NetrcLoginFor(url.Host, DefaultNetrcPath())
                               ? QString()
                               : QString::fromUtf8(kAnonymousUser);
-    const bool savedFor = Dialog.Site.toStdString() == Settings->Host.Value &&
-                          Dialog.UserName.toStdString() == Settings->User.Value;
+    const auto savedFor =
+        std::find_if(SiteBook.Sites.begin(), SiteBook.Sites.end(), [&](const TSavedSite& site) {
+            return Dialog.Site.toStdString() == site.Host &&
+                   Dialog.UserName.toStdString() == site.User;
+        });
+    Dialog.SiteIndex =
+        savedFor == SiteBook.Sites.end() ? -1 : int(savedFor - SiteBook.Sites.begin());
     if (url.Password)
         Dialog.Password = QString::fromStdString(*url.Password);
-    else if (!savedFor)
+    else if (Dialog.SiteIndex < 0)
         Dialog.Password.clear();
+    else if (Dialog.SiteIndex != SiteBook.LastOpened())
+        Dialog.Password = savedFor->SavePassword ? SavedPasswordOf(*savedFor) : QString();
     if (url.Folder) Dialog.Directory = QString::fromStdString(*url.Folder);
 }
 
@@ -238,6 +314,8 @@ void TFormMain::LetGoOfTree()
     ShowInChartViews(nullptr, {});
     Navigation.Show(nullptr);
     ShowSpaceTables();
+    PathBar->SetParts({});
+    MenuEntryFolder = nullptr;
     EnableCommands(false);
     ShowEmptyHint();
 }
@@ -387,9 +465,9 @@ void TFormMain::ShowErrorBox(const QString& Message)
 
 void TFormMain::EnableCommands(bool Enabled)
 {
-    for (QAction* action :
-         {MenuFileOpen, MenuFileOpenScan, MenuViewRefresh, OptionsAllowedSpace,
-          OptionsIncludeFolderSpace, MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount})
+    for (QAction* action : {MenuFileOpen, MenuFileOpenScan, MenuFileRecent->menuAction(),
+                            MenuViewRefresh, OptionsAllowedSpace, OptionsIncludeFolderSpace,
+                            MenuUnitsBytes, MenuUnitsKB, MenuUnitsMB, MenuUnitsCount})
         action->setEnabled(Enabled);
     for (QAction* action : ClusterSizeItems)
         action->setEnabled(Enabled);

@@ -81,4 +81,8 @@ public:
     TRegistryInteger& ChartWidth = Make<TRegistryInteger>("ChartWidth", 0);
     // The chart beside the list (kChartViewChoices); a file without it shows the pie.
     TRegistryInteger& ChartView = Make<TRegistryInteger>("ChartView", 0);
+    // The sites kept by name and the names last opened, as SavedSites.h writes them; the
+    // values above are those of the last site opened. Empty in a file of an earlier version.
+    TRegistryString& Sites = Make<TRegistryString>("Sites", "");
+    TRegistryString& RecentSites = Make<TRegistryString>("RecentSites", "");
 };

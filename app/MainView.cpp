@@ -29,6 +29,7 @@ void TFormMain::ShowCurrentFolder()
     ShowEmptyHint();
     const TFolderList* shown = Navigation.Shown();
     if (!shown) return;
+    ShowPathBar();
     const TMainSettings& settings = *Settings;
     const TSummaryOptions options{settings.Units.Value, settings.ClusterSize.Value,
                                   settings.BytesAllowed.Value, settings.IncludeFolders.Value};

@@ -4,6 +4,7 @@
 #include "ChartLook.h"
 #include "PiePainter.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -223,6 +224,18 @@ void TPieChart::mouseDoubleClickEvent(QMouseEvent* Event)
 }
 
 void TPieChart::MouseDown(int X, int Y) { Down = {X, Y}; }
+
+// The menu key reports the current slice as a right-click on it would, from the chart's
+// middle; a right-click itself is reported as its button is released (MouseUp).
+void TPieChart::contextMenuEvent(QContextMenuEvent* Event)
+{
+    Event->accept();
+    if (Event->reason() != QContextMenuEvent::Keyboard || !Current || !OnRightClick) return;
+    Down = {width() / 2, height() / 2};
+    Selected = SliceList->Objects(*Current).SourceObject;
+    SelectedText = SliceLabel(SliceList->Strings(*Current));
+    OnRightClick(this);
+}
 
 void TPieChart::MouseUp(Qt::MouseButton Button)
 {

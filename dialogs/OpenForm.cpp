@@ -13,16 +13,20 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kEditWidth = 200;
 constexpr int kPortEditWidth = 60;
+constexpr int kSiteListWidth = 160;
 
 // Makes a password edit show "*" for every character, whatever the style would draw.
 class TAsteriskEchoStyle : public QProxyStyle {
@@ -165,7 +169,7 @@ void TFormOpenFTP::LayOutControls()
     Fields->addWidget(NewFieldLabel(tr("P&roxy"), EditProxy, this), 7, 0);
     Fields->addWidget(EditProxy, 7, 1);
     Fields->addWidget(EditProxyPort, 7, 2, Qt::AlignLeft);
-    Fields->addWidget(NewFieldLabel(tr("cPa&nel"), EditCpanel, this), 8, 0);
+    Fields->addWidget(NewFieldLabel(tr("cPan&el"), EditCpanel, this), 8, 0);
     Fields->addWidget(EditCpanel, 8, 1);
     Fields->addWidget(CheckBoxCpanel, 8, 2);
 
@@ -175,6 +179,8 @@ void TFormOpenFTP::LayOutControls()
     Buttons->addStretch();
 
     auto* Whole = new QHBoxLayout(this);
+    Whole->addLayout(CreateSiteList());
+    Whole->addSpacing(8);
     Whole->addLayout(Fields);
     Whole->addSpacing(8);
     Whole->addLayout(Buttons);
@@ -183,10 +189,10 @@ void TFormOpenFTP::LayOutControls()
 
 void TFormOpenFTP::SetTabOrder()
 {
-    QWidget* const Order[] = {ButtonOpen,  ButtonCancel,  EditSite,  ButtonAnon,
-                              EditUser,    EditPass,      EditRoot,  CheckBoxSavePW,
-                              EditKeyFile, ButtonKeyFile, EditProxy, EditProxyPort,
-                              EditCpanel,  CheckBoxCpanel};
+    QWidget* const Order[] = {
+        ButtonOpen, ButtonCancel,   EditSite,    ButtonAnon,    EditUser,         EditPass,
+        EditRoot,   CheckBoxSavePW, EditKeyFile, ButtonKeyFile, EditProxy,        EditProxyPort,
+        EditCpanel, CheckBoxCpanel, ListSites,   ButtonAddSite, ButtonRenameSite, ButtonRemoveSite};
     for (size_t i = 1; i < std::size(Order); ++i)
         setTabOrder(Order[i - 1], Order[i]);
 }
@@ -201,6 +207,16 @@ void TFormOpenFTP::showEvent(QShowEvent* Event)
 void TFormOpenFTP::FormShow()
 {
     Ready = false;
+    Renamed.clear();
+    ShowSiteList();
+    ShowFields();
+    ButtonOpen->setFocus();
+    Ready = true;
+}
+
+// The exchange fields into the controls; Ready is false meanwhile.
+void TFormOpenFTP::ShowFields()
+{
     EditSite->setText(Site);
     EditUser->setText(UserName);
     EditPass->setText(Password);
@@ -216,8 +232,6 @@ void TFormOpenFTP::FormShow()
     EditCpanel->setText(CpanelAddress);
     CheckBoxCpanel->setChecked(AskCpanel);
     EditCpanel->setEnabled(AskCpanel);
-    ButtonOpen->setFocus();
-    Ready = true;
 }
 
 // A URL in the site field gives its login and folder to their own fields, where the user sees
@@ -274,6 +288,7 @@ void TFormOpenFTP::ButtonOpenClick()
     CpanelAddress = EditCpanel->text().trimmed();
     if (!TryStrToInt(EditProxyPort->text().toStdString(), ProxyPortNumber))
         ProxyPortNumber = kDefaultProxyPort;
+    KeepFieldsIn(SiteIndex);
     accept();
 }
 
@@ -299,4 +314,152 @@ void TFormOpenFTP::CheckBoxSavePWClick()
         SavePassword = false;
     }
     CheckBoxSavePW->setChecked(SavePassword);
+}
+
+// The saved sites at the left, with the buttons that add, rename and remove them under them.
+QLayout* TFormOpenFTP::CreateSiteList()
+{
+    ListSites = new QListWidget(this);
+    ListSites->setObjectName(QStringLiteral("ListSites"));
+    ListSites->setMinimumWidth(kSiteListWidth);
+    ListSites->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    connect(ListSites, &QListWidget::currentRowChanged, this, &TFormOpenFTP::ListSitesChange);
+    connect(ListSites, &QListWidget::itemChanged, this, &TFormOpenFTP::SiteNameEdited);
+    ButtonAddSite = new QPushButton(tr("&New"), this);
+    ButtonAddSite->setObjectName(QStringLiteral("ButtonAddSite"));
+    ButtonAddSite->setToolTip(tr("Adds a site to the list, to be named and filled in"));
+    connect(ButtonAddSite, &QPushButton::clicked, this, &TFormOpenFTP::ButtonAddSiteClick);
+    ButtonRenameSite = new QPushButton(tr("Rena&me"), this);
+    ButtonRenameSite->setObjectName(QStringLiteral("ButtonRenameSite"));
+    connect(ButtonRenameSite, &QPushButton::clicked, this, [this] {
+        if (QListWidgetItem* Item = ListSites->currentItem()) ListSites->editItem(Item);
+    });
+    ButtonRemoveSite = new QPushButton(tr("Rem&ove"), this);
+    ButtonRemoveSite->setObjectName(QStringLiteral("ButtonRemoveSite"));
+    ButtonRemoveSite->setToolTip(tr("Removes the site from the list, with its saved password"));
+    connect(ButtonRemoveSite, &QPushButton::clicked, this, &TFormOpenFTP::ButtonRemoveSiteClick);
+    for (QPushButton* Button : {ButtonAddSite, ButtonRenameSite, ButtonRemoveSite})
+        Button->setAutoDefault(false);
+
+    auto* Column = new QVBoxLayout;
+    auto* Caption = new QLabel(tr("Sa&ved sites"), this);
+    Caption->setBuddy(ListSites);
+    ListSites->setAccessibleName(tr("Saved sites"));
+    Column->addWidget(Caption);
+    Column->addWidget(ListSites);
+    auto* Buttons = new QHBoxLayout;
+    Buttons->addWidget(ButtonAddSite);
+    Buttons->addWidget(ButtonRenameSite);
+    Buttons->addWidget(ButtonRemoveSite);
+    Column->addLayout(Buttons);
+    return Column;
+}
+
+// The names, the chosen one current; choosing here changes no field.
+void TFormOpenFTP::ShowSiteList()
+{
+    const QSignalBlocker Quiet(ListSites);
+    ListSites->clear();
+    for (const TSavedSite& Saved : Sites) {
+        auto* Item = new QListWidgetItem(QString::fromStdString(Saved.Name), ListSites);
+        Item->setFlags(Item->flags() | Qt::ItemIsEditable);
+    }
+    if (SiteIndex >= int(Sites.size())) SiteIndex = -1;
+    ListSites->setCurrentRow(SiteIndex);
+    ButtonRenameSite->setEnabled(SiteIndex >= 0);
+    ButtonRemoveSite->setEnabled(SiteIndex >= 0);
+}
+
+// A URL in the site field is split first, so that a password in it never goes into the site.
+void TFormOpenFTP::KeepFieldsIn(int Index)
+{
+    if (Index < 0 || Index >= int(Sites.size())) return;
+    SplitSiteUrl();
+    TSavedSite& Saved = Sites[size_t(Index)];
+    Saved.Host = EditSite->text().toStdString();
+    Saved.User = EditUser->text().toStdString();
+    Saved.Root = WithForwardSlashes(EditRoot->text()).toStdString();
+    Saved.KeyFile = EditKeyFile->text().toStdString();
+    Saved.Proxy = EditProxy->text().toStdString();
+    if (!TryStrToInt(EditProxyPort->text().toStdString(), Saved.ProxyPort))
+        Saved.ProxyPort = kDefaultProxyPort;
+    Saved.AskCpanel = CheckBoxCpanel->isChecked();
+    Saved.CpanelAddress = EditCpanel->text().toStdString();
+}
+
+// The fields of site Index, its saved password among them; "Save..." is set without asking.
+void TFormOpenFTP::ShowSite(int Index)
+{
+    const TSavedSite& Saved = Sites[size_t(Index)];
+    Site = QString::fromStdString(Saved.Host);
+    UserName = QString::fromStdString(Saved.User);
+    Directory = QString::fromStdString(Saved.Root);
+    KeyFile = QString::fromStdString(Saved.KeyFile);
+    ProxyHost = QString::fromStdString(Saved.Proxy);
+    ProxyPortNumber = Saved.ProxyPort;
+    AskCpanel = Saved.AskCpanel;
+    CpanelAddress = QString::fromStdString(Saved.CpanelAddress);
+    SavePassword = Saved.SavePassword;
+    Password = Saved.SavePassword && SavedPasswordOf ? SavedPasswordOf(Saved) : QString();
+    Ready = false;
+    ShowFields();
+    Ready = true;
+}
+
+void TFormOpenFTP::ListSitesChange(int Row)
+{
+    if (!Ready || Row == SiteIndex) return;
+    KeepFieldsIn(SiteIndex);
+    SiteIndex = Row;
+    ButtonRenameSite->setEnabled(Row >= 0);
+    ButtonRemoveSite->setEnabled(Row >= 0);
+    if (Row >= 0) ShowSite(Row);
+    ListSites->setFocus();
+}
+
+// The new site starts empty but for the options of the site it was added beside, and its
+// name is open for editing.
+void TFormOpenFTP::ButtonAddSiteClick()
+{
+    KeepFieldsIn(SiteIndex);
+    TSavedSite Added;
+    if (SiteIndex >= 0) {
+        const TSavedSite& Beside = Sites[size_t(SiteIndex)];
+        Added.Connections = Beside.Connections;
+        Added.RecursiveListing = Beside.RecursiveListing;
+        Added.StatListing = Beside.StatListing;
+    }
+    Added.Name = UniqueSiteName(Sites, tr("New site").toStdString());
+    Sites.push_back(Added);
+    SiteIndex = int(Sites.size()) - 1;
+    ShowSiteList();
+    ShowSite(SiteIndex);
+    ListSites->editItem(ListSites->currentItem());
+}
+
+void TFormOpenFTP::ButtonRemoveSiteClick()
+{
+    if (SiteIndex < 0) return;
+    Sites.erase(Sites.begin() + SiteIndex);
+    const int Next = std::min(SiteIndex, int(Sites.size()) - 1);
+    SiteIndex = Next;
+    ShowSiteList();
+    if (Next >= 0) ShowSite(Next);
+}
+
+// A name must say which site it is: an empty one, or one another site has, is taken back.
+void TFormOpenFTP::SiteNameEdited(QListWidgetItem* Item)
+{
+    const int Row = ListSites->row(Item);
+    if (Row < 0 || Row >= int(Sites.size())) return;
+    const std::string Name = Item->text().trimmed().toStdString();
+    std::vector<TSavedSite> Others = Sites;
+    Others.erase(Others.begin() + Row);
+    std::string& Kept = Sites[size_t(Row)].Name;
+    if (!Name.empty() && Name != Kept && UniqueSiteName(Others, Name) == Name) {
+        Renamed.emplace_back(Kept, Name);
+        Kept = Name;
+    }
+    const QSignalBlocker Quiet(ListSites);
+    Item->setText(QString::fromStdString(Kept));
 }

@@ -3,13 +3,20 @@
 #pragma once
 
 #include "NoEscapeDialog.h"
+#include "SavedSites.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // Kept for the whole run and shown with exec(). The caller sets the exchange fields before
@@ -36,6 +43,15 @@ public:
     // its address (empty for https://HOST:2083).
     bool AskCpanel = false;
     QString CpanelAddress;
+    // The saved sites beside the fields, and the one the fields are of (-1: none). Choosing
+    // another site keeps what the fields hold in the site left, all but its password and
+    // "Save...", which count for the site opened only; on "Open site" the fields are also
+    // kept in the site chosen. A site's saved password comes from SavedPasswordOf.
+    std::vector<TSavedSite> Sites;
+    int SiteIndex = -1;
+    // The renamings of this showing, in order: each site's name before and after.
+    std::vector<std::pair<std::string, std::string>> Renamed;
+    std::function<QString(const TSavedSite& Site)> SavedPasswordOf;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -46,12 +62,21 @@ private:
     void SetTabOrder();
 
     void FormShow();
+    void ShowFields();
     void SplitSiteUrl();
     void UpdateKeyFileRow();
     void ButtonKeyFileClick();
     void ButtonOpenClick();
     void ButtonAnonClick();
     void CheckBoxSavePWClick();
+    QLayout* CreateSiteList();
+    void ShowSiteList();
+    void KeepFieldsIn(int Index);
+    void ShowSite(int Index);
+    void ListSitesChange(int Row);
+    void ButtonAddSiteClick();
+    void ButtonRemoveSiteClick();
+    void SiteNameEdited(QListWidgetItem* Item);
 
     // False while FormShow fills the controls, so that setting the check box asks nothing.
     bool Ready = false;
@@ -70,4 +95,8 @@ private:
     QCheckBox* CheckBoxCpanel = nullptr;
     QPushButton* ButtonOpen = nullptr;
     QPushButton* ButtonCancel = nullptr;
+    QListWidget* ListSites = nullptr;
+    QPushButton* ButtonAddSite = nullptr;
+    QPushButton* ButtonRenameSite = nullptr;
+    QPushButton* ButtonRemoveSite = nullptr;
 };

@@ -1,4 +1,4 @@
-// The saved password: the credential store first, the scrambled "PW" value as the fallback.
+// The saved password: the credential store first, the scrambled place as the fallback.
 #include "SavedPassword.h"
 
 #include "PasswordScrambler.h"
@@ -10,41 +10,46 @@ const QString TSavedPassword::kFallbackNotice = QString::fromUtf8(
     QT_TRANSLATE_NOOP("TSavedPassword", "No credential store could be reached: the password is "
                                         "saved scrambled in the settings file instead"));
 
-TSavedPassword::TSavedPassword(std::unique_ptr<TCredentialStore> Credentials,
-                               TRegistryString& ScrambledPW, TNoticeEvent OnNotice)
-    : Credentials(std::move(Credentials)), ScrambledPW(ScrambledPW), OnNotice(std::move(OnNotice))
+TSavedPassword::TSavedPassword(std::unique_ptr<TCredentialStore> Credentials, TNoticeEvent OnNotice)
+    : Credentials(std::move(Credentials)), OnNotice(std::move(OnNotice))
 {
 }
 
-void TSavedPassword::Save(const std::string& Password)
+void TSavedPassword::Save(const TPasswordPlace& Place, const std::string& Password)
 {
-    if (Credentials->Save(ScrambledPW.KeyPath, Password) == TCredentialStatus::Done) {
-        ScrambledPW.Value.clear();
+    if (Credentials->Save(Place.Key, Password) == TCredentialStatus::Done) {
+        Place.Scrambled.clear();
         return;
     }
-    ScrambledPW.Value = ScramblePassword(Password);
+    Place.Scrambled = ScramblePassword(Password);
     Notice();
 }
 
-std::string TSavedPassword::Load()
+std::string TSavedPassword::Load(const TPasswordPlace& Place, const std::string& FormerKey)
 {
-    if (!ScrambledPW.Value.empty()) {
-        const std::string password = ScramblePassword(ScrambledPW.Value);
-        if (Credentials->Save(ScrambledPW.KeyPath, password) == TCredentialStatus::Done)
-            ScrambledPW.Value.clear();
+    if (!Place.Scrambled.empty()) {
+        const std::string password = ScramblePassword(Place.Scrambled);
+        if (Credentials->Save(Place.Key, password) == TCredentialStatus::Done)
+            Place.Scrambled.clear();
         else
             Notice();
         return password;
     }
-    TLoadedCredential loaded = Credentials->Load(ScrambledPW.KeyPath);
+    TLoadedCredential loaded = Credentials->Load(Place.Key);
+    if (loaded.Status == TCredentialStatus::NotFound && !FormerKey.empty()) {
+        loaded = Credentials->Load(FormerKey);
+        if (loaded.Status == TCredentialStatus::Done &&
+            Credentials->Save(Place.Key, loaded.Secret) == TCredentialStatus::Done)
+            Credentials->Forget(FormerKey);
+    }
     if (loaded.Status == TCredentialStatus::Unreachable) Notice();
     return std::move(loaded.Secret);
 }
 
-void TSavedPassword::Forget()
+void TSavedPassword::Forget(const TPasswordPlace& Place)
 {
-    Credentials->Forget(ScrambledPW.KeyPath);
-    ScrambledPW.Value.clear();
+    Credentials->Forget(Place.Key);
+    Place.Scrambled.clear();
 }
 
 void TSavedPassword::Notice()

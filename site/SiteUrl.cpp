@@ -235,6 +235,29 @@ std::string HostAndPort(const TSiteUrl& site)
     return BracketedHost(site.Host) + ":" + std::to_string(site.Port);
 }
 
+std::string EntryUrl(const TSiteUrl& Site, std::string_view Path)
+{
+    constexpr std::string_view kKept = "-._~!$&'()*+,=:@/";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    const bool ownPort = Site.Port == DefaultPort(Site.Protocol);
+    std::string url = std::string(SchemeName(Site.Protocol)) + "://" +
+                      (ownPort ? BracketedHost(Site.Host) : HostAndPort(Site));
+    if (Path.empty() || Path.front() != '/') url += '/';
+    for (const char c : Path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                                  (byte >= '0' && byte <= '9');
+        if (alphanumeric || kKept.find(c) != std::string_view::npos) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+    return url;
+}
+
 std::string SiteText(const TSiteUrl& site)
 {
     const bool ownPort = site.Port == DefaultPort(site.Protocol);

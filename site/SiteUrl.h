@@ -50,6 +50,12 @@ TSiteUrl ParseSiteUrl(std::string_view text);
 // "scheme://host[:port]" otherwise, the port left out where it is the protocol's own.
 std::string SiteText(const TSiteUrl& site);
 
+// The URL of Path on the site, login left out: "scheme://host[:port]" and the path, with a "/"
+// before a path that has none. Every byte of the path but a letter, a digit, "-._~!$&'()*+,=:@"
+// and "/" is written as %XX, so that ParseSiteUrl reads the same folder back, a "?", "#" or ";"
+// in a name included.
+std::string EntryUrl(const TSiteUrl& Site, std::string_view Path);
+
 // "host:port" (an IPv6 host in brackets), the address form the FTP client reads.
 std::string HostAndPort(const TSiteUrl& site);
 // A host as a site text names it: an IPv6 address in brackets, so that its colons are not

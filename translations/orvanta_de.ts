@@ -600,6 +600,34 @@
         <source>The cPanel logs in with the site&apos;s password, and none was given</source>
         <translation>Das cPanel meldet sich mit dem Passwort der Site an, und es wurde keines angegeben</translation>
     </message>
+    <message>
+        <source>Copy &amp;path</source>
+        <translation>&amp;Pfad kopieren</translation>
+    </message>
+    <message>
+        <source>Copy &amp;URL</source>
+        <translation>&amp;URL kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Compare this folder</source>
+        <translation>Diesen Ordner &amp;vergleichen</translation>
+    </message>
+    <message>
+        <source>Shows the folder beside its earlier scan: the one compared with, else the last one kept of the site</source>
+        <translation>Zeigt den Ordner neben seinem früheren Scan: dem verglichenen, sonst dem zuletzt aufbewahrten der Site</translation>
+    </message>
+    <message>
+        <source>&amp;Recent sites</source>
+        <translation>&amp;Zuletzt geöffnete Sites</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>New site</source>
+        <translation>Neue Site</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
@@ -712,8 +740,40 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
         <translation>Auch das cPanel des Hosts fragen, wie voll das Konto ist. Die Anmeldung geht dann auch an das Panel, über HTTPS, sein Zertifikat geprüft.</translation>
     </message>
     <message>
-        <source>cPa&amp;nel</source>
-        <translation>cPa&amp;nel</translation>
+        <source>cPan&amp;el</source>
+        <translation>cPan&amp;el</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>Adds a site to the list, to be named and filled in</source>
+        <translation>Fügt der Liste eine Site hinzu, die dann benannt und ausgefüllt wird</translation>
+    </message>
+    <message>
+        <source>Rena&amp;me</source>
+        <translation>U&amp;mbenennen</translation>
+    </message>
+    <message>
+        <source>Rem&amp;ove</source>
+        <translation>Ent&amp;fernen</translation>
+    </message>
+    <message>
+        <source>Removes the site from the list, with its saved password</source>
+        <translation>Entfernt die Site aus der Liste, mit ihrem gespeicherten Passwort</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ved sites</source>
+        <translation>Gespeicherte Si&amp;tes</translation>
+    </message>
+    <message>
+        <source>Saved sites</source>
+        <translation>Gespeicherte Sites</translation>
+    </message>
+    <message>
+        <source>New site</source>
+        <translation>Neue Site</translation>
     </message>
 </context>
 <context>
@@ -855,6 +915,17 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     <message>
         <source>Close this notice</source>
         <translation>Diesen Hinweis schließen</translation>
+    </message>
+</context>
+<context>
+    <name>TPathBar</name>
+    <message>
+        <source>Path of the folder shown</source>
+        <translation>Pfad des gezeigten Ordners</translation>
+    </message>
+    <message>
+        <source>Folders of the path left out for room</source>
+        <translation>Aus Platzgründen ausgelassene Ordner des Pfads</translation>
     </message>
 </context>
 <context>

@@ -417,15 +417,15 @@ void MainScanTest::connectionsMenuAndFewerConnectionsInTheStatusBar()
     QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 8"));
     QCOMPARE(Notice(Window()), fewer);
 
-    // The menu marks follow the setting, Automatic by default in a new window (the count above
-    // was set behind the menu's back).
+    // The menu marks follow the setting: the count goes with the site, and shows once it is
+    // opened.
     const auto marked = [this] {
         QStringList captions;
         for (const QAction* item : Window().ConnectionsItems)
             if (item->isChecked()) captions << item->text();
         return captions;
     };
-    QCOMPARE(marked(), QStringList({"&Automatic"}));
+    QCOMPARE(marked(), QStringList({"&4"}));
     Window().ConnectionsItems[4]->trigger();
     QCOMPARE(Window().Settings->Connections.Value, 8);
     QCOMPARE(marked(), QStringList({"&8"}));

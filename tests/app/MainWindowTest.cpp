@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "ModalSteps.h"
 #include "NoticeBar.h"
+#include "PathBar.h"
 #include "PieChart.h"
 #include "RingsChart.h"
 #include "ScanFixture.h"
@@ -580,8 +581,8 @@ void MainWindowTest::keysAndTabOrder()
         if (auto* button = qobject_cast<QPushButton*>(widget)) order.last() = button->text();
         if (widget == Window().PieChart) order.last() = "chart";
         widget = widget->nextInFocusChain();
-    } while (widget != Window().PieChart && order.size() < 6);
-    QCOMPARE(order, QStringList({"chart", "QListView", "Close", "Up", "Cancel"}));
+    } while (widget != Window().PieChart && order.size() < 7);
+    QCOMPARE(order, QStringList({"chart", "QListView", "Close", "Up", "Cancel", "TPathBar"}));
 
     // Return on a line opens it as a double-click does; Backspace and Alt+Up go up.
     ActivateWindow(Window());
@@ -668,7 +669,9 @@ void MainWindowTest::windowGrowsAndKeepsItsPlace()
     const QSize first = Window().size();
     QCOMPARE(first.width(), 553);
     QCOMPARE(Window().centralWidget()->height(), 349 - 21);
-    QCOMPARE(Window().PieChart->size(), QSize(313, 313));
+    // The path bar above the chart takes its height from it.
+    const int chartSide = 313 - Window().PathBar->height();
+    QCOMPARE(Window().PieChart->size(), QSize(chartSide, chartSide));
 
     // Within the offscreen platform's 800 x 600 screen, which a restored window is kept to.
     Window().resize(780, 560);
@@ -737,7 +740,10 @@ void MainWindowTest::settingsSurviveARestart()
         const TRegistryString pw("PW", "");
         if (keychain) {
             QCOMPARE(pw.Value, std::string());
-            QCOMPARE(Store.Secrets[SettingsKeyPath()], kPassword.toStdString());
+            TSavedSite site;
+            site.Host = SiteAddress.toStdString();
+            site.User = kUser.toStdString();
+            QCOMPARE(Store.Secrets[PasswordKey(SettingsKeyPath(), site)], kPassword.toStdString());
         } else {
             QVERIFY(!pw.Value.empty());
             QVERIFY(pw.Value != kPassword.toStdString());

@@ -69,6 +69,7 @@ void DialogLayoutTest::siteDetails()
     // The field labels are right-aligned against their edits.
     QList<int> RightEdges;
     for (const QLabel* Label : Dialog.findChildren<QLabel*>()) {
+        if (Label->buddy() == Dialog.findChild<QWidget*>("ListSites")) continue; // above its list
         QVERIFY(Label->alignment() & Qt::AlignRight);
         RightEdges << Label->geometry().right();
     }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -18,6 +19,37 @@ void Retype(QLineEdit* Edit, const QString& Text)
 {
     Edit->clear();
     QTest::keyClicks(Edit, Text);
+}
+
+TSavedSite SavedSite(const char* Name, const char* Host, const char* User, const char* Root)
+{
+    TSavedSite Site;
+    Site.Name = Name;
+    Site.Host = Host;
+    Site.User = User;
+    Site.Root = Root;
+    return Site;
+}
+
+// A click on the list's line of that row, as a person chooses a site.
+void ChooseSite(QListWidget* List, int Row)
+{
+    const QRect Line = List->visualItemRect(List->item(Row));
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Line.center());
+}
+
+// Types Name into the list's editor of the site name under way and confirms it with Enter.
+void TypeSiteName(QListWidget* List, const QString& Name)
+{
+    QLineEdit* Editor = nullptr;
+    for (QLineEdit* Open : List->viewport()->findChildren<QLineEdit*>())
+        if (Open->isVisible()) Editor = Open;
+    QVERIFY(Editor);
+    Editor->selectAll();
+    QTest::keyClicks(Editor, Name);
+    QTest::keyClick(Editor, Qt::Key_Return);
+    // The list takes the name from its editor a moment later.
+    QTRY_VERIFY(!Editor->isVisible());
 }
 
 } // namespace
@@ -45,6 +77,7 @@ private slots:
     void keyboard();
     void passwordShowsAsterisks();
     void keyFileOnlyForSftpSites();
+    void siteListAddRenameRemoveAndSwitch();
 };
 
 void OpenFormTest::showsFieldsAndReturnsTyped()
@@ -381,15 +414,16 @@ void OpenFormTest::keyboard()
     Dialog.Site = QStringLiteral("ftp.example.org");
     const int Result = ExecWith(Dialog, [&] {
         QStringList Order{Dialog.focusWidget()->objectName()};
-        for (int i = 0; i < 11; ++i) {
+        for (int i = 0; i < 13; ++i) {
             QTest::keyClick(Dialog.focusWidget(), Qt::Key_Tab);
             Order << Dialog.focusWidget()->objectName();
         }
-        // The panel's address is greyed until the panel is to be asked.
-        QCOMPARE(Order,
-                 QStringList({"ButtonOpen", "ButtonCancel", "EditSite", "ButtonAnon", "EditUser",
-                              "EditPass", "EditRoot", "CheckBoxSavePW", "EditProxy",
-                              "EditProxyPort", "CheckBoxCpanel", "ButtonOpen"}));
+        // The panel's address is greyed until the panel is to be asked; with no site chosen,
+        // renaming and removing are greyed and left out.
+        QCOMPARE(Order, QStringList({"ButtonOpen", "ButtonCancel", "EditSite", "ButtonAnon",
+                                     "EditUser", "EditPass", "EditRoot", "CheckBoxSavePW",
+                                     "EditProxy", "EditProxyPort", "CheckBoxCpanel", "ListSites",
+                                     "ButtonAddSite", "ButtonOpen"}));
 
         QTest::keyClick(Dialog.focusWidget(), Qt::Key_Escape);
         auto* EditSite = Child<QLineEdit>(Dialog, "EditSite");
@@ -455,6 +489,88 @@ void OpenFormTest::keyFileOnlyForSftpSites()
         QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonCancel"), Qt::LeftButton);
     });
     QCOMPARE(Result, int(QDialog::Rejected));
+}
+
+// Choosing a site fills the fields with it, its saved password asked for only where it has
+// one; what was typed for the site left stays with it, and "Open site" returns the list.
+void OpenFormTest::siteListAddRenameRemoveAndSwitch()
+{
+    TFormOpenFTP Dialog;
+    TSavedSite Web = SavedSite("Web host", "web.example", "me", "/htdocs");
+    Web.SavePassword = true;
+    TSavedSite Vps = SavedSite("VPS", "sftp://vps.example", "root", "/srv");
+    Vps.KeyFile = "/home/me/.ssh/id_vps";
+    Dialog.Sites = {Web, Vps};
+    Dialog.SiteIndex = 0;
+    Dialog.Site = QStringLiteral("web.example");
+    Dialog.UserName = QStringLiteral("me");
+    Dialog.Directory = QStringLiteral("/htdocs");
+    Dialog.Password = QStringLiteral("web pass");
+    Dialog.SavePassword = true;
+    QStringList AskedFor;
+    Dialog.SavedPasswordOf = [&](const TSavedSite& Site) {
+        AskedFor << QString::fromStdString(Site.Name);
+        return QStringLiteral("saved pass");
+    };
+    TMessageBoxAnswerer Boxes(QMessageBox::Yes);
+    const int Result = ExecWith(Dialog, [&] {
+        auto* List = Child<QListWidget>(Dialog, "ListSites");
+        const auto Field = [&](const char* Name) { return Child<QLineEdit>(Dialog, Name)->text(); };
+        const auto Names = [&] {
+            QStringList Shown;
+            for (int Row = 0; Row < List->count(); ++Row)
+                Shown << List->item(Row)->text();
+            return Shown;
+        };
+        QCOMPARE(Names(), QStringList({"Web host", "VPS"}));
+        QCOMPARE(List->currentRow(), 0);
+        Retype(Child<QLineEdit>(Dialog, "EditRoot"), QStringLiteral("/www"));
+
+        ChooseSite(List, 1);
+        QCOMPARE(Field("EditSite"), QStringLiteral("sftp://vps.example"));
+        QCOMPARE(Field("EditUser"), QStringLiteral("root"));
+        QCOMPARE(Field("EditRoot"), QStringLiteral("/srv"));
+        QCOMPARE(Field("EditKeyFile"), QStringLiteral("/home/me/.ssh/id_vps"));
+        QVERIFY(Child<QLineEdit>(Dialog, "EditKeyFile")->isEnabled());
+        QCOMPARE(Field("EditPass"), QString());
+        QVERIFY(!Child<QCheckBox>(Dialog, "CheckBoxSavePW")->isChecked());
+        ChooseSite(List, 0);
+        QCOMPARE(Field("EditRoot"), QStringLiteral("/www"));
+        QCOMPARE(Field("EditPass"), QStringLiteral("saved pass"));
+        QVERIFY(Child<QCheckBox>(Dialog, "CheckBoxSavePW")->isChecked());
+        QCOMPARE(AskedFor, QStringList({"Web host"}));
+
+        // A new site starts empty with its name open for editing; an empty name or one
+        // another site has is taken back.
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonAddSite"), Qt::LeftButton);
+        QCOMPARE(Field("EditSite"), QString());
+        QCOMPARE(Field("EditRoot"), QStringLiteral("/"));
+        TypeSiteName(List, QStringLiteral("Storage box"));
+        QCOMPARE(Names(), QStringList({"Web host", "VPS", "Storage box"}));
+        for (const QString& Refused : {QStringLiteral("VPS"), QStringLiteral("  ")}) {
+            QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonRenameSite"), Qt::LeftButton);
+            TypeSiteName(List, Refused);
+            QCOMPARE(Names(), QStringList({"Web host", "VPS", "Storage box"}));
+        }
+        Retype(Child<QLineEdit>(Dialog, "EditSite"), QStringLiteral("ftp://box@box.example"));
+
+        ChooseSite(List, 1);
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonRemoveSite"), Qt::LeftButton);
+        QCOMPARE(Names(), QStringList({"Web host", "Storage box"}));
+        QCOMPARE(List->currentRow(), 1);
+        QCOMPARE(Field("EditSite"), QStringLiteral("box.example"));
+        QCOMPARE(Field("EditUser"), QStringLiteral("box"));
+        QTest::mouseClick(Child<QPushButton>(Dialog, "ButtonOpen"), Qt::LeftButton);
+    });
+    QCOMPARE(Result, int(QDialog::Accepted));
+    QCOMPARE(Boxes.Count, 0); // "Save..." set by a choice of site asks nothing
+    QCOMPARE(Dialog.SiteIndex, 1);
+    QCOMPARE(Dialog.Site, QStringLiteral("box.example"));
+    QCOMPARE(Dialog.Sites.size(), size_t(2));
+    QCOMPARE(Dialog.Sites[0].Root, std::string("/www"));
+    QCOMPARE(Dialog.Sites[1].Name, std::string("Storage box"));
+    QCOMPARE(Dialog.Sites[1].Host, std::string("box.example"));
+    QCOMPARE(Dialog.Sites[1].User, std::string("box"));
 }
 
 QTEST_MAIN(OpenFormTest)

@@ -155,6 +155,42 @@ TEST(SiteUrl, HostAndPortIsWhatTheFtpClientReads)
 // Who logs in, with which password: the front end's user, the URL's, ~/.netrc's, anonymous
 // FTP where the front end asks for it; a password the front end has goes to ~/.netrc's user
 // only where it says so.
+// An entry's URL reads back as the same folder, whatever its name holds.
+TEST(SiteUrl, EntryUrlsReadBackAsTheSamePath)
+{
+    const struct {
+        TSiteProtocol Protocol;
+        const char* Host;
+        int Port;
+        const char* Path;
+        const char* Url;
+    } rows[] = {
+        {TSiteProtocol::Ftp, "ftp.example.org", 21, "/pub/a b.txt",
+         "ftp://ftp.example.org/pub/a%20b.txt"},
+        {TSiteProtocol::Ftpes, "h", 2121, "/x/", "ftpes://h:2121/x/"},
+        {TSiteProtocol::Sftp, "::1", 22, "/srv/(1)+@:=", "sftp://[::1]/srv/(1)+@:="},
+        {TSiteProtocol::Ftps, "h", 990, "/what?#;type=a", "ftps://h/what%3F%23%3Btype=a"},
+        {TSiteProtocol::Ftp, "h", 21,
+         "/100%/\xc3\xbc"
+         "ber/",
+         "ftp://h/100%25/%C3%BCber/"},
+        {TSiteProtocol::Ftp, "h", 21, "relative", "ftp://h/relative"},
+    };
+    for (const auto& row : rows) {
+        TSiteUrl site;
+        site.Protocol = row.Protocol;
+        site.Host = row.Host;
+        site.Port = row.Port;
+        const std::string url = EntryUrl(site, row.Path);
+        EXPECT_EQ(url, row.Url);
+        const TSiteUrl read = ParseSiteUrl(url);
+        EXPECT_EQ(read.Host, row.Host);
+        EXPECT_EQ(read.Port, row.Port);
+        const std::string path = row.Path;
+        EXPECT_EQ(read.Folder, path.front() == '/' ? path : "/" + path) << url;
+    }
+}
+
 TEST(Login, TakesTheUserFromTheFrontEndTheUrlOrNetrc)
 {
     TempDir home;

@@ -2,6 +2,7 @@
 // reachable credential store.
 #include "MemoryCredentialStore.h"
 #include "PasswordScrambler.h"
+#include "RegistryVariables.h"
 #include "SavedPassword.h"
 #include "TempSettingsHome.h"
 
@@ -116,7 +117,7 @@ protected:
         PW = std::make_unique<TRegistryString>("PW", "");
         auto credentials = std::make_unique<TMemoryCredentialStore>();
         Credentials = credentials.get();
-        Saved = std::make_unique<TSavedPassword>(std::move(credentials), *PW,
+        Saved = std::make_unique<TSavedPassword>(std::move(credentials),
                                                  [this](const QString& text) { Notices << text; });
     }
 
@@ -128,6 +129,9 @@ protected:
         return ReadFile(SettingsFile("settings_password_test"));
     }
 
+    // The one password an earlier version saved: under the key path, scrambled in "PW".
+    TPasswordPlace Place() const { return {PW->KeyPath, PW->Value}; }
+
     std::unique_ptr<TRegistryString> PW;
     TMemoryCredentialStore* Credentials = nullptr;
     std::unique_ptr<TSavedPassword> Saved;
@@ -136,15 +140,15 @@ protected:
 
 TEST_F(SavedPasswordTest, GoesToTheCredentialStoreUnderTheKeyPathAndNotToPW)
 {
-    Saved->Save("s3cret!");
+    Saved->Save(Place(), "s3cret!");
     EXPECT_EQ(Credentials->Secrets, (std::map<std::string, std::string>{
                                         {"Software/Keldor/settings_password_test", "s3cret!"}}));
     EXPECT_EQ(PW->Value, "");
-    EXPECT_EQ(Saved->Load(), "s3cret!");
+    EXPECT_EQ(Saved->Load(Place()), "s3cret!");
 
-    Saved->Forget();
+    Saved->Forget(Place());
     EXPECT_TRUE(Credentials->Secrets.empty());
-    EXPECT_EQ(Saved->Load(), "");
+    EXPECT_EQ(Saved->Load(Place()), "");
     EXPECT_TRUE(Notices.isEmpty());
     const QByteArray file = SettingsFileAtExit();
     EXPECT_EQ(QJsonDocument::fromJson(file).object(), QJsonObject({{"PW", ""}}));
@@ -153,10 +157,10 @@ TEST_F(SavedPasswordTest, GoesToTheCredentialStoreUnderTheKeyPathAndNotToPW)
 TEST_F(SavedPasswordTest, FallsBackToTheScrambledPWAndSaysSoOnce)
 {
     Credentials->Reachable = false;
-    Saved->Save("s3cret!");
+    Saved->Save(Place(), "s3cret!");
     EXPECT_EQ(PW->Value, ScramblePassword("s3cret!"));
     EXPECT_NE(PW->Value, "s3cret!");
-    EXPECT_EQ(Saved->Load(), "s3cret!");
+    EXPECT_EQ(Saved->Load(Place()), "s3cret!");
     EXPECT_EQ(Notices, QStringList{TSavedPassword::kFallbackNotice});
 
     const QByteArray file = SettingsFileAtExit();
@@ -168,10 +172,10 @@ TEST_F(SavedPasswordTest, FallsBackToTheScrambledPWAndSaysSoOnce)
 TEST_F(SavedPasswordTest, APasswordLeftInPWMovesToTheCredentialStore)
 {
     PW->Value = ScramblePassword("old pass");
-    EXPECT_EQ(Saved->Load(), "old pass");
+    EXPECT_EQ(Saved->Load(Place()), "old pass");
     EXPECT_EQ(Credentials->Secrets.at(PW->KeyPath), "old pass");
     EXPECT_EQ(PW->Value, "");
-    EXPECT_EQ(Saved->Load(), "old pass");
+    EXPECT_EQ(Saved->Load(Place()), "old pass");
     EXPECT_TRUE(Notices.isEmpty());
 }
 
@@ -179,12 +183,28 @@ TEST_F(SavedPasswordTest, APasswordInPWStaysThereWhileNoCredentialStoreAnswers)
 {
     Credentials->Reachable = false;
     PW->Value = ScramblePassword("old pass");
-    EXPECT_EQ(Saved->Load(), "old pass");
+    EXPECT_EQ(Saved->Load(Place()), "old pass");
     EXPECT_EQ(PW->Value, ScramblePassword("old pass"));
     EXPECT_EQ(Notices.size(), 1);
 
-    Saved->Forget();
+    Saved->Forget(Place());
     EXPECT_EQ(PW->Value, "");
+}
+
+TEST_F(SavedPasswordTest, APasswordUnderTheFormerKeyMovesToTheSitesKey)
+{
+    Credentials->Secrets[PW->KeyPath] = "old pass";
+    std::string scrambled;
+    const TPasswordPlace site{PW->KeyPath + "/tester@ftp.example.com", scrambled};
+    EXPECT_EQ(Saved->Load(site), "");
+    EXPECT_EQ(Saved->Load(site, PW->KeyPath), "old pass");
+    EXPECT_EQ(Credentials->Secrets, (std::map<std::string, std::string>{{site.Key, "old pass"}}));
+    EXPECT_EQ(Saved->Load(site, PW->KeyPath), "old pass");
+
+    // A site's own password wins over a former one.
+    Credentials->Secrets[PW->KeyPath] = "older";
+    EXPECT_EQ(Saved->Load(site, PW->KeyPath), "old pass");
+    EXPECT_TRUE(Notices.isEmpty());
 }
 
 } // namespace
