@@ -33,6 +33,7 @@ class TAboutBoxKeldor1;
 class TElidedLabel;
 class TCredentialStore;
 class TFormCompare;
+class TFormExclude;
 class TFormOpenFTP;
 class TFormSpace;
 class TNoticeBar;
@@ -60,6 +61,7 @@ public:
     TAboutBoxKeldor1* AboutBox = nullptr;
     TFormSpace* FormSpace = nullptr;
     TFormCompare* FormCompare = nullptr; // the window's own
+    TFormExclude* FormExclude = nullptr; // the window's own
 
     // Controls.
     QSplitter* Splitter = nullptr; // between the chart's pane and the list's
@@ -85,6 +87,7 @@ public:
     QAction* MenuUnitsCount = nullptr;
     QAction* MenuUnitsGrowth = nullptr;
     QAction* OptionsAllowedSpace = nullptr;
+    QAction* OptionsExclude = nullptr;
     QAction* ClusterSizeItems[std::size(kClusterSizeChoices)] = {}; // ClusterSize0 ... 32768
     QAction* OptionsIncludeFolderSpace = nullptr;
     QAction* ConnectionsItems[std::size(kConnectionChoices)] = {}; // Connections1 ... 8
@@ -140,6 +143,7 @@ public:
     void OptionsRecursiveListingClick();
     void OptionsStatListingClick();
     void OptionsAllowedSpaceClick();
+    void OptionsExcludeClick();
     void OpenEntry(const TFolderData* Data);
     void ListBoxFilesDblClick();
     void PieChartDblClick();

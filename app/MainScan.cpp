@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "AnonymousLogin.h"
+#include "ExcludePatterns.h"
 #include "FolderSummary.h"
 #include "FreedMemory.h"
 #include "NetrcFile.h"
@@ -256,6 +257,7 @@ void TFormMain::StartScan(bool FromOpenSite)
                               : std::clamp(Settings->Connections.Value, 1, kMaxConnections);
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
+    options.Exclude = TExcludePatterns(PatternLines(Settings->Exclude.Value));
     TLogin site = OpenedSite;
     if (site.Protocol != TSiteProtocol::Ftp)
         site.TrustedFingerprint = TrustedPeers->FingerprintFor(TrustedSiteName(site));

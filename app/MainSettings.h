@@ -76,4 +76,6 @@ public:
     // The width the user gave the chart's pane by moving the splitter; 0 while never moved,
     // and the chart then takes the height of the window.
     TRegistryInteger& ChartWidth = Make<TRegistryInteger>("ChartWidth", 0);
+    // The site's exclude patterns, one a line (see PatternLines); none in older settings.
+    TRegistryString& Exclude = Make<TRegistryString>("Exclude", "");
 };

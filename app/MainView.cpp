@@ -1,6 +1,8 @@
 // TFormMain: showing a folder, the display options, and moving through the tree.
 #include "MainForm.h"
 
+#include "ExcludeForm.h"
+#include "ExcludePatterns.h"
 #include "FolderSummary.h"
 #include "GrowthSummary.h"
 #include "PieChart.h"
@@ -217,6 +219,17 @@ void TFormMain::OptionsAllowedSpaceClick()
     if (FormSpace->exec() != QDialog::Accepted) return;
     Settings->BytesAllowed.Value = FormSpace->Allowance;
     ShowCurrentFolder();
+}
+
+// Kept as the scan reads them, one pattern a line, so that the file shows what applies.
+void TFormMain::OptionsExcludeClick()
+{
+    FormExclude->Patterns = QString::fromStdString(Settings->Exclude.Value);
+    if (FormExclude->exec() != QDialog::Accepted) return;
+    QStringList patterns;
+    for (const std::string& pattern : PatternLines(FormExclude->Patterns.toStdString()))
+        patterns << QString::fromStdString(pattern);
+    Settings->Exclude.Value = patterns.join('\n').toStdString();
 }
 
 void TFormMain::OpenEntry(const TFolderData* Data)

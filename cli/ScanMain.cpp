@@ -200,6 +200,7 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
     scanOptions.RecursiveListing = command.Recursive;
     scanOptions.StatListing = command.Stat;
     scanOptions.MaxEntries = command.MaxEntries;
+    scanOptions.Exclude = TExcludePatterns(command.Exclude);
     try {
         scanOptions.Lister = ListerFor(CommandLogin(command), scanOptions, stopRequested);
     } catch (const EProxyNotForProtocol&) {
@@ -286,7 +287,7 @@ int main(int argc, char** argv)
     else if (!command.CompareWith.empty())
         PrintComparison(std::cout, root, older, command.HumanReadable);
     else if (command.Json)
-        PrintJson(std::cout, root, quota);
+        PrintJson(std::cout, root, quota, command.Exclude);
     else if (command.MaxDepth)
         PrintFolderTotals(std::cout, root, *command.MaxDepth, command.HumanReadable);
     else if (command.Output != "-")

@@ -44,11 +44,17 @@ void WriteJsonQuota(std::ostream& out, const TSiteQuota& quota)
 }
 
 void WriteJsonTree(std::ostream& out, const TFolderList& root,
-                   const std::optional<TSiteQuota>& quota)
+                   const std::optional<TSiteQuota>& quota, const std::vector<std::string>& excluded)
 {
     WriteJsonFolder(out, root);
     out << ", \"unreadable\": " << CollectReadErrors(root).Unreadable.size();
     if (quota) WriteJsonQuota(out, *quota);
+    if (!excluded.empty()) {
+        out << ", \"excluded\": [";
+        for (size_t i = 0; i < excluded.size(); ++i)
+            out << (i ? ", " : "") << JsonName(excluded[i]);
+        out << "]";
+    }
     if (root.Partial) out << ", \"partial\": true";
     WriteJsonReadError(out, root);
     out << ", \"entries\": [";
@@ -153,9 +159,10 @@ void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth,
                     }});
 }
 
-void PrintJson(std::ostream& out, const TFolderList& list, const std::optional<TSiteQuota>& quota)
+void PrintJson(std::ostream& out, const TFolderList& list, const std::optional<TSiteQuota>& quota,
+               const std::vector<std::string>& excluded)
 {
-    WriteJsonTree(out, list, quota);
+    WriteJsonTree(out, list, quota, excluded);
     out << "\n";
 }
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A size as du -h writes it: bytes below 1 KiB, else K, M, G, T (powers of 1024) with one
 // decimal below 10, always rounded up so that nothing looks smaller than it is.
@@ -25,9 +26,11 @@ void PrintSummary(std::ostream& out, const TFolderList& list, bool human = false
 void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth, bool human);
 
 // The tree below `list` as JSON; ".." entries are left out, names are UTF-8. The root holds
-// "quota" where the site told it: the fields its source gives, and the source.
+// "quota" where the site told it: the fields its source gives, and the source; and "excluded",
+// the patterns of what the scan left out, where there were any.
 void PrintJson(std::ostream& out, const TFolderList& list,
-               const std::optional<TSiteQuota>& quota = std::nullopt);
+               const std::optional<TSiteQuota>& quota = std::nullopt,
+               const std::vector<std::string>& excluded = {});
 
 // The folders that could not be read, and those with listing lines that could not be, each
 // with its path and the server's answer.

@@ -169,6 +169,21 @@
     </message>
 </context>
 <context>
+    <name>TFormExclude</name>
+    <message>
+        <source>Orvanta - exclude</source>
+        <translation>Orvanta - ausschließen</translation>
+    </message>
+    <message>
+        <source>Leave out of the scan what these patterns match, one a line: a name, such as *.log, or a path below the start folder, such as pub/tmp. A pattern ending in / leaves out folders only. A folder left out is not listed. The patterns apply from the next scan.</source>
+        <translation>Lässt beim Scan aus, worauf diese Muster passen, eines je Zeile: ein Name wie *.log oder ein Pfad unterhalb des Startordners wie pub/tmp. Ein Muster, das auf / endet, lässt nur Ordner aus. Ein ausgelassener Ordner wird nicht aufgelistet. Die Muster gelten ab dem nächsten Scan.</translation>
+    </message>
+    <message>
+        <source>Patterns</source>
+        <translation>Muster</translation>
+    </message>
+</context>
+<context>
     <name>TFormMain</name>
     <message>
         <source>Keldor&apos;s Orvanta</source>
@@ -460,6 +475,10 @@
     <message>
         <source>%1, then the change</source>
         <translation>%1, dann die Änderung</translation>
+    </message>
+    <message>
+        <source>&amp;Exclude...</source>
+        <translation>&amp;Ausschließen...</translation>
     </message>
 </context>
 <context>
