@@ -70,13 +70,8 @@ TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const 
     const size_t unreadable = errors.Unreadable.size();
     const size_t partly = errors.WithUnreadLines.size();
     if (unreadable > 0)
-        texts << (unreadable == 1 ? TFormMain::tr("%1 folder could not be read")
-                                  : TFormMain::tr("%1 folders could not be read"))
-                     .arg(GroupedNumber(double(unreadable)));
-    if (partly > 0)
-        texts << (partly == 1 ? TFormMain::tr("%1 folder was read in part")
-                              : TFormMain::tr("%1 folders were read in part"))
-                     .arg(GroupedNumber(double(partly)));
+        texts << TFormMain::tr("%Ln folder(s) could not be read", nullptr, int(unreadable));
+    if (partly > 0) texts << TFormMain::tr("%Ln folder(s) were read in part", nullptr, int(partly));
     if (Root.Partial) {
         if (Cancelled)
             texts << TFormMain::tr("Cancelled: only what was scanned is counted");

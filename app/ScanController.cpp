@@ -1,6 +1,7 @@
 // TScanController; see ScanController.h.
 #include "ScanController.h"
 
+#include "EngineTexts.h"
 #include "ScanError.h"
 
 #include <QThread>
@@ -30,9 +31,7 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
         Latest = Progress;
         Fresh = true;
     };
-    Options.OnNotice = [this](const std::string& Text) {
-        PostNotice(QString::fromStdString(Text));
-    };
+    Options.OnNotice = [this](const std::string& Text) { PostNotice(EngineText(Text)); };
     Worker.reset(QThread::create(
         [this, &Root, options = std::move(Options), afterScan = std::move(AfterScan)] {
             try {
@@ -42,7 +41,7 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
                 Result.Error = QString::fromStdString(error.what());
                 return;
             } catch (const std::exception& error) {
-                Result.Error = QString::fromStdString(error.what());
+                Result.Error = EngineText(error.what());
                 return;
             }
             if (!afterScan) return;
