@@ -3,10 +3,10 @@
 
 #include <fnmatch.h>
 
-TExcludePatterns::TExcludePatterns(std::vector<std::string> Patterns) : Given(std::move(Patterns))
+TExcludePatterns::TExcludePatterns(std::vector<std::string> Patterns)
 {
-    for (const std::string& given : Given) {
-        TPattern pattern{given, false, false};
+    for (std::string& given : Patterns) {
+        TPattern pattern{std::move(given), false, false};
         std::string& glob = pattern.Glob;
         if (glob.size() > 1 && glob.back() == '/') {
             pattern.FoldersOnly = true;

@@ -16,9 +16,6 @@ public:
     // start folder, as rsync and git read them; "*" never matches a "/" of a path.
     explicit TExcludePatterns(std::vector<std::string> Patterns);
 
-    bool Empty() const { return Given.empty(); }
-    // The patterns as given, for the report of what was left out.
-    const std::vector<std::string>& Patterns() const { return Given; }
     // Whether any pattern looks at the path, so that the walk must know where it is.
     bool NeedsPath() const { return AnyPathPattern; }
     // Whether Entry, listed in the folder Below (its path below the start folder: "" for the
@@ -32,7 +29,6 @@ private:
         bool OnPath;      // matched against "a/b/name" rather than "name"
         bool FoldersOnly; // written with a "/" at its end
     };
-    std::vector<std::string> Given;
     std::vector<TPattern> Globs;
     bool AnyPathPattern = false;
 };

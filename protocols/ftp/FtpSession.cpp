@@ -185,7 +185,7 @@ void TFtpSession::Fail(CURLcode code, long response) const
 
 std::string TFtpSession::PeerName() const
 {
-    return (Login.Proxy.empty() ? "the server " : "the proxy ") + ConnectHost + " port " +
+    return (Login.Proxy.empty() ? "The server " : "The proxy ") + ConnectHost + " port " +
            std::to_string(ConnectPort);
 }
 
@@ -207,13 +207,10 @@ void TFtpSession::FailDirect(CURLcode code, long response) const
         throw EFtpError(ConnectionFailedText(host, ConnectPort, shown,
                                              failure ? std::strerror(int(failure)) : ""));
     }
-    case CURLE_RECV_ERROR: {
+    case CURLE_RECV_ERROR:
         // The peer hung up: curl's own text gives a left-over errno ("errno: 115") instead.
-        std::string text = PeerName() + " closed the connection " +
-                           (GreetingCode ? "during the login" : "before it greeted");
-        text[0] = 'T';
-        throw EFtpError(text);
-    }
+        throw EFtpError(PeerName() + " closed the connection " +
+                        (GreetingCode ? "during the login" : "before it greeted"));
     case CURLE_LOGIN_DENIED:
     case CURLE_REMOTE_ACCESS_DENIED:
         if (!LastReply.empty()) throw EFtpError(LastReply);
@@ -221,8 +218,7 @@ void TFtpSession::FailDirect(CURLcode code, long response) const
     case CURLE_OPERATION_TIMEDOUT:
         if (IsRefusal(response) && !LastReply.empty()) throw EFtpError(LastReply);
         if (!Login.Proxy.empty() && !GreetingCode)
-            throw EFtpError("The proxy " + ConnectHost + " port " + std::to_string(ConnectPort) +
-                            " did not answer" + SecondsText(ConnectTimeout));
+            throw EFtpError(PeerName() + " did not answer" + SecondsText(ConnectTimeout));
         throw EFtpError("Timed out connecting to the server and logging in" +
                         SecondsText(ConnectTimeout));
     default:
