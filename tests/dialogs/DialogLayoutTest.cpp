@@ -2,6 +2,7 @@
 // dialog is also saved as a PNG in the working directory for a look by eye.
 #include "AboutForm.h"
 #include "ByteUnits.h"
+#include "ExcludeForm.h"
 #include "OpenForm.h"
 #include "SpaceForm.h"
 
@@ -52,6 +53,7 @@ class DialogLayoutTest : public QObject {
 private slots:
     void siteDetails();
     void allowedSpace();
+    void exclude();
     void aboutBox();
 };
 
@@ -90,6 +92,13 @@ void DialogLayoutTest::allowedSpace()
         emit Unit->activated(TFormSpace::kUnitGB);
         QCOMPARE(Spin->text(), QStringLiteral("1.5"));
     });
+}
+
+void DialogLayoutTest::exclude()
+{
+    TFormExclude Dialog;
+    Dialog.Patterns = QStringLiteral("*.log\ncache/\npub/tmp");
+    Render(Dialog, QStringLiteral("exclude-dialog.png"));
 }
 
 void DialogLayoutTest::aboutBox()
