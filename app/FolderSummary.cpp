@@ -92,12 +92,9 @@ std::string ReadErrorText(const TFolderList& List)
                    .toStdString();
     if (error->UnreadLines > 0) {
         if (!text.empty()) text += "; ";
-        const QString lines =
-            error->UnreadLines == 1
-                ? QCoreApplication::translate("FolderSummary", "%1 listing line could not be read")
-                : QCoreApplication::translate("FolderSummary",
-                                              "%1 listing lines could not be read");
-        text += lines.arg(error->UnreadLines).toStdString();
+        text += QCoreApplication::translate("FolderSummary", "%n listing line(s) could not be read",
+                                            nullptr, int(error->UnreadLines))
+                    .toStdString();
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include "CompareForm.h"
 #include "CredentialStore.h"
 #include "ElidedLabel.h"
+#include "ExcludeForm.h"
 #include "FolderSummary.h"
 #include "NameOrder.h"
 #include "NameText.h"
@@ -183,6 +184,7 @@ void TFormMain::CreateControls()
     FormSpaceTables = new TFormSpaceTables(this);
     connect(FormSpaceTables, &TFormSpaceTables::FileChosen, this, &TFormMain::ShowFileInFolder);
     CreateEntryMenu();
+    FormExclude = new TFormExclude(this);
 
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
@@ -369,6 +371,7 @@ void TFormMain::CreateMenus()
     OptionsStatListing = options->addAction(tr("List on the &control connection (STAT)"));
     OptionsStatListing->setCheckable(true);
     connect(OptionsStatListing, &QAction::triggered, this, &TFormMain::OptionsStatListingClick);
+    OptionsExclude = options->addAction(tr("&Exclude..."), this, &TFormMain::OptionsExcludeClick);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     MenuViewRefresh = view->addAction(tr("&Refresh"), this, &TFormMain::MenuViewRefreshClick);

@@ -36,6 +36,7 @@ class TAboutBoxKeldor1;
 class TElidedLabel;
 class TCredentialStore;
 class TFormCompare;
+class TFormExclude;
 class TFormOpenFTP;
 class TFormSpace;
 class TFormSpaceTables;
@@ -70,6 +71,7 @@ public:
     TFormSpace* FormSpace = nullptr;
     TFormCompare* FormCompare = nullptr;         // the window's own
     TFormSpaceTables* FormSpaceTables = nullptr; // the window's own
+    TFormExclude* FormExclude = nullptr;         // the window's own
 
     // Controls.
     QSplitter* Splitter = nullptr; // between the chart's pane and the list's
@@ -106,6 +108,7 @@ public:
     QAction* MenuUnitsCount = nullptr;
     QAction* MenuUnitsGrowth = nullptr;
     QAction* OptionsAllowedSpace = nullptr;
+    QAction* OptionsExclude = nullptr;
     QAction* ClusterSizeItems[std::size(kClusterSizeChoices)] = {}; // ClusterSize0 ... 32768
     QAction* OptionsIncludeFolderSpace = nullptr;
     QAction* ConnectionsItems[std::size(kConnectionChoices)] = {}; // Connections1 ... 8
@@ -169,6 +172,7 @@ public:
     void OptionsRecursiveListingClick();
     void OptionsStatListingClick();
     void OptionsAllowedSpaceClick();
+    void OptionsExcludeClick();
     void OpenEntry(const TFolderData* Data);
     void ListBoxFilesDblClick();
     void PieChartDblClick();

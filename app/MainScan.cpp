@@ -4,6 +4,7 @@
 
 #include "AnonymousLogin.h"
 #include "CpanelQuota.h"
+#include "ExcludePatterns.h"
 #include "FolderSummary.h"
 #include "FreedMemory.h"
 #include "NetrcFile.h"
@@ -77,13 +78,8 @@ TScanOutcome DescribeScanOutcome(const TFolderList& Root, bool Cancelled, const 
     const size_t unreadable = errors.Unreadable.size();
     const size_t partly = errors.WithUnreadLines.size();
     if (unreadable > 0)
-        texts << (unreadable == 1 ? TFormMain::tr("%1 folder could not be read")
-                                  : TFormMain::tr("%1 folders could not be read"))
-                     .arg(GroupedNumber(double(unreadable)));
-    if (partly > 0)
-        texts << (partly == 1 ? TFormMain::tr("%1 folder was read in part")
-                              : TFormMain::tr("%1 folders were read in part"))
-                     .arg(GroupedNumber(double(partly)));
+        texts << TFormMain::tr("%Ln folder(s) could not be read", nullptr, int(unreadable));
+    if (partly > 0) texts << TFormMain::tr("%Ln folder(s) were read in part", nullptr, int(partly));
     if (Root.Partial) {
         if (Cancelled)
             texts << TFormMain::tr("Cancelled: only what was scanned is counted");
@@ -350,6 +346,7 @@ void TFormMain::StartScan(bool FromOpenSite)
     options.RecursiveListing = Settings->RecursiveListing.Value;
     options.StatListing = Settings->StatListing.Value;
     options.OnQuota = Scanner->QuotaEvent();
+    options.Exclude = TExcludePatterns(PatternLines(Settings->Exclude.Value));
     TLogin site = OpenedSite;
     if (site.Protocol != TSiteProtocol::Ftp)
         site.TrustedFingerprint = TrustedPeers->FingerprintFor(TrustedSiteName(site));

@@ -85,4 +85,6 @@ public:
     // values above are those of the last site opened. Empty in a file of an earlier version.
     TRegistryString& Sites = Make<TRegistryString>("Sites", "");
     TRegistryString& RecentSites = Make<TRegistryString>("RecentSites", "");
+    // The site's exclude patterns, one a line (see PatternLines); none in older settings.
+    TRegistryString& Exclude = Make<TRegistryString>("Exclude", "");
 };

@@ -2,6 +2,8 @@
 #include "MainForm.h"
 
 #include "EntryHints.h"
+#include "ExcludeForm.h"
+#include "ExcludePatterns.h"
 #include "FolderSummary.h"
 #include "GrowthSummary.h"
 #include "PieChart.h"
@@ -228,6 +230,17 @@ void TFormMain::OptionsAllowedSpaceClick()
     if (FormSpace->exec() != QDialog::Accepted) return;
     Settings->BytesAllowed.Value = FormSpace->Allowance;
     ShowCurrentFolder();
+}
+
+// Kept as the scan reads them, one pattern a line, so that the file shows what applies.
+void TFormMain::OptionsExcludeClick()
+{
+    FormExclude->Patterns = QString::fromStdString(Settings->Exclude.Value);
+    if (FormExclude->exec() != QDialog::Accepted) return;
+    QStringList patterns;
+    for (const std::string& pattern : PatternLines(FormExclude->Patterns.toStdString()))
+        patterns << QString::fromStdString(pattern);
+    Settings->Exclude.Value = patterns.join('\n').toStdString();
 }
 
 void TFormMain::OpenEntry(const TFolderData* Data)

@@ -10,13 +10,14 @@
 
 namespace {
 
-void InstallOne(QCoreApplication& application, const QLocale& locale, const QString& name,
+bool InstallOne(QCoreApplication& application, const QLocale& locale, const QString& name,
                 const QString& folder)
 {
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(locale, name, QStringLiteral("_"), folder)) return;
+    if (!translator->load(locale, name, QStringLiteral("_"), folder)) return false;
     translator->setParent(&application);
     QCoreApplication::installTranslator(translator.release());
+    return true;
 }
 
 } // namespace
@@ -27,5 +28,9 @@ void InstallTranslations(QCoreApplication& Application, const QLocale& Locale)
     // built into the program.
     InstallOne(Application, Locale, QStringLiteral("qt"),
                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    InstallOne(Application, Locale, QStringLiteral("orvanta"), QStringLiteral(":/i18n"));
+    // A language of ours has its own plural forms; any other reads English, whose "%n file(s)"
+    // texts need English's.
+    if (!InstallOne(Application, Locale, QStringLiteral("orvanta"), QStringLiteral(":/i18n")))
+        InstallOne(Application, QLocale(QLocale::English), QStringLiteral("orvanta"),
+                   QStringLiteral(":/i18n"));
 }

@@ -6,5 +6,6 @@ class QCoreApplication;
 class QLocale;
 
 // Installs the translations of Locale's languages into Application, which owns them; a
-// language without a translation leaves the texts as they are written.
+// language without a translation leaves the texts as they are written, in English's plural
+// forms.
 void InstallTranslations(QCoreApplication& Application, const QLocale& Locale);

@@ -1,6 +1,7 @@
 // TScanController; see ScanController.h.
 #include "ScanController.h"
 
+#include "EngineTexts.h"
 #include "ScanError.h"
 
 #include <QThread>
@@ -37,9 +38,7 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
         Latest = Progress;
         Fresh = true;
     };
-    Options.OnNotice = [this](const std::string& Text) {
-        PostNotice(QString::fromStdString(Text));
-    };
+    Options.OnNotice = [this](const std::string& Text) { PostNotice(EngineText(Text)); };
     Worker.reset(QThread::create([this, &Root, options = std::move(Options),
                                   afterScan = std::move(AfterScan), panel = std::move(Panel)] {
         std::future<TSiteQuota> panelAnswer;
@@ -51,7 +50,7 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
             Result.Error = QString::fromStdString(error.what());
             return;
         } catch (const std::exception& error) {
-            Result.Error = QString::fromStdString(error.what());
+            Result.Error = EngineText(error.what());
             return;
         }
         {

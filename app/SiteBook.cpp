@@ -20,6 +20,7 @@ TSavedSite SiteFromSettings(const TMainSettings& Settings, const std::string& Na
     site.ScrambledPW = Settings.PW.Value;
     site.AskCpanel = Settings.Cpanel.Value;
     site.CpanelAddress = Settings.CpanelAddress.Value;
+    site.Exclude = Settings.Exclude.Value;
     return site;
 }
 
@@ -38,6 +39,7 @@ void SettingsFromSite(const TSavedSite& Site, TMainSettings& Settings)
     Settings.PW.Value = Site.ScrambledPW;
     Settings.Cpanel.Value = Site.AskCpanel;
     Settings.CpanelAddress.Value = Site.CpanelAddress;
+    Settings.Exclude.Value = Site.Exclude;
 }
 
 void TSiteBook::Load(const TMainSettings& Settings)

@@ -3,11 +3,13 @@
 #include "ScanCommandLine.h"
 
 #include "CpanelQuota.h"
+#include "ExcludePatterns.h"
 #include "SiteError.h"
 #include "StringOverlapAlarm.h"
 #include "TextRules.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -41,6 +43,12 @@ const QString kHelpTail = QStringLiteral(
     "~/.ssh/known_hosts, and lists the whole tree with one find on the server where the\n"
     "account may run it. A certificate or key that is refused is named by its fingerprint,\n"
     "which --trust then accepts.\n"
+    "\n"
+    "--exclude PATTERN leaves out what PATTERN matches, as a shell pattern (fnmatch(3)):\n"
+    "the name of a file or folder, or, where PATTERN holds a \"/\", its path below the start\n"
+    "folder (\"pub/tmp\"; \"*\" does not match a \"/\"). A PATTERN ending in \"/\" leaves out\n"
+    "folders only. A folder left out is never listed, and nothing below it is counted.\n"
+    "--exclude-from FILE reads one PATTERN a line (empty lines are skipped).\n"
     "\n"
     "Without --max-depth it prints the start folder's entries largest first and the totals;\n"
     "with --max-depth N, one line per folder down to depth N, each folder after the folders\n"
@@ -108,6 +116,25 @@ std::string TakeSite(TScanCommand& command)
 }
 END_GCC12_STRING_OVERLAP_ALARM_OFF
 
+// The patterns of every --exclude, then of every --exclude-from file.
+std::vector<std::string> ExcludePatterns(const QCommandLineParser& parser)
+{
+    std::vector<std::string> patterns;
+    for (const QString& pattern : parser.values("exclude")) {
+        if (pattern.isEmpty()) throw EBadValue("--exclude: an empty PATTERN matches nothing");
+        patterns.push_back(pattern.toStdString());
+    }
+    for (const QString& name : parser.values("exclude-from")) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EBadValue("--exclude-from: cannot read " + name.toStdString() + ": " +
+                            file.errorString().toStdString());
+        for (std::string& pattern : PatternLines(file.readAll().toStdString()))
+            patterns.push_back(std::move(pattern));
+    }
+    return patterns;
+}
+
 std::string HelpText(const QCommandLineParser& parser)
 {
     // Without a QCoreApplication the parser does not know the program's name.
@@ -149,6 +176,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     const std::string maxEntries = "Stop the scan, keeping what it has, at N entries (default " +
                                    std::to_string(kDefaultMaxEntries) + ").";
     option({"max-entries"}, maxEntries.c_str(), "N");
+    option({"exclude"}, "Leave out what PATTERN matches (a shell pattern; repeatable).", "PATTERN");
+    option({"exclude-from"}, "Leave out what the patterns in FILE match, one a line.", "FILE");
     option({"json"}, "Print the whole tree as JSON.");
     option({"d", "max-depth"}, "Print the total of every folder down to depth N.", "N");
     option({"warn-at"},
@@ -261,6 +290,7 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         if (parser.isSet("cluster-size"))
             command.ClusterSize =
                 static_cast<double>(IntegerValue(parser, "cluster-size", 0, kMaxClusterSize));
+        command.Exclude = ExcludePatterns(parser);
     } catch (const EBadValue& bad) {
         return error(bad.what());
     } catch (const std::exception& bad) {
@@ -290,6 +320,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--trust is for SFTP, FTPS and davs:// sites, and for --cpanel");
     if ((parser.isSet("cpanel") || parser.isSet("cpanel-url")) && !command.Saved.empty())
         return error("--cpanel asks a site's panel: give a SITE, not -f");
+    if (!command.Saved.empty() && !command.Exclude.empty())
+        return error("--exclude is for a scan of a site, not for a saved scan");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     if (command.Space.Any() && command.Output == "-")

@@ -43,6 +43,8 @@ struct TScanCommand {
     std::string Saved;       // a saved scan read in place of a site's (-f), "-" for standard input
     double ClusterSize = 4096; // for the saved scan's disk sizes
     TSpaceQuestions Space;     // the largest files, space by type and by age
+    // Shell patterns of what the scan leaves out: --exclude's, then --exclude-from's files'.
+    std::vector<std::string> Exclude;
 };
 
 // What the command line asks for: a scan, or only a text (help, version) on standard output,

@@ -222,6 +222,7 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
     scanOptions.RecursiveListing = command.Recursive;
     scanOptions.StatListing = command.Stat;
     scanOptions.MaxEntries = command.MaxEntries;
+    scanOptions.Exclude = TExcludePatterns(command.Exclude);
     TLogin login;
     try {
         login = CommandLogin(command);
@@ -322,7 +323,7 @@ int main(int argc, char** argv)
     else if (!command.CompareWith.empty())
         PrintComparison(std::cout, root, older, command.HumanReadable);
     else if (command.Json)
-        PrintJson(std::cout, root, quota, command.Space);
+        PrintJson(std::cout, root, quota, command.Space, command.Exclude);
     else if (command.MaxDepth)
         PrintFolderTotals(std::cout, root, *command.MaxDepth, command.HumanReadable);
     else if (command.Output != "-")

@@ -95,8 +95,9 @@ std::string TFolderList::RootName() const
 // its listing not added yet.
 class TFolderList::TWalk {
 public:
-    TWalk(TFolderSource& Source, const std::atomic<bool>& Stop, size_t MaxEntries)
-        : Source(Source), Stop(Stop), MaxEntries(MaxEntries)
+    TWalk(TFolderSource& Source, const std::atomic<bool>& Stop, size_t MaxEntries,
+          const TExcludePatterns& Exclude)
+        : Source(Source), Stop(Stop), MaxEntries(MaxEntries), Exclude(Exclude)
     {
     }
 
@@ -104,7 +105,7 @@ public:
     bool Run(TFolderList& Start)
     {
         try {
-            if (!Enter(Start)) return false;
+            if (!Enter(Start, {})) return false;
         } catch (...) {
             if (!Stop.load()) throw;
             return false; // cut short by the stop before anything was read
@@ -127,6 +128,7 @@ public:
             const TFolderVisit visit = FolderVisit(item.Name, Path.size() - 1);
             // "." and ".." name the folder and its parent, whatever kind a listing gives them.
             if (visit == TFolderVisit::NotAnEntry) continue;
+            if (Exclude.Excludes(frame.Below, item.Entry())) continue;
             AtLimit = ++Added >= MaxEntries;
             if (!folder)
                 list.AddFile(item.Entry());
@@ -144,12 +146,14 @@ private:
     struct TFrame {
         TFolderList* List;
         TPendingList Pending;
+        std::string Below; // the folder's path below the start folder, where patterns need it
     };
 
     bool StopsHere() const { return AtLimit || (Source.StopEndsFolders() && Stop.load()); }
 
-    // Lists List and makes it the folder being walked; false when it was never listed.
-    bool Enter(TFolderList& List)
+    // Lists List, Below the start folder, and makes it the folder being walked; false when it
+    // was never listed.
+    bool Enter(TFolderList& List, std::string Below)
     {
         TPendingList pending;
         if (!Source.Fill(List, pending)) {
@@ -159,7 +163,7 @@ private:
         List.Reserve(pending);
         if (!pending.Refusal.empty() || pending.UnreadLines)
             List.SetReadError({std::move(pending.Refusal), pending.UnreadLines, pending.CutShort});
-        Path.push_back({&List, std::move(pending)});
+        Path.push_back({&List, std::move(pending), std::move(Below)});
         return true;
     }
 
@@ -176,8 +180,10 @@ private:
             child.SetReadError({kTooDeepError});
             return false;
         }
+        std::string below;
+        if (Exclude.NeedsPath()) below.append(Path.back().Below).append(Entry.Name).push_back('/');
         try {
-            if (Enter(child)) return true;
+            if (Enter(child, std::move(below))) return true;
         } catch (...) {
             if (!Stop.load()) {
                 // A failed folder stays out of the tree, and so do the folders above it.
@@ -211,6 +217,7 @@ private:
     TFolderSource& Source;
     const std::atomic<bool>& Stop;
     const size_t MaxEntries;
+    const TExcludePatterns& Exclude;
     size_t Added = 0;
     std::vector<TFrame> Path;
 };
@@ -237,7 +244,7 @@ void TFolderList::ScanOnce(const std::atomic<bool>& Stop, const TScanOptions& Op
     TListerFactory makeLister = Options.Lister;
     bool atLimit = false;
     const auto walk = [&](TFolderSource& source) {
-        TWalk walk(source, Stop, Options.MaxEntries);
+        TWalk walk(source, Stop, Options.MaxEntries, Options.Exclude);
         Partial = !walk.Run(*this) || walk.Incomplete || walk.AtLimit;
         atLimit = walk.AtLimit;
     };
@@ -247,7 +254,7 @@ void TFolderList::ScanOnce(const std::atomic<bool>& Stop, const TScanOptions& Op
         walk(source);
     } else {
         TListingPool pool(std::move(makeLister), Options.Connections, Options.RecursiveListing,
-                          Stop);
+                          Options.Exclude, Stop);
         pool.Start(Path());
         TPoolSource source(pool, *this, Options);
         walk(source);

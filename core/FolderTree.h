@@ -3,6 +3,7 @@
 // clearing the root list frees the whole tree. Parent is a back link only.
 #pragma once
 
+#include "ExcludePatterns.h"
 #include "FolderEntries.h"
 #include "FolderLister.h"
 #include "RootSetting.h"
@@ -37,6 +38,8 @@ struct TScanOptions {
     TListerFactory Lister;
     // The scan stops, keeping what it has, once the tree holds this many entries.
     size_t MaxEntries = kDefaultMaxEntries;
+    // Entries neither listed nor counted, folders with everything below them.
+    TExcludePatterns Exclude;
 };
 
 // What kept a folder from being read whole.

@@ -21,12 +21,12 @@ constexpr size_t kMaxSamples = 3;
 } // namespace
 
 TListingPool::TListingPool(TListerFactory MakeLister, int Connections, bool Recursive,
-                           const std::atomic<bool>& Stop)
+                           const TExcludePatterns& Exclude, const std::atomic<bool>& Stop)
     : MakeLister(std::move(MakeLister)),
       Connections(Connections == kAutomaticConnections ? kDefaultConnections
                                                        : std::max(1, Connections)),
-      Recursive(Recursive), Stop(Stop), Automatic(Connections == kAutomaticConnections),
-      Growing(Automatic)
+      Recursive(Recursive), Exclude(Exclude), Stop(Stop),
+      Automatic(Connections == kAutomaticConnections), Growing(Automatic)
 {
 }
 
@@ -321,11 +321,12 @@ std::optional<TListingPool::TTreeAnswer> TListingPool::ListRecursive(TFolderList
     while (!pending.empty()) {
         const auto [folder, key] = pending.back();
         pending.pop_back();
+        const std::string_view below = std::string_view(folder->first).substr(StartPath.size());
         uint32_t index = 0;
         for (const TEntry entry : folder->second.Entries) {
             TKey childKey = key;
             childKey.push_back(index++);
-            if (!IsEnteredFolder(entry, key.size())) continue;
+            if (!IsEnteredFolder(entry, key.size(), below, Exclude)) continue;
             std::string path = folder->first + std::string(entry.Name) + "/";
             const auto child = parsed->find(path);
             if (child == parsed->end() || doubtful.count(path)) {
@@ -391,9 +392,10 @@ void TListingPool::Store(const TKey& Key, const std::string& Folder, TOutcome Ou
     AheadBytes += result.Entries.HeldBytes();
     result.Error = Outcome.Error;
     if (result.Error || Stop) return;
+    const std::string_view below = std::string_view(Folder).substr(StartFolder.size());
     uint32_t index = 0;
     for (const TEntry entry : result.Entries) {
-        if (IsEnteredFolder(entry, Key.size())) {
+        if (IsEnteredFolder(entry, Key.size(), below, Exclude)) {
             TKey child = Key;
             child.push_back(index);
             Request(child, Folder + std::string(entry.Name) + "/");

@@ -3,6 +3,7 @@
 // answers "LIST -R" with the whole tree, that one answer serves every folder instead.
 #pragma once
 
+#include "ExcludePatterns.h"
 #include "FolderLister.h"
 #include "PendingList.h"
 #include "TreeListing.h"
@@ -30,9 +31,10 @@ public:
 
     // Connections: how many listers (logins) at most, each made by MakeLister; with
     // kAutomaticConnections, kDefaultConnections to start with and more while folders wait,
-    // up to kMaxConnections, until the server refuses one. Stop ends the starting of listings.
+    // up to kMaxConnections, until the server refuses one. The folders Exclude leaves out are
+    // never listed. Stop ends the starting of listings.
     TListingPool(TListerFactory MakeLister, int Connections, bool Recursive,
-                 const std::atomic<bool>& Stop);
+                 const TExcludePatterns& Exclude, const std::atomic<bool>& Stop);
     // Finishes, where Finish was not called, without throwing.
     ~TListingPool();
     TListingPool(const TListingPool&) = delete;
@@ -103,6 +105,7 @@ private:
     const TListerFactory MakeLister;
     const int Connections;
     const bool Recursive;
+    const TExcludePatterns& Exclude;
     const std::atomic<bool>& Stop;
     const bool Automatic;
     bool Growing; // automatic connections, and the server has refused none yet

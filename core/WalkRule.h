@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Entry.h"
+#include "ExcludePatterns.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +26,14 @@ bool IsUnsafeFolderName(std::string_view Name);
 // folder (0 for the start folder itself).
 TFolderVisit FolderVisit(std::string_view Name, size_t Depth);
 
-// Whether the pool lists Entry, found in a folder Depth levels down, for the walk.
-inline bool IsEnteredFolder(const TEntry& Entry, size_t Depth)
+// Whether the pool lists Entry, found in the folder Below (see TExcludePatterns::Excludes)
+// Depth levels down, for the walk.
+inline bool IsEnteredFolder(const TEntry& Entry, size_t Depth, std::string_view Below,
+                            const TExcludePatterns& Exclude)
 {
     return Entry.Kind == TEntryKind::Folder &&
-           FolderVisit(Entry.Name, Depth) == TFolderVisit::Entered;
+           FolderVisit(Entry.Name, Depth) == TFolderVisit::Entered &&
+           !Exclude.Excludes(Below, Entry);
 }
 
 // The entries of one listing seen so far, whose names must outlive it, to tell a repeat: an entry

@@ -31,11 +31,18 @@ void WriteJsonReadError(std::ostream& out, const TFolderList& folder)
 }
 
 void WriteJsonTree(std::ostream& out, const TFolderList& root,
-                   const std::optional<TSiteQuota>& quota, const TSpaceQuestions& questions)
+                   const std::optional<TSiteQuota>& quota, const TSpaceQuestions& questions,
+                   const std::vector<std::string>& excluded)
 {
     WriteJsonFolder(out, root);
     out << ", \"unreadable\": " << CollectReadErrors(root).Unreadable.size();
     if (quota) out << ", \"quota\": " << JsonQuota(*quota);
+    if (!excluded.empty()) {
+        out << ", \"excluded\": [";
+        for (size_t i = 0; i < excluded.size(); ++i)
+            out << (i ? ", " : "") << JsonName(excluded[i]);
+        out << "]";
+    }
     if (root.Partial) out << ", \"partial\": true";
     WriteJsonReadError(out, root);
     WriteJsonSpace(out, root, questions);
@@ -143,9 +150,9 @@ void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth,
 }
 
 void PrintJson(std::ostream& out, const TFolderList& list, const std::optional<TSiteQuota>& quota,
-               const TSpaceQuestions& questions)
+               const TSpaceQuestions& questions, const std::vector<std::string>& excluded)
 {
-    WriteJsonTree(out, list, quota, questions);
+    WriteJsonTree(out, list, quota, questions, excluded);
     out << "\n";
 }
 

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A size as du -h writes it: bytes below 1 KiB, else K, M, G, T (powers of 1024) with one
 // decimal below 10, always rounded up so that nothing looks smaller than it is.
@@ -27,10 +28,12 @@ void PrintFolderTotals(std::ostream& out, const TFolderList& list, int maxDepth,
 
 // The tree below `list` as JSON; ".." entries are left out, names are UTF-8, and an entry has
 // its "time" where the site gave one. The root holds "quota" where the site told it: the fields
-// its source gives, and the source; and the keys of the space questions asked (SpaceReport.h).
+// its source gives, and the source; "excluded", the patterns of what the scan left out, where
+// there were any; and the keys of the space questions asked (SpaceReport.h).
 void PrintJson(std::ostream& out, const TFolderList& list,
                const std::optional<TSiteQuota>& quota = std::nullopt,
-               const TSpaceQuestions& questions = {});
+               const TSpaceQuestions& questions = {},
+               const std::vector<std::string>& excluded = {});
 
 // The folders that could not be read, and those with listing lines that could not be, each
 // with its path and the server's answer.

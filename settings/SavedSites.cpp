@@ -59,6 +59,7 @@ std::vector<TSavedSite> ReadSavedSites(const std::string& Text)
         Read(object, "PW", site.ScrambledPW);
         Read(object, "Cpanel", site.AskCpanel);
         Read(object, "CpanelAddress", site.CpanelAddress);
+        Read(object, "Exclude", site.Exclude);
         const bool named = !site.Name.empty();
         const bool taken = std::any_of(sites.begin(), sites.end(),
                                        [&](const TSavedSite& s) { return s.Name == site.Name; });
@@ -84,7 +85,8 @@ std::string WriteSavedSites(const std::vector<TSavedSite>& Sites)
                                  {"SavePW", site.SavePassword},
                                  {"PW", Text(site.ScrambledPW)},
                                  {"Cpanel", site.AskCpanel},
-                                 {"CpanelAddress", Text(site.CpanelAddress)}});
+                                 {"CpanelAddress", Text(site.CpanelAddress)},
+                                 {"Exclude", Text(site.Exclude)}});
     return JsonText(array);
 }
 

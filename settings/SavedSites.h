@@ -24,6 +24,7 @@ struct TSavedSite {
     std::string ScrambledPW;
     bool AskCpanel = false;    // the host's cPanel is also asked for the account's quota
     std::string CpanelAddress; // empty for https://HOST:2083
+    std::string Exclude;       // what its scans leave out: shell patterns, one a line
 
     bool operator==(const TSavedSite&) const = default;
 };

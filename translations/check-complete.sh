@@ -7,10 +7,17 @@ lupdate=$1 ts=$2
 shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The source language's file holds only the plural forms of the texts with a count.
+only=()
+update="cmake --build build --target update_translations"
+if [[ $ts == *_en.ts ]]; then
+    only=(-pluralonly)
+    update="lupdate -no-obsolete -locations none -pluralonly $* -ts $ts"
+fi
 cp "$ts" "$work/current.ts"
-"$lupdate" -silent -no-obsolete -locations none "$@" -ts "$work/current.ts"
+"$lupdate" -silent -no-obsolete -locations none "${only[@]}" "$@" -ts "$work/current.ts"
 if ! cmp -s "$ts" "$work/current.ts"; then
-    echo "$ts is out of date; run: cmake --build build --target update_translations"
+    echo "$ts is out of date; run: $update"
     diff "$ts" "$work/current.ts" | head -40
     exit 1
 fi

@@ -12,6 +12,116 @@
     </message>
 </context>
 <context>
+    <name>EngineText</name>
+    <message>
+        <source>Connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>Connection timed out</source>
+        <translation>Zeitüberschreitung der Verbindung</translation>
+    </message>
+    <message>
+        <source>Connection reset by peer</source>
+        <translation>Verbindung von der Gegenstelle zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>No route to host</source>
+        <translation>Keine Route zum Host</translation>
+    </message>
+    <message>
+        <source>Network is unreachable</source>
+        <translation>Netzwerk ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>%1 port %2</source>
+        <translation>%1 Port %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Using %n connection(s): the server refused more</source>
+        <translation>
+            <numerusform>%n Verbindung in Gebrauch: der Server hat weitere abgelehnt</numerusform>
+            <numerusform>%n Verbindungen in Gebrauch: der Server hat weitere abgelehnt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Connection Failed: could not connect to %1</source>
+        <translation>Verbindung fehlgeschlagen: keine Verbindung zu %1</translation>
+    </message>
+    <message>
+        <source>Connection Failed: could not connect to the proxy %1</source>
+        <translation>Verbindung fehlgeschlagen: keine Verbindung zum Proxy %1</translation>
+    </message>
+    <message>
+        <source>Connection Failed</source>
+        <translation>Verbindung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Host Lookup Failed: %1</source>
+        <translation>Namensauflösung fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Host Lookup Failed</source>
+        <translation>Namensauflösung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The server closed the connection</source>
+        <translation>Der Server hat die Verbindung geschlossen</translation>
+    </message>
+    <message>
+        <source>The scan was aborted</source>
+        <translation>Der Scan wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>The folder listing stalled (no data for %1 s)</source>
+        <translation>Die Auflistung des Ordners stockt (seit %1 s keine Daten)</translation>
+    </message>
+    <message>
+        <source>Timed out connecting to the server and logging in (%1 s)</source>
+        <translation>Zeitüberschreitung beim Verbinden mit dem Server und Anmelden (%1 s)</translation>
+    </message>
+    <message>
+        <source>The proxy %1 closed the connection during the login</source>
+        <translation>Der Proxy %1 hat die Verbindung während der Anmeldung geschlossen</translation>
+    </message>
+    <message>
+        <source>The proxy %1 closed the connection before it greeted</source>
+        <translation>Der Proxy %1 hat die Verbindung vor seiner Begrüßung geschlossen</translation>
+    </message>
+    <message>
+        <source>The server %1 closed the connection during the login</source>
+        <translation>Der Server %1 hat die Verbindung während der Anmeldung geschlossen</translation>
+    </message>
+    <message>
+        <source>The server %1 closed the connection before it greeted</source>
+        <translation>Der Server %1 hat die Verbindung vor seiner Begrüßung geschlossen</translation>
+    </message>
+    <message>
+        <source>The proxy %1 did not answer (%2 s)</source>
+        <translation>Der Proxy %1 hat nicht geantwortet (%2 s)</translation>
+    </message>
+    <message>
+        <source>The proxy %1 could not log in to %2: %3</source>
+        <translation>Der Proxy %1 konnte sich nicht bei %2 anmelden: %3</translation>
+    </message>
+    <message>
+        <source>it closed the connection without an answer</source>
+        <translation>er hat die Verbindung ohne Antwort geschlossen</translation>
+    </message>
+    <message>
+        <source>The start folder %1 could not be read: %2</source>
+        <translation>Der Startordner %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The server did not answer as an FTP server: %1</source>
+        <translation>Der Server hat nicht wie ein FTP-Server geantwortet: %1</translation>
+    </message>
+    <message>
+        <source>The scan stopped at %1 entries, its limit: the tree holds what was read until then</source>
+        <translation>Der Scan hat bei %1 Einträgen, seiner Grenze, angehalten: der Baum enthält, was bis dahin gelesen wurde</translation>
+    </message>
+</context>
+<context>
     <name>EntryHints</name>
     <message numerus="yes">
         <source>%n files inside</source>
@@ -31,14 +141,6 @@
 </context>
 <context>
     <name>FolderSummary</name>
-    <message>
-        <source>%1 listing line could not be read</source>
-        <translation>%1 Zeile der Auflistung konnte nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>%1 listing lines could not be read</source>
-        <translation>%1 Zeilen der Auflistung konnten nicht gelesen werden</translation>
-    </message>
     <message>
         <source>The server cut the listing short: %1</source>
         <translation>Der Server hat die Auflistung vorzeitig beendet: %1</translation>
@@ -62,6 +164,13 @@
     <message>
         <source>(other use)</source>
         <translation>(andere Nutzung)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n listing line(s) could not be read</source>
+        <translation>
+            <numerusform>%n Zeile der Auflistung konnte nicht gelesen werden</numerusform>
+            <numerusform>%n Zeilen der Auflistung konnten nicht gelesen werden</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -268,6 +377,21 @@
     </message>
 </context>
 <context>
+    <name>TFormExclude</name>
+    <message>
+        <source>Orvanta - exclude</source>
+        <translation>Orvanta - ausschließen</translation>
+    </message>
+    <message>
+        <source>Leave out of the scan what these patterns match, one a line: a name, such as *.log, or a path below the start folder, such as pub/tmp. A pattern ending in / leaves out folders only. A folder left out is not listed. The patterns apply from the next scan.</source>
+        <translation>Lässt beim Scan aus, worauf diese Muster passen, eines je Zeile: ein Name wie *.log oder ein Pfad unterhalb des Startordners wie pub/tmp. Ein Muster, das auf / endet, lässt nur Ordner aus. Ein ausgelassener Ordner wird nicht aufgelistet. Die Muster gelten ab dem nächsten Scan.</translation>
+    </message>
+    <message>
+        <source>Patterns</source>
+        <translation>Muster</translation>
+    </message>
+</context>
+<context>
     <name>TFormMain</name>
     <message>
         <source>Keldor&apos;s Orvanta</source>
@@ -392,22 +516,6 @@
     <message>
         <source>Scanning %1...</source>
         <translation>Scanne %1...</translation>
-    </message>
-    <message>
-        <source>%1 folder could not be read</source>
-        <translation>%1 Ordner konnte nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>%1 folders could not be read</source>
-        <translation>%1 Ordner konnten nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>%1 folder was read in part</source>
-        <translation>%1 Ordner wurde nur teilweise gelesen</translation>
-    </message>
-    <message>
-        <source>%1 folders were read in part</source>
-        <translation>%1 Ordner wurden nur teilweise gelesen</translation>
     </message>
     <message>
         <source>Cancelled: only what was scanned is counted</source>
@@ -627,6 +735,24 @@
     <message>
         <source>New site</source>
         <translation>Neue Site</translation>
+    </message>
+    <message>
+        <source>&amp;Exclude...</source>
+        <translation>&amp;Ausschließen...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln folder(s) could not be read</source>
+        <translation>
+            <numerusform>%Ln Ordner konnte nicht gelesen werden</numerusform>
+            <numerusform>%Ln Ordner konnten nicht gelesen werden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln folder(s) were read in part</source>
+        <translation>
+            <numerusform>%Ln Ordner wurde nur teilweise gelesen</numerusform>
+            <numerusform>%Ln Ordner wurden nur teilweise gelesen</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,7 @@ _orvanta_scan()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     case $prev in
-    --key | -o | --output | -f | --file | --compare)
+    --key | -o | --output | -f | --file | --compare | --exclude-from)
         compopt -o filenames 2>/dev/null
         COMPREPLY=($(compgen -f -- "$cur"))
         return
@@ -16,15 +16,15 @@ _orvanta_scan()
         return
         ;;
     --user | --dir | --proxy | --trust | --max-entries | -d | --max-depth | --warn-at | \
-        --cluster-size | --largest | --cpanel-url)
+        --cluster-size | --largest | --cpanel-url | --exclude)
         return
         ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--user --dir --proxy --key --trust --connections
-            --no-recursive --no-stat --max-entries --json -d --max-depth --warn-at --cpanel
-            --cpanel-url -h --human-readable -o --output --cluster-size -f --file --compare
-            --largest --by-type --by-age --progress -q --quiet --help
+            --no-recursive --no-stat --max-entries --exclude --exclude-from --json -d --max-depth
+            --warn-at --cpanel --cpanel-url -h --human-readable -o --output --cluster-size -f
+            --file --compare --largest --by-type --by-age --progress -q --quiet --help
             --version" -- "$cur"))
     elif [[ " ${COMP_WORDS[*]} " == *" --compare "* ]]; then
         # A second saved scan may stand in place of SITE.

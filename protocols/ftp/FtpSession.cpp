@@ -169,14 +169,24 @@ void TFtpSession::Fail(CURLcode code, long response) const
                  ? " (a server that starts in plain text and offers TLS is named ftpes://)"
                  : "") +
             ": " + (ErrorBuffer[0] ? ErrorBuffer : curl_easy_strerror(code)));
-    if (Login.Proxy.empty() || code == CURLE_ABORTED_BY_CALLBACK) FailDirect(code, response);
-    // Through a gateway proxy, the login is where the proxy reaches the site: say which step.
+    // A proxy that failed before its greeting is named by the failure itself; after it, the
+    // login is where the proxy reaches the site: say which step.
+    if (Login.Proxy.empty() || code == CURLE_ABORTED_BY_CALLBACK || !GreetingCode)
+        FailDirect(code, response);
+    const std::string step = "The proxy " + Login.Proxy + " could not log in to " + Login.Host;
+    if (code == CURLE_RECV_ERROR)
+        throw EFtpError(step + ": it closed the connection without an answer");
     try {
         FailDirect(code, response);
     } catch (const EFtpError& error) {
-        throw EFtpError("The proxy " + Login.Proxy + " could not log in to " + Login.Host + ": " +
-                        error.what());
+        throw EFtpError(step + ": " + error.what());
     }
+}
+
+std::string TFtpSession::PeerName() const
+{
+    return (Login.Proxy.empty() ? "The server " : "The proxy ") + ConnectHost + " port " +
+           std::to_string(ConnectPort);
 }
 
 void TFtpSession::FailDirect(CURLcode code, long response) const
@@ -192,15 +202,23 @@ void TFtpSession::FailDirect(CURLcode code, long response) const
         long failure = 0;
         curl_easy_getinfo(Curl.get(), CURLINFO_PRIMARY_IP, &address);
         curl_easy_getinfo(Curl.get(), CURLINFO_OS_ERRNO, &failure);
-        throw EFtpError(ConnectionFailedText(ConnectHost, ConnectPort, address ? address : "",
+        const std::string host = Login.Proxy.empty() ? ConnectHost : "the proxy " + ConnectHost;
+        const std::string shown = address && address != ConnectHost ? address : "";
+        throw EFtpError(ConnectionFailedText(host, ConnectPort, shown,
                                              failure ? std::strerror(int(failure)) : ""));
     }
+    case CURLE_RECV_ERROR:
+        // The peer hung up: curl's own text gives a left-over errno ("errno: 115") instead.
+        throw EFtpError(PeerName() + " closed the connection " +
+                        (GreetingCode ? "during the login" : "before it greeted"));
     case CURLE_LOGIN_DENIED:
     case CURLE_REMOTE_ACCESS_DENIED:
         if (!LastReply.empty()) throw EFtpError(LastReply);
         break;
     case CURLE_OPERATION_TIMEDOUT:
         if (IsRefusal(response) && !LastReply.empty()) throw EFtpError(LastReply);
+        if (!Login.Proxy.empty() && !GreetingCode)
+            throw EFtpError(PeerName() + " did not answer" + SecondsText(ConnectTimeout));
         throw EFtpError("Timed out connecting to the server and logging in" +
                         SecondsText(ConnectTimeout));
     default:

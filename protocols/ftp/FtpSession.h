@@ -43,6 +43,8 @@ private:
     static int OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     [[noreturn]] void Fail(CURLcode code, long response) const;
     [[noreturn]] void FailDirect(CURLcode code, long response) const;
+    // Where the connection goes, for the failure texts: "The proxy HOST port N", or the server.
+    std::string PeerName() const;
     bool UsesTls() const { return Login.Protocol != TSiteProtocol::Ftp; }
 
     TFtpLogin Login;

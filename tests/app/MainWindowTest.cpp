@@ -1,5 +1,6 @@
 // The main window on the offscreen platform against pyftpdlib on loopback: start-up, the
 // folder shown, the options and their marks, navigation, keys, and settings across a restart.
+#include "ExcludeForm.h"
 #include "FileTypeColours.h"
 #include "MainForm.h"
 #include "ModalSteps.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -131,6 +133,7 @@ private slots:
     void storedValuesWithoutAMenuItem();
     void optionsBeforeAnyScanOnlyChangeSettings();
     void allowedSpaceDialog();
+    void excludeDialog();
     void navigation();
     void chartDoubleClick();
     void documentRootBelowTheRootShowsFoldersSpace();
@@ -409,6 +412,41 @@ void MainWindowTest::allowedSpaceDialog()
     QCOMPARE(Window().Settings->BytesAllowed.Value, 0);
     QCOMPARE(ListLines(Window()),
              QStringList({"3000   /sub", "2500   b.txt", "100   a.txt", "10   /htdocs"}));
+}
+
+// Options > Exclude... keeps the patterns as the scan reads them, and the next scan leaves out
+// what they match; Cancel keeps them as they were, and a new run finds them.
+void MainWindowTest::excludeDialog()
+{
+    OpenSite();
+    Window().MenuUnitsBytes->trigger();
+    TFormExclude& dialog = *Window().FormExclude;
+    const auto answer = [&](const QStringList& Lines, const char* Button) {
+        TNextShowing next(dialog, [&] {
+            QPlainTextEdit* edit = Child<QPlainTextEdit>(dialog, "EditPatterns");
+            QCOMPARE(dialog.focusWidget(), edit);
+            edit->selectAll();
+            for (qsizetype i = 0; i < Lines.size(); ++i) {
+                if (i) QTest::keyClick(edit, Qt::Key_Return);
+                QTest::keyClicks(edit, Lines[i]);
+            }
+            QTest::mouseClick(Child<QPushButton>(dialog, Button), Qt::LeftButton);
+        });
+        Window().OptionsExclude->trigger();
+        QCOMPARE(next.Answered, 1);
+    };
+    answer({"sub", "", "a.*"}, "ButtonOK");
+    QCOMPARE(QString::fromStdString(Window().Settings->Exclude.Value), QStringLiteral("sub\na.*"));
+    answer({"b.txt"}, "ButtonCancel");
+    QCOMPARE(QString::fromStdString(Window().Settings->Exclude.Value), QStringLiteral("sub\na.*"));
+
+    Window().MenuViewRefresh->trigger();
+    QVERIFY(Run->WaitForScan());
+    QCOMPARE(ListLines(Window()), QStringList({"2500   b.txt", "10   /htdocs"}));
+
+    Run.reset();
+    Run = std::make_unique<TWindowRun>(Store);
+    QCOMPARE(QString::fromStdString(Window().Settings->Exclude.Value), QStringLiteral("sub\na.*"));
 }
 
 void MainWindowTest::navigation()

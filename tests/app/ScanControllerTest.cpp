@@ -244,6 +244,17 @@ void ScanControllerTest::failures_data()
         << "SHA256:z9x8c7";
     QTest::newRow("a refused login") << false << false << "530 Login incorrect"
                                      << "";
+    // Read by the window's table of engine texts, and in English given back as written.
+    QTest::newRow("a connection that could not be made")
+        << false << false
+        << QString::fromStdString(
+               ConnectionFailedText("ftp.example.org", 21, "192.0.2.7", "Connection refused"))
+        << "";
+    QTest::newRow("a proxy that hung up")
+        << false << false
+        << "The proxy 127.0.0.1 could not log in to ftp.example.org: it closed the connection "
+           "without an answer"
+        << "";
 }
 
 void ScanControllerTest::failures()

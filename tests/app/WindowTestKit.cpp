@@ -2,6 +2,7 @@
 #include "WindowTestKit.h"
 
 #include "NoticeBar.h"
+#include "ProgramTranslations.h"
 
 #include <QAction>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -54,6 +56,8 @@ TWindowRun::TWindowRun(TCredentialStore& Store)
     : Forms(std::make_unique<TLentCredentialStore>(Store)),
       ScanEnded(Forms.FormMain.get(), &TFormMain::ScanEnded)
 {
+    // As the program starts: the texts with a count take their plural forms from these.
+    [[maybe_unused]] static const bool installed = (InstallTranslations(*qApp, QLocale()), true);
 }
 
 void TWindowRun::ShowAndAnswer(const std::function<void()>& Steps)

@@ -269,6 +269,33 @@ TEST(Cli, UnreadableFoldersAreMarkedListedAndExitWithThree)
         << result.err;
 }
 
+// What --exclude and --exclude-from leave out is neither listed nor counted, and the JSON root
+// names the patterns, the file's as well, in the order given.
+TEST(Cli, ExcludedEntriesAreLeftOutAndNamed)
+{
+    ScriptedServer server(R"({"folders": {"/": {"lines": [
+        "-rw-r--r-- 1 o g 3 Jan 1 2000 a.log", "-rw-r--r-- 1 o g 4 Jan 1 2000 b.txt",
+        "drwxr-xr-x 2 o g 0 Jan 1 2000 cache", "drwxr-xr-x 2 o g 0 Jan 1 2000 pub"]},
+        "/cache/": {"lines": ["-rw-r--r-- 1 o g 50 Jan 1 2000 c"]},
+        "/pub/": {"lines": ["-rw-r--r-- 1 o g 6 Jan 1 2000 p.txt",
+                            "-rw-r--r-- 1 o g 7 Jan 1 2000 q.tmp"]}}})");
+    TempDir dir;
+    const std::string patterns = dir.Path() + "/patterns";
+    std::ofstream(patterns) << "cache\n\npub/*.tmp\n";
+    const CliResult result =
+        RunCli({"--exclude", "*.log", "--exclude-from", patterns, "--json", server.Site()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              R"({"path": "/", "total": 10, "files": 2, "folders": 1, "unreadable": 0, )"
+              R"("excluded": ["*.log", "cache", "pub/*.tmp"], "entries": [)"
+              R"({"name": "b.txt", "size": 4, "files": 1, "time": 946684800}, {"name": "/pub", )"
+              R"("size": 6, "files": 1, "time": 946684800, "list": {"path": "/pub/", "total": 6, )"
+              R"("files": 1, "folders": 0, "entries": [{"name": "p.txt", "size": 6, "files": 1, )"
+              R"("time": 946684800}]}}]})"
+              "\n");
+    EXPECT_EQ(server.CommandLog().find("cache"), std::string::npos) << server.CommandLog();
+}
+
 // A listing the server says it cut short keeps what it sent, and is marked and named as such.
 // proftpd's quota module tells how full the account is: the JSON and the text say it,
 // --warn-at ends with exit status 4 once the account is that full, and a saved scan keeps it.
@@ -395,6 +422,12 @@ TEST_F(CliExampleSite, CommandLineForms)
         {{"--progress", "-q", site}, 2, "", "--progress and --quiet exclude each other"},
         {{"--json", "-o", "-", site}, 2, "", "would both write to standard output"},
         {{"--json", "--max-depth=1", site}, 2, "", "--max-depth is for the text output"},
+        {{"--exclude", "", site}, 2, "", "--exclude: an empty PATTERN matches nothing"},
+        {{"--exclude-from", "/nonexistent/patterns", site},
+         2,
+         "",
+         "--exclude-from: cannot read /nonexistent/patterns: "},
+        {{"--exclude", "x", "-f", "saved.json"}, 2, "", "--exclude is for a scan of a site"},
     };
     for (const auto& c : cases) {
         std::string shown;

@@ -2,6 +2,7 @@
 // dialog is also saved as a PNG in the working directory for a look by eye.
 #include "AboutForm.h"
 #include "ByteUnits.h"
+#include "ExcludeForm.h"
 #include "OpenForm.h"
 #include "SpaceForm.h"
 
@@ -53,6 +54,7 @@ private slots:
     void siteDetails();
     void allowedSpace();
     void allowedSpaceWithTheServersReport();
+    void exclude();
     void aboutBox();
 };
 
@@ -106,6 +108,13 @@ void DialogLayoutTest::allowedSpaceWithTheServersReport()
     Dialog.ServerReport.clear();
     Dialog.show();
     QVERIFY(!Dialog.findChild<QLabel*>("LabelServer")->isVisible());
+}
+
+void DialogLayoutTest::exclude()
+{
+    TFormExclude Dialog;
+    Dialog.Patterns = QStringLiteral("*.log\ncache/\npub/tmp");
+    Render(Dialog, QStringLiteral("exclude-dialog.png"));
 }
 
 void DialogLayoutTest::aboutBox()

@@ -818,25 +818,54 @@ TEST(ScriptedServer, TheEnvironmentsProxyIsNotUsed)
 
 namespace {
 
-// A gateway proxy that refuses or drops the login to the site: the message names the proxy
-// step, not only what the proxy answered.
-TEST(ProxyLogin, AFailedLoginNamesTheProxy)
+// A gateway proxy that cannot be reached, never answers, or refuses or drops the login to the
+// site: the message names the proxy and the step, never a bare errno.
+TEST(ProxyLogin, AFailureSaysWhatTheProxyDid)
 {
     ServerProcess proxy({SystemPython(), SupportScript("ftp_proxy.py")});
+    ScriptedServer silent(R"({"greeting": null})");
     int closedPort;
     {
         ScriptedServer gone(R"({})");
         closedPort = std::stoi(gone.Site().substr(gone.Site().find(':') + 1));
     }
-    for (const std::string& site :
-         {std::string("ftp.example.com"), "127.0.0.1:" + std::to_string(closedPort)}) {
-        ScanRun run(site);
+    const std::string closed = std::to_string(closedPort);
+    const std::string silentPort = silent.Site().substr(silent.Site().find(':') + 1);
+    const struct {
+        std::string site;
+        int proxyPort;
+        std::string error;
+    } cases[] = {
+        {"ftp.example.com", proxy.Port(),
+         "The proxy 127.0.0.1 could not log in to ftp.example.com: 530 Proxy login must be "
+         "user@host"},
+        {"127.0.0.1:" + closed, proxy.Port(),
+         "The proxy 127.0.0.1 could not log in to 127.0.0.1:" + closed +
+             ": it closed the connection without an answer"},
+        {"ftp.example.com", closedPort,
+         "Connection Failed: could not connect to the proxy 127.0.0.1 port " + closed +
+             ": Connection refused"},
+        {"ftp.example.com", std::stoi(silentPort),
+         "The proxy 127.0.0.1 port " + silentPort + " did not answer (1 s)"},
+    };
+    for (const auto& c : cases) {
+        ScanRun run(c.site);
         run.login.Proxy = "127.0.0.1";
-        run.login.ProxyPort = proxy.Port();
-        const std::string error = ScanError(run);
-        EXPECT_EQ(error.rfind("The proxy 127.0.0.1 could not log in to " + site + ": ", 0), 0u)
-            << error;
+        run.login.ProxyPort = c.proxyPort;
+        run.options.Timeouts.Connect = 1;
+        EXPECT_EQ(ScanError(run), c.error);
     }
+}
+
+// A server that hangs up before it greets is named with its port, never by curl's left-over
+// errno ("response reading failed (errno: 115)").
+TEST(ScriptedServer, AServerThatHangsUpIsNamed)
+{
+    ScriptedServer early(R"({"greeting": false})");
+    ScanRun run(early.Site());
+    EXPECT_EQ(ScanError(run), "The server 127.0.0.1 port " +
+                                  early.Site().substr(early.Site().find(':') + 1) +
+                                  " closed the connection before it greeted");
 }
 
 } // namespace

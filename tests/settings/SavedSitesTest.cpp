@@ -17,13 +17,21 @@ TSavedSite Named(const std::string& Name, const std::string& Host = {},
 
 TEST(SavedSites, EveryFieldComesBackAndTheOrderStays)
 {
-    TSavedSite web{"Web host", "ftp.web.example:2121",
-                   "me",       "/htdocs",
-                   "",         "gate",
-                   8021,       4,
-                   false,      false,
-                   true,       "scrambled",
-                   true,       "https://panel.web.example:2083"};
+    TSavedSite web{"Web host",
+                   "ftp.web.example:2121",
+                   "me",
+                   "/htdocs",
+                   "",
+                   "gate",
+                   8021,
+                   4,
+                   false,
+                   false,
+                   true,
+                   "scrambled",
+                   true,
+                   "https://panel.web.example:2083",
+                   "*.log\ncache/"};
     TSavedSite box = Named("Storage box", "sftp://[::1]");
     box.KeyFile = "/home/me/.ssh/id_box";
     const std::vector<TSavedSite> sites{web, box};

@@ -21,6 +21,7 @@ public:
     TListResult List(const std::string& Folder, const TEntryEvent& OnEntry) override
     {
         const std::string path = Folder.back() == '/' ? Folder : Folder + "/";
+        Site.NoteListed(path);
         const auto found = Site.Folders.find(path);
         if (found == Site.Folders.end()) return {"550 No such folder"};
         if (!found->second.Refusal.empty()) return {found->second.Refusal};
@@ -59,6 +60,18 @@ TMemorySite::TMemorySite(const std::string& scriptJson)
 TListerFactory TMemorySite::Listers() const
 {
     return [this] { return std::make_unique<TMemoryLister>(*this); };
+}
+
+std::vector<std::string> TMemorySite::Listed() const
+{
+    const std::lock_guard held(ListedLock);
+    return ListedFolders;
+}
+
+void TMemorySite::NoteListed(const std::string& Folder) const
+{
+    const std::lock_guard held(ListedLock);
+    ListedFolders.push_back(Folder);
 }
 
 void ScanMemorySite(const std::string& ScriptJson, TFolderList& Root)

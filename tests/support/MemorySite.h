@@ -5,6 +5,7 @@
 #include "FolderLister.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ public:
         std::string Refusal;
     };
     std::map<std::string, TFolder> Folders; // by path ending in "/"
+
+    // The folders listed so far, in the order their listings began, from any thread.
+    std::vector<std::string> Listed() const;
+    void NoteListed(const std::string& Folder) const;
+
+private:
+    mutable std::mutex ListedLock;
+    mutable std::vector<std::string> ListedFolders;
 };
 
 class TFolderList;

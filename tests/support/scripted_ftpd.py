@@ -7,7 +7,8 @@ COMMAND_LOG, one per line, as the client sent it.
 
 The script (all keys optional):
   greeting      first reply, default "220 Scripted server ready"; null for a server that
-                accepts connections and never says a word
+                accepts connections and never says a word; false for one that closes each
+                connection at once, before any word
   greeting_times  the scripted greeting goes to this many connections, the later ones get
                 the default greeting
   user, password  the login accepted (default: any user, any password)
@@ -158,6 +159,8 @@ class Session(socketserver.StreamRequestHandler):
         if script.get("greeting", "") is None:
             self.rfile.read()  # silent until the client goes
             return
+        if script.get("greeting", "") is False:
+            return  # the connection closes unanswered
         greeting = script.get("greeting", "220 Scripted server ready")
         if "greeting_times" in script and count_served("greeting") > script["greeting_times"]:
             greeting = "220 Scripted server ready"

@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>ChartLook</name>
+    <message numerus="yes">
+        <source>(other: %Ln entries)</source>
+        <translation>
+            <numerusform>(other: %Ln entry)</numerusform>
+            <numerusform>(other: %Ln entries)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>EngineText</name>
+    <message numerus="yes">
+        <source>Using %n connection(s): the server refused more</source>
+        <translation>
+            <numerusform>Using %n connection: the server refused more</numerusform>
+            <numerusform>Using %n connections: the server refused more</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>EntryHints</name>
+    <message numerus="yes">
+        <source>%n files inside</source>
+        <translation>
+            <numerusform>%n file inside</numerusform>
+            <numerusform>%n files inside</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>FolderSummary</name>
+    <message numerus="yes">
+        <source>%n listing line(s) could not be read</source>
+        <translation>
+            <numerusform>%n listing line could not be read</numerusform>
+            <numerusform>%n listing lines could not be read</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message numerus="yes">
+        <source>%Ln folder(s) could not be read</source>
+        <translation>
+            <numerusform>%Ln folder could not be read</numerusform>
+            <numerusform>%Ln folders could not be read</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln folder(s) were read in part</source>
+        <translation>
+            <numerusform>%Ln folder was read in part</numerusform>
+            <numerusform>%Ln folders were read in part</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(%1; %n not compared)</source>
+        <translation>
+            <numerusform>(%1; %n not compared)</numerusform>
+            <numerusform>(%1; %n not compared)</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
