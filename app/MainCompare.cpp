@@ -12,15 +12,6 @@
 
 #include <algorithm>
 
-// A plain FTP site keeps the name its scans have always had; the others name their protocol,
-// so that the scans of one host over two protocols are never compared with each other.
-std::string KeptScanSite(const TLogin& login, const TFolderList& Root)
-{
-    const std::string scheme =
-        login.Protocol == TSiteProtocol::Ftp ? "" : std::string(SchemeName(login.Protocol)) + "://";
-    return scheme + login.User + "@" + SiteAddress(login) + Root.Path();
-}
-
 void TFormMain::MenuViewCompareClick()
 {
     if (!DisplayedList() || Scanning()) return;

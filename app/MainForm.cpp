@@ -11,6 +11,7 @@
 #include "NameText.h"
 #include "NoticeBar.h"
 #include "PieChart.h"
+#include "ScanMeter.h"
 #include "ShownText.h"
 #include "SiteError.h"
 #include "TrustedPeers.h"
@@ -192,6 +193,8 @@ void TFormMain::CreateStatusBar()
         if (i < kMessagePanel) panel->setMinimumWidth(kPanelWidths[i]);
         statusBar()->addWidget(panel, i < kMessagePanel ? 0 : 1);
     }
+    ScanMeter = new TScanMeter(statusBar());
+    statusBar()->addPermanentWidget(ScanMeter);
 }
 
 // Shortcuts of the window as a whole; the menu commands carry their own.

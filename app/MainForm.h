@@ -37,6 +37,7 @@ class TFormOpenFTP;
 class TFormSpace;
 class TNoticeBar;
 class TPieChart;
+class TScanMeter;
 class TTrustedPeers;
 class TVersionInfoResource;
 
@@ -69,6 +70,7 @@ public:
     QLabel* EmptyHint = nullptr;   // over the list while nothing is shown: what to do next
     QLabel* StatusPanels[kStatusPanelCount] = {};
     TElidedLabel* MessagePanel = nullptr; // StatusPanels[kMessagePanel]
+    TScanMeter* ScanMeter = nullptr;      // at the status bar's end while a scan runs
     // Above the chart and the list: what the last scan could not read or that it is partial,
     // the scan's notices, and the notices that last for the run.
     TNoticeBar* NoticeBar = nullptr;
@@ -201,7 +203,7 @@ private:
     void ScanFinished(const TScanResult& Result);
     void ScanRefusedTrust(const QString& Message, const TTrustRefusal& Refusal);
     bool AnswerPeerRefusal(const QString& Message, const TTrustRefusal& Refusal);
-    QString KeepScan(const TFolderList& Root);
+    QString KeepScan(const TFolderList& Root, double Seconds);
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
     void ShowOutcome();
@@ -231,10 +233,6 @@ private:
     // window reads it once that thread has ended. The comparison dialog leaves it out.
     std::string KeptScanFile;
 };
-
-// The name the scans of Root, a scan of Login's site, are kept under: the user, the host and
-// the start folder, after the scheme for a site of another protocol than plain FTP.
-std::string KeptScanSite(const TLogin& Login, const TFolderList& Root);
 
 // A number as the status bar shows it: whole, grouped in threes by the user's locale.
 QString GroupedNumber(double Value);

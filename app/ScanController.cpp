@@ -3,6 +3,7 @@
 
 #include "ScanError.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -22,19 +23,22 @@ TScanController::~TScanController()
 void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan AfterScan)
 {
     StopRequested = false;
-    Fresh = false;
+    Reported = {};
+    LatestFolder.clear();
     // A record per folder would flood the window's thread on a fast site: the worker only
-    // leaves the latest, and the ticker reports it.
+    // leaves the folder it lists last, and the ticker reads it with the counts.
+    Options.Counters = &Counters;
     Options.OnProgress = [this](const TScanProgress& Progress) {
         const std::lock_guard hold(Lock);
-        Latest = Progress;
-        Fresh = true;
+        LatestFolder = Progress.Folder;
     };
     Options.OnNotice = [this](const std::string& Text) {
         PostNotice(QString::fromStdString(Text));
     };
     Worker.reset(QThread::create(
         [this, &Root, options = std::move(Options), afterScan = std::move(AfterScan)] {
+            QElapsedTimer clock;
+            clock.start();
             try {
                 Root.Scan(StopRequested, options);
             } catch (const ETrustError& error) {
@@ -46,7 +50,9 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
                 return;
             }
             if (!afterScan) return;
-            if (const QString notice = afterScan(Root); !notice.isEmpty()) PostNotice(notice);
+            const double seconds = double(clock.elapsed()) / 1000;
+            if (const QString notice = afterScan(Root, seconds); !notice.isEmpty())
+                PostNotice(notice);
         }));
     connect(Worker.get(), &QThread::finished, this, &TScanController::WorkerEnded);
     Worker->start();
@@ -62,13 +68,16 @@ void TScanController::PostNotice(const QString& Text)
 
 void TScanController::ReportLatest()
 {
-    TScanProgress progress;
+    std::string folder;
     {
         const std::lock_guard hold(Lock);
-        if (!Fresh) return;
-        progress = Latest;
-        Fresh = false;
+        folder = LatestFolder;
     }
+    // Nothing listed yet: the login is under way.
+    if (folder.empty()) return;
+    TScanProgress progress = Counters.Read(std::move(folder));
+    if (progress == Reported) return;
+    Reported = progress;
     emit Progress(progress);
 }
 

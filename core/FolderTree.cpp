@@ -95,8 +95,9 @@ std::string TFolderList::RootName() const
 // its listing not added yet.
 class TFolderList::TWalk {
 public:
-    TWalk(TFolderSource& Source, const std::atomic<bool>& Stop, size_t MaxEntries)
-        : Source(Source), Stop(Stop), MaxEntries(MaxEntries)
+    TWalk(TFolderSource& Source, const std::atomic<bool>& Stop, size_t MaxEntries,
+          TScanCounters& Counters)
+        : Source(Source), Stop(Stop), MaxEntries(MaxEntries), Counters(Counters)
     {
     }
 
@@ -128,9 +129,11 @@ public:
             // "." and ".." name the folder and its parent, whatever kind a listing gives them.
             if (visit == TFolderVisit::NotAnEntry) continue;
             AtLimit = ++Added >= MaxEntries;
-            if (!folder)
+            if (!folder) {
                 list.AddFile(item.Entry());
-            else if (EnterSubfolder(list, item.Entry(), visit))
+                Counters.Files.fetch_add(1, std::memory_order_relaxed);
+                Counters.Bytes.fetch_add(item.Size, std::memory_order_relaxed);
+            } else if (EnterSubfolder(list, item.Entry(), visit))
                 continue; // its end ends this entry
             if (StopsHere()) Leave();
         }
@@ -167,6 +170,7 @@ private:
     bool EnterSubfolder(TFolderList& List, const TEntry& Entry, TFolderVisit Visit)
     {
         TFolderList& child = List.AddSubfolder(Entry);
+        Counters.Folders.fetch_add(1, std::memory_order_relaxed);
         if (AtLimit) return false; // counted, never entered
         if (Visit == TFolderVisit::Unsafe) {
             child.SetReadError({kUnsafeNameError});
@@ -189,6 +193,7 @@ private:
             Incomplete = true; // cut short by the stop: the scan ends with what it has
         }
         List.DropLastSubfolder(); // never listed: left out of the tree altogether
+        Counters.Folders.fetch_sub(1, std::memory_order_relaxed);
         return false;
     }
 
@@ -211,6 +216,7 @@ private:
     TFolderSource& Source;
     const std::atomic<bool>& Stop;
     const size_t MaxEntries;
+    TScanCounters& Counters;
     size_t Added = 0;
     std::vector<TFrame> Path;
 };
@@ -235,21 +241,24 @@ void TFolderList::ScanOnce(const std::atomic<bool>& Stop, const TScanOptions& Op
     Trouble.reset();
     if (!Options.Lister) throw std::logic_error("a scan needs a lister");
     TListerFactory makeLister = Options.Lister;
+    TScanCounters ownCounters;
+    TScanCounters& counters = Options.Counters ? *Options.Counters : ownCounters;
+    counters.Reset();
     bool atLimit = false;
     const auto walk = [&](TFolderSource& source) {
-        TWalk walk(source, Stop, Options.MaxEntries);
+        TWalk walk(source, Stop, Options.MaxEntries, counters);
         Partial = !walk.Run(*this) || walk.Incomplete || walk.AtLimit;
         atLimit = walk.AtLimit;
     };
     if (Options.Connections == 1 && !Options.RecursiveListing) {
         const std::unique_ptr<TFolderLister> lister = makeLister();
-        TSequentialSource source(*lister, *this, Options.OnProgress);
+        TSequentialSource source(*lister, counters, Options.OnProgress);
         walk(source);
     } else {
         TListingPool pool(std::move(makeLister), Options.Connections, Options.RecursiveListing,
                           Stop);
         pool.Start(Path());
-        TPoolSource source(pool, *this, Options);
+        TPoolSource source(pool, counters, Options);
         walk(source);
         source.Flush();
     }

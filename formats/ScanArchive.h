@@ -6,16 +6,30 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-// One kept scan, as the archive's index describes it without reading the scan itself.
+// A folder of a kept scan's top folder, with its total.
+struct TTopFolder {
+    std::string Name;
+    double Size = 0;
+    bool operator==(const TTopFolder&) const = default;
+};
+
+// One kept scan, as the archive's index describes it without reading the scan itself. An index
+// written before the folders, the time taken and the top folders were kept lacks them.
 struct TArchivedScan {
     std::string File;      // full path
     int64_t Timestamp = 0; // Unix seconds
     double Total = 0;
     int32_t Files = 0;
     bool Partial = false;
+    std::optional<int32_t> Folders;
+    double Seconds = 0; // how long the scan took; 0 where not known
+    // The largest folders of the top folder, largest first, kTopFoldersKept at most: what a
+    // plot of the site's history stacks.
+    std::vector<TTopFolder> TopFolders;
 };
 
 class TScanArchive {
@@ -24,11 +38,15 @@ public:
     explicit TScanArchive(std::string Folder = DefaultFolder());
     static std::string DefaultFolder();
 
-    // Keeps Root as a scan of Site made at Timestamp, then prunes the site's scans to the
-    // newest Keep and to BudgetBytes in all, the new one always kept. Returns its entry.
-    // Throws std::runtime_error when the file cannot be written. A tree holds no password, so
-    // none reaches these files; Site names the host, port and user only.
-    TArchivedScan Save(const std::string& Site, const TFolderList& Root, int64_t Timestamp);
+    // How many of a top folder's folders the index keeps for each scan.
+    static constexpr size_t kTopFoldersKept = 16;
+
+    // Keeps Root as a scan of Site made at Timestamp that took Seconds, then prunes the site's
+    // scans to the newest Keep and to BudgetBytes in all, the new one always kept. Returns its
+    // entry. Throws std::runtime_error when the file cannot be written. A tree holds no password,
+    // so none reaches these files; Site names the host, port and user only.
+    TArchivedScan Save(const std::string& Site, const TFolderList& Root, int64_t Timestamp,
+                       double Seconds = 0);
     // The kept scans of Site, newest first.
     std::vector<TArchivedScan> List(const std::string& Site) const;
 

@@ -610,4 +610,26 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
         <translation>Kein Passwortspeicher erreichbar: Das Passwort wird stattdessen verschleiert in der Einstellungsdatei gespeichert</translation>
     </message>
 </context>
+<context>
+    <name>TScanMeter</name>
+    <message numerus="yes">
+        <source>Judged by the last scan of this site: %n files in %1</source>
+        <translation>
+            <numerusform>Geschätzt nach dem letzten Scan dieser Site: %n Datei in %1</numerusform>
+            <numerusform>Geschätzt nach dem letzten Scan dieser Site: %n Dateien in %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No earlier scan of this site tells how long it takes</source>
+        <translation>Kein früherer Scan dieser Site sagt, wie lange er dauert</translation>
+    </message>
+    <message>
+        <source>Time: %1</source>
+        <translation>Zeit: %1</translation>
+    </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>noch etwa %1</translation>
+    </message>
+</context>
 </TS>
