@@ -1,10 +1,7 @@
 // The estimate of a scan's time; see ScanEstimate.h.
 #include "ScanEstimate.h"
 
-#include <QString>
-
 #include <algorithm>
-#include <cmath>
 
 std::optional<TEarlierScan> EarlierScanOf(const std::vector<TArchivedScan>& Scans)
 {
@@ -22,15 +19,4 @@ TScanEstimate EstimateScan(const TEarlierScan& Earlier, int64_t FilesNow, double
     const double done = std::clamp(double(FilesNow) / double(Earlier.Files), 0.0, kMostDone);
     const double left = (1 - done) * ((1 - done) * Earlier.Seconds + std::max(0.0, SecondsNow));
     return {done, left};
-}
-
-QString ClockText(double Seconds)
-{
-    const auto whole = static_cast<long long>(std::llround(std::max(0.0, Seconds)));
-    const long long hours = whole / 3600;
-    const long long minutes = whole / 60 % 60;
-    const QString rest = QString("%1:%2")
-                             .arg(minutes, hours ? 2 : 1, 10, QChar('0'))
-                             .arg(whole % 60, 2, 10, QChar('0'));
-    return hours ? QString("%1:%2").arg(hours).arg(rest) : rest;
 }

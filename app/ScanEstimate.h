@@ -4,8 +4,6 @@
 
 #include "ScanArchive.h"
 
-#include <QString>
-
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -31,6 +29,3 @@ std::optional<TEarlierScan> EarlierScanOf(const std::vector<TArchivedScan>& Scan
 // The estimate after FilesNow files in SecondsNow. At the start it is the earlier scan's time;
 // as the scan goes on, its own pace counts for more, in the measure it has come.
 TScanEstimate EstimateScan(const TEarlierScan& Earlier, int64_t FilesNow, double SecondsNow);
-
-// Seconds as a clock shows a time taken: "0:07", "12:34", "1:02:03".
-QString ClockText(double Seconds);

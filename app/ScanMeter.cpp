@@ -1,6 +1,8 @@
 // TScanMeter; see ScanMeter.h.
 #include "ScanMeter.h"
 
+#include "TextRules.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,6 +13,8 @@ namespace {
 constexpr int kClockIntervalMs = 500;
 constexpr int kBarSteps = 1000;
 constexpr int kBarWidth = 150;
+
+QString ClockLabel(double Seconds) { return QString::fromStdString(ClockText(Seconds)); }
 
 } // namespace
 
@@ -38,7 +42,7 @@ void TScanMeter::Start(std::optional<TEarlierScan> EarlierScan)
     Bar->setTextVisible(Earlier.has_value());
     Bar->setToolTip(Earlier ? tr("Judged by the last scan of this site: %n files in %1", nullptr,
                                  int(Earlier->Files))
-                                  .arg(ClockText(Earlier->Seconds))
+                                  .arg(ClockLabel(Earlier->Seconds))
                             : tr("No earlier scan of this site tells how long it takes"));
     Clock.start();
     Ticker->start();
@@ -61,9 +65,9 @@ void TScanMeter::Stop()
 void TScanMeter::ShowTime()
 {
     const double seconds = double(Clock.elapsed()) / 1000;
-    Time->setText(tr("Time: %1").arg(ClockText(seconds)));
+    Time->setText(tr("Time: %1").arg(ClockLabel(seconds)));
     if (!Earlier) return;
     const TScanEstimate estimate = EstimateScan(*Earlier, Files, seconds);
     Bar->setValue(int(estimate.Done * kBarSteps));
-    Bar->setFormat(tr("about %1 left").arg(ClockText(estimate.SecondsLeft)));
+    Bar->setFormat(tr("about %1 left").arg(ClockLabel(estimate.SecondsLeft)));
 }

@@ -153,8 +153,10 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
            "Print what changed since the saved scan OLD: against the site scanned now, or "
            "against a second saved scan given in place of SITE.",
            "OLD");
-    option({"progress"}, "Report each folder on standard error even when it is not a terminal.");
-    option({"q", "quiet"}, "Never report folders on standard error.");
+    option({"progress"},
+           "Report each folder on a line of its own on standard error, even when it is not a "
+           "terminal, in place of the status line a terminal shows.");
+    option({"q", "quiet"}, "Never report progress on standard error.");
     option({"help"}, "Print this help and exit.");
     option({"version"}, "Print the version and exit.");
     parser.addPositionalArgument(QStringLiteral("SITE"), QStringLiteral("The FTP site."));

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-// Whether "Scanning <path>..." lines go to standard error.
+// How a scan shows its progress on standard error: on a terminal one status line rewritten in
+// place, elsewhere nothing (WhenTerminal); a "Scanning <path>..." line per folder wherever it
+// goes (Always); or nothing at all.
 enum class TProgressLines { WhenTerminal, Always, Never };
 
 struct TScanCommand {

@@ -10,6 +10,7 @@
 #include "SavedScan.h"
 #include "ScanCommandLine.h"
 #include "ScanReport.h"
+#include "ScanStatusLine.h"
 #include "SecretGuard.h"
 #include "SiteError.h"
 #include "WholeFile.h"
@@ -209,17 +210,26 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
         return kExitScanFailed;
     }
     root.SetRoot(command.Dir);
-    // A line per folder is for someone watching; in a pipe or a log it would bury the answer.
-    const bool progress =
-        command.Progress == TProgressLines::Always ||
-        (command.Progress == TProgressLines::WhenTerminal && isatty(STDERR_FILENO));
-    if (progress) {
+    // Progress is for someone watching: a line rewritten in place on a terminal, a line per
+    // folder where asked for (a log keeps them); in a pipe or a log by default it would bury
+    // the answer.
+    TScanCounters counters;
+    scanOptions.Counters = &counters;
+    std::unique_ptr<TScanStatusLine> statusLine;
+    if (command.Progress == TProgressLines::Always) {
         // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
         scanOptions.OnProgress = [](const TScanProgress& now) {
             std::cerr << "Scanning " + ShownUtf8(now.Folder) + "...\n";
         };
+    } else if (command.Progress == TProgressLines::WhenTerminal && isatty(STDERR_FILENO)) {
+        statusLine = std::make_unique<TScanStatusLine>(STDERR_FILENO, counters);
     }
-    scanOptions.OnNotice = [](const std::string& text) { std::cerr << ShownUtf8(text) + "\n"; };
+    scanOptions.OnNotice = [&statusLine](const std::string& text) {
+        if (statusLine)
+            statusLine->Say(ShownUtf8(text));
+        else
+            std::cerr << ShownUtf8(text) + "\n";
+    };
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -229,8 +239,10 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
     };
     try {
         root.Scan(stopRequested, scanOptions);
+        statusLine.reset();
         takeQuota();
     } catch (const ETrustError& error) {
+        statusLine.reset();
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         // A new key is the user's to accept; a changed one is not.
         if (!error.Changed)
@@ -239,6 +251,7 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
                       << ", scan again with --trust " << error.Fingerprint << "\n";
         return kExitScanFailed;
     } catch (const std::exception& error) {
+        statusLine.reset();
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         return kExitScanFailed;
     }

@@ -1,6 +1,6 @@
 // The time a scan has left, judged by the site's last complete scan: the share done and the
-// time left at the start, at the earlier pace, slower and past the earlier count; which kept
-// scan it is judged by; and the clock's text.
+// time left at the start, at the earlier pace, slower and past the earlier count; and which
+// kept scan it is judged by.
 #include "ScanEstimate.h"
 
 #include <gtest/gtest.h>
@@ -46,16 +46,4 @@ TEST(ScanEstimate, JudgedByTheNewestCompleteScanThatWasTimed)
     ASSERT_TRUE(earlier);
     EXPECT_EQ(earlier->Files, 20);
     EXPECT_EQ(earlier->Seconds, 7);
-}
-
-TEST(ScanEstimate, ClockText)
-{
-    for (const auto& [seconds, text] :
-         std::vector<std::pair<double, const char*>>{{0, "0:00"},
-                                                     {7.4, "0:07"},
-                                                     {59.6, "1:00"},
-                                                     {754, "12:34"},
-                                                     {3723, "1:02:03"},
-                                                     {-3, "0:00"}})
-        EXPECT_EQ(ClockText(seconds).toStdString(), text) << seconds;
 }
