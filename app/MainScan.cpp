@@ -277,7 +277,7 @@ void TFormMain::StartScan(bool FromOpenSite)
 QString TFormMain::KeepScan(const TFolderList& Root, double Seconds)
 {
     KeptScanFile.clear();
-    if (Root.Partial && Root.Count() == 0) return {};
+    if (!TScanArchive::WorthKeeping(Root)) return {};
     try {
         TScanArchive archive;
         archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();

@@ -46,6 +46,12 @@ const QString kHelpTail = QStringLiteral(
     "With -f FILE it reads a saved scan (a file written by --output, or ncdu's export; - for\n"
     "standard input) in place of scanning a site, and prints it as it would print a scan.\n"
     "\n"
+    "With --keep the scan is kept as the window keeps each scan, under\n"
+    "$XDG_DATA_HOME/Orvanta/scans/ (by default ~/.local/share); --history SITE lists the\n"
+    "kept scans of SITE (with --user and --dir as the scan had them), newest first: the\n"
+    "time, the total, the files and folders; --json prints them as {\"site\": ...,\n"
+    "\"scans\": [{\"time\", \"total\", \"files\", \"folders\", \"quota\", \"partial\"}, ...]}.\n"
+    "\n"
     "With --compare OLD it prints the start folder's entries by growth since OLD (a file\n"
     "written by --output): the change, the size now and the name; --json prints the whole\n"
     "tree with each entry's \"size\" and \"previous\" size. In place of SITE a second saved\n"
@@ -153,6 +159,9 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
            "Print what changed since the saved scan OLD: against the site scanned now, or "
            "against a second saved scan given in place of SITE.",
            "OLD");
+    option({"keep"}, "Keep the scan among the site's kept scans, as the window keeps each scan, "
+                     "for --history and for comparing in the window.");
+    option({"history"}, "List the site's kept scans, newest first, in place of scanning it.");
     option({"progress"},
            "Report each folder on a line of its own on standard error, even when it is not a "
            "terminal, in place of the status line a terminal shows.");
@@ -256,6 +265,14 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--key is for SFTP sites");
     if (command.Protocol == TSiteProtocol::Ftp && parser.isSet("trust"))
         return error("--trust is for SFTP and FTPS sites");
+    command.Keep = parser.isSet("keep");
+    command.History = parser.isSet("history");
+    if (command.History && (!command.Saved.empty() || command.Keep || !command.Output.empty() ||
+                            !command.CompareWith.empty() || command.MaxDepth))
+        return error("--history lists the kept scans of a SITE and goes with --json, -h, --user "
+                     "and --dir only");
+    if (command.Keep && !command.Saved.empty())
+        return error("--keep keeps a scan of a SITE, not a saved scan");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     return parsed;

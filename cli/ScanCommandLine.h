@@ -41,6 +41,8 @@ struct TScanCommand {
     std::string CompareWith; // a saved scan to compare the scan with
     std::string Saved;       // a saved scan read in place of a site's (-f), "-" for standard input
     double ClusterSize = 4096; // for the saved scan's disk sizes
+    bool Keep = false;    // keep the scan in the archive of the site's scans, as the window does
+    bool History = false; // list the site's kept scans in place of scanning it
 };
 
 // What the command line asks for: a scan, or only a text (help, version) on standard output,

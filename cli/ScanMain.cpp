@@ -8,8 +8,11 @@
 #include "NameText.h"
 #include "ReadErrors.h"
 #include "SavedScan.h"
+#include "ScanArchive.h"
 #include "ScanCommandLine.h"
+#include "ScanHistory.h"
 #include "ScanReport.h"
+#include "ScanSiteName.h"
 #include "ScanStatusLine.h"
 #include "SecretGuard.h"
 #include "SiteError.h"
@@ -18,6 +21,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -154,7 +158,7 @@ bool ReadSaved(const std::string& file, TFolderList& root)
 // or in ~/.netrc. The password comes from ORVANTA_PASSWORD (an empty one is none), else from
 // ~/.netrc; an FTP login without one asks at the terminal, and without a terminal it fails here,
 // before any connection. An SFTP login never asks, as the keys come first.
-TLogin CommandLogin(const TScanCommand& command)
+TLoginRequest LoginRequest(const TScanCommand& command)
 {
     TLoginRequest request;
     request.Site = command.Site;
@@ -167,7 +171,12 @@ TLogin CommandLogin(const TScanCommand& command)
     if (const char* password = std::getenv("ORVANTA_PASSWORD"); password && *password)
         request.Password = password;
     request.PasswordForNetrcUser = true;
-    TLogin login = LoginFor(request);
+    return request;
+}
+
+TLogin CommandLogin(const TScanCommand& command)
+{
+    TLogin login = LoginFor(LoginRequest(command));
     if (login.HasPassword || login.Protocol == TSiteProtocol::Sftp) return login;
     std::optional<std::string> typed = AskPassword(login.User);
     if (!typed)
@@ -177,6 +186,49 @@ TLogin CommandLogin(const TScanCommand& command)
     login.Password = std::move(*typed);
     login.HasPassword = true;
     return login;
+}
+
+// The name the command's site keeps its scans under, the window's own for the same login and
+// start folder. Asks for no password: the user is all it takes.
+std::string KeptSiteName(const TScanCommand& command)
+{
+    TFolderList root(nullptr, "");
+    root.SetRoot(command.Dir);
+    return KeptScanSite(LoginFor(LoginRequest(command)), root);
+}
+
+// Keeps the scan as the window keeps one: false, after saying why, when it could not be kept.
+bool Keep(const TFolderList& root, const TScanCommand& command, double seconds)
+{
+    if (!TScanArchive::WorthKeeping(root)) return true;
+    try {
+        TScanArchive archive;
+        archive.ProgramVersion = ORVANTA_VERSION;
+        archive.Save(KeptSiteName(command), root, static_cast<int64_t>(std::time(nullptr)),
+                     seconds);
+        return true;
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: the scan could not be kept: " << ShownUtf8(error.what())
+                  << "\n";
+        return false;
+    }
+}
+
+int PrintKeptHistory(const TScanCommand& command)
+{
+    std::string site;
+    try {
+        site = KeptSiteName(command);
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
+        return kExitScanFailed;
+    }
+    const std::vector<TScanHistoryEntry> history = ReadScanHistory(TScanArchive(), site);
+    if (command.Json)
+        PrintHistoryJson(std::cout, site, history);
+    else
+        PrintHistory(std::cout, history, command.HumanReadable);
+    return 0;
 }
 
 int UsageError(const std::string& text)
@@ -280,6 +332,7 @@ int main(int argc, char** argv)
     }
     if (parsed.Outcome == TParsedCommand::Error) return UsageError(parsed.Text);
     const TScanCommand& command = parsed.Command;
+    if (command.History) return PrintKeptHistory(command);
 
     // A comparison's earlier scan, read before anything is asked of a server.
     TFolderList older(nullptr, "");
@@ -287,13 +340,17 @@ int main(int argc, char** argv)
         return kExitScanFailed;
     TFolderList root(nullptr, "");
     std::optional<TSiteQuota> quota; // what the site says of the account's space
+    std::chrono::duration<double> scanSeconds{0};
     if (!command.Saved.empty()) {
         if (!ReadSaved(command.Saved, root)) return kExitScanFailed;
-    } else if (const std::optional<int> failed = ScanSite(command, root, quota)) {
-        return *failed;
+    } else {
+        const auto started = std::chrono::steady_clock::now();
+        if (const std::optional<int> failed = ScanSite(command, root, quota)) return *failed;
+        scanSeconds = std::chrono::steady_clock::now() - started;
     }
     bool saved = true;
     if (!command.Output.empty()) saved = Save(root, command);
+    if (command.Keep) saved = Keep(root, command, scanSeconds.count()) && saved;
     if (!command.CompareWith.empty() && command.Json)
         PrintComparisonJson(std::cout, root, older);
     else if (!command.CompareWith.empty())

@@ -47,3 +47,12 @@ std::string JsonNumber(double Value)
     std::snprintf(text, sizeof text, "%.0f", Value);
     return text;
 }
+
+std::string JsonQuota(const TSiteQuota& Quota)
+{
+    std::string out = "{";
+    for (const auto& [key, value] : {std::pair{"used", Quota.Used}, std::pair{"limit", Quota.Limit},
+                                     std::pair{"free", Quota.Free}})
+        if (value) out += "\"" + std::string(key) + "\": " + std::to_string(*value) + ", ";
+    return out + "\"source\": " + JsonName(Quota.Source) + "}";
+}

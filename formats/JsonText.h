@@ -1,6 +1,8 @@
 // The pieces every JSON writer of a tree shares: a name as a JSON string, a size as a number.
 #pragma once
 
+#include "SiteQuota.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,3 +13,7 @@ std::string JsonName(std::string_view Name);
 
 // A size in bytes as a whole JSON number, without an exponent however large.
 std::string JsonNumber(double Value);
+
+// What a site said of the account's space as a JSON object: the figures its source gives
+// ("used", "limit", "free"), then the "source".
+std::string JsonQuota(const TSiteQuota& Quota);

@@ -93,9 +93,10 @@ std::vector<TArchivedScan> TScanArchive::List(const std::string& Site) const
         kept.Seconds = scan["seconds"].toDouble();
         kept.TopFolders = TopFoldersFrom(scan["top_folders"].toArray());
     }
-    std::sort(scans.begin(), scans.end(), [](const TArchivedScan& a, const TArchivedScan& b) {
-        return a.Timestamp > b.Timestamp;
-    });
+    // The index is written newest first: scans kept within the same second keep its order.
+    std::stable_sort(
+        scans.begin(), scans.end(),
+        [](const TArchivedScan& a, const TArchivedScan& b) { return a.Timestamp > b.Timestamp; });
     return scans;
 }
 
@@ -131,16 +132,20 @@ TArchivedScan TScanArchive::Save(const std::string& Site, const TFolderList& Roo
     const std::string folder = SiteFolder(Site);
     if (!QDir().mkpath(Q(folder)))
         throw std::runtime_error("Could not make the folder of kept scans " + folder);
-    const QString stamp =
-        QDateTime::fromSecsSinceEpoch(Timestamp, Qt::UTC).toString("yyyy-MM-ddTHH-mm-ssZ");
-    const TArchivedScan saved{folder + "/" + stamp.toStdString() + ".json",
-                              Timestamp,
-                              Root.Total,
-                              Root.FileCount,
-                              Root.Partial,
-                              Root.FolderCount,
-                              Seconds,
-                              TopFoldersOf(Root)};
+    std::vector<TArchivedScan> scans = List(Site);
+    // Two scans kept within a second (two jobs at once) are both kept, the later as "-2".
+    const std::string stamp = QDateTime::fromSecsSinceEpoch(Timestamp, Qt::UTC)
+                                  .toString("yyyy-MM-ddTHH-mm-ssZ")
+                                  .toStdString();
+    std::string file = folder + "/" + stamp + ".json";
+    const auto listed = [&scans](const std::string& name) {
+        return std::any_of(scans.begin(), scans.end(),
+                           [&](const TArchivedScan& scan) { return scan.File == name; });
+    };
+    for (int taken = 2; listed(file); ++taken)
+        file = folder + "/" + stamp + "-" + std::to_string(taken) + ".json";
+    const TArchivedScan saved{file,         Timestamp,        Root.Total, Root.FileCount,
+                              Root.Partial, Root.FolderCount, Seconds,    TopFoldersOf(Root)};
     try {
         WriteFileWhole(saved.File, [&](std::ostream& out) {
             WriteSavedScan(out, Root, {"orvanta", ProgramVersion, Timestamp});
@@ -149,8 +154,6 @@ TArchivedScan TScanArchive::Save(const std::string& Site, const TFolderList& Roo
         throw std::runtime_error("Could not keep the scan in " + saved.File + ": " + error.what());
     }
 
-    std::vector<TArchivedScan> scans = List(Site);
-    std::erase_if(scans, [&](const TArchivedScan& scan) { return scan.File == saved.File; });
     scans.insert(scans.begin(), saved);
     // The newest first: older ones go once the count or the size budget is passed.
     std::vector<TArchivedScan> kept;

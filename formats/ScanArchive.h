@@ -47,6 +47,9 @@ public:
     // so none reaches these files; Site names the host, port and user only.
     TArchivedScan Save(const std::string& Site, const TFolderList& Root, int64_t Timestamp,
                        double Seconds = 0);
+    // Whether a scan is kept: one that read anything, a partial one too; not one that failed
+    // (none is offered) or was cancelled before anything was read.
+    static bool WorthKeeping(const TFolderList& Root) { return !Root.Partial || Root.Count() > 0; }
     // The kept scans of Site, newest first.
     std::vector<TArchivedScan> List(const std::string& Site) const;
 

@@ -30,25 +30,12 @@ void WriteJsonReadError(std::ostream& out, const TFolderList& folder)
     if (error->UnreadLines) out << ", \"unread_lines\": " << error->UnreadLines;
 }
 
-void WriteJsonQuota(std::ostream& out, const TSiteQuota& quota)
-{
-    out << ", \"quota\": {";
-    const char* comma = "";
-    for (const auto& [key, value] : {std::pair{"used", quota.Used}, std::pair{"limit", quota.Limit},
-                                     std::pair{"free", quota.Free}})
-        if (value) {
-            out << comma << "\"" << key << "\": " << *value;
-            comma = ", ";
-        }
-    out << comma << "\"source\": " << JsonName(quota.Source) << "}";
-}
-
 void WriteJsonTree(std::ostream& out, const TFolderList& root,
                    const std::optional<TSiteQuota>& quota)
 {
     WriteJsonFolder(out, root);
     out << ", \"unreadable\": " << CollectReadErrors(root).Unreadable.size();
-    if (quota) WriteJsonQuota(out, *quota);
+    if (quota) out << ", \"quota\": " << JsonQuota(*quota);
     if (root.Partial) out << ", \"partial\": true";
     WriteJsonReadError(out, root);
     out << ", \"entries\": [";

@@ -23,7 +23,7 @@ _orvanta_scan()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--user --dir --proxy --key --trust --connections
             --no-recursive --no-stat --max-entries --json -d --max-depth --warn-at -h --human-readable
-            -o --output --cluster-size -f --file --compare --progress -q --quiet --help
+            -o --output --cluster-size -f --file --compare --keep --history --progress -q --quiet --help
             --version" -- "$cur"))
     elif [[ " ${COMP_WORDS[*]} " == *" --compare "* ]]; then
         # A second saved scan may stand in place of SITE.

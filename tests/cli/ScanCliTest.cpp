@@ -459,6 +459,66 @@ TEST(Cli, TheStatusLineMovesWhileAListingIsHeld)
         << result.out;
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A cron job's history: each --keep run kept as the window keeps a scan, and --history lists
+// them newest first with their totals, without a server; the text form says the same.
+TEST_F(CliExampleSite, KeptScansMakeTheSitesHistory)
+{
+    TempDir data;
+    const std::vector<std::string> environment = {"XDG_DATA_HOME=" + data.Path()};
+    const std::vector<std::string> login = {"--user", "joe", server->Site()};
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), login.begin(), login.end());
+        return RunCli(args, "pw", ErrTo::File, environment);
+    };
+    EXPECT_EQ(run({"--history", "--json"}).out, R"({"site": "joe@)" + server->Site() +
+                                                    R"(/", "scans": []})"
+                                                    "\n");
+    const CliResult first = run({"--keep"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("Total: 35 bytes"), std::string::npos) << first.out;
+    site.Add("x/grown.bin", 1000);
+    ASSERT_EQ(run({"--keep", "--quiet"}).status, 0);
+
+    const CliResult history = run({"--history", "--json"});
+    ASSERT_EQ(history.status, 0) << history.err;
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(history.out)).object();
+    EXPECT_EQ(json["site"].toString().toStdString(), "joe@" + server->Site() + "/");
+    const QJsonArray scans = json["scans"].toArray();
+    ASSERT_EQ(scans.size(), 2) << history.out;
+    const struct {
+        double total;
+        int files;
+    } expected[] = {{1035, 4}, {35, 3}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject scan = scans[i].toObject();
+        EXPECT_EQ(scan["total"].toDouble(), expected[i].total) << history.out;
+        EXPECT_EQ(scan["files"].toInt(), expected[i].files) << history.out;
+        EXPECT_EQ(scan["folders"].toInt(), 2) << history.out;
+        EXPECT_TRUE(scan["quota"].isNull()) << history.out;
+        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")
+                        .match(scan["time"].toString())
+                        .hasMatch())
+            << history.out;
+    }
+    EXPECT_GE(scans[0].toObject()["time"].toString(), scans[1].toObject()["time"].toString());
+
+    const std::vector<std::string> lines = Lines(run({"--history", "-h"}).out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(" UTC  1.1K  4 files  2 folders")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with(" UTC  35  3 files  2 folders")) << lines[1];
+    EXPECT_EQ(run({"--history", "--keep"}).status, 2);
+}
+
 // du --max-depth's lines: a folder's total after the folders below it, down to the depth asked.
 TEST_F(CliExampleSite, FolderTotalsToADepth)
 {
