@@ -3,8 +3,11 @@
 #include "MainForm.h"
 
 #include "CompareForm.h"
+#include "HistoryForm.h"
+#include "HistorySeries.h"
 #include "SavedScan.h"
 #include "ScanArchive.h"
+#include "ShownText.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +26,21 @@ void TFormMain::MenuViewCompareClick()
                                    settings.BytesAllowed.Value, settings.IncludeFolders.Value});
     if (FormCompare->exec() != QDialog::Accepted) return;
     CompareWithFile(FormCompare->ChosenFile, FormCompare->ChosenLabel);
+}
+
+// The site's total over its kept scans; a click on a scan compares the tree shown with it.
+void TFormMain::MenuViewHistoryClick()
+{
+    if (!DisplayedList() || Scanning()) return;
+    const std::string site = KeptScanSite(OpenedSite, *RootList);
+    const std::vector<TArchivedScan> scans = TScanArchive().List(site);
+    THistorySeries series = HistorySeriesOf(scans);
+    std::optional<size_t> shown;
+    for (size_t i = 0; i < series.Scans.size(); ++i)
+        if (series.Scans[i].File == KeptScanFile) shown = i;
+    FormHistory->ShowHistory(ShownText(site), std::move(series), shown);
+    if (FormHistory->exec() != QDialog::Accepted) return;
+    CompareWithFile(FormHistory->ChosenFile, FormHistory->ChosenLabel);
 }
 
 bool TFormMain::CompareWithFile(const QString& File, const QString& Label)

@@ -7,6 +7,7 @@
 #include "CredentialStore.h"
 #include "ElidedLabel.h"
 #include "FolderSummary.h"
+#include "HistoryForm.h"
 #include "NameOrder.h"
 #include "NameText.h"
 #include "NoticeBar.h"
@@ -173,6 +174,7 @@ void TFormMain::CreateControls()
     connect(NoticeBar, &TNoticeBar::Changed, this, &TFormMain::ArrangeControls);
     CreateStatusBar();
     FormCompare = new TFormCompare(this);
+    FormHistory = new TFormHistory(this);
 
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
@@ -364,9 +366,11 @@ void TFormMain::CreateMenus()
         view->addAction(tr("&Compare with..."), this, &TFormMain::MenuViewCompareClick);
     MenuViewNoComparison =
         view->addAction(tr("&No comparison"), this, &TFormMain::MenuViewNoComparisonClick);
+    MenuViewHistory = view->addAction(tr("&History..."), this, &TFormMain::MenuViewHistoryClick);
     // A comparison needs a folder on screen, and no scan under way that would free its tree.
     connect(view, &QMenu::aboutToShow, this, [this] {
         MenuViewCompare->setEnabled(DisplayedList() && !Scanning());
+        MenuViewHistory->setEnabled(DisplayedList() && !Scanning());
         MenuViewNoComparison->setEnabled(Comparing());
     });
 

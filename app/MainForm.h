@@ -33,6 +33,7 @@ class TAboutBoxKeldor1;
 class TElidedLabel;
 class TCredentialStore;
 class TFormCompare;
+class TFormHistory;
 class TFormOpenFTP;
 class TFormSpace;
 class TNoticeBar;
@@ -61,6 +62,7 @@ public:
     TAboutBoxKeldor1* AboutBox = nullptr;
     TFormSpace* FormSpace = nullptr;
     TFormCompare* FormCompare = nullptr; // the window's own
+    TFormHistory* FormHistory = nullptr; // the window's own
 
     // Controls.
     QSplitter* Splitter = nullptr; // between the chart's pane and the list's
@@ -95,6 +97,7 @@ public:
     QAction* MenuViewRefresh = nullptr;
     QAction* MenuViewCompare = nullptr;
     QAction* MenuViewNoComparison = nullptr;
+    QAction* MenuViewHistory = nullptr;
     QAction* MenuHelpAbout = nullptr;
     QTimer* TimerRun = nullptr;
 
@@ -148,6 +151,7 @@ public:
     void BitBtnUpClick();
     void MenuViewCompareClick();
     void MenuViewNoComparisonClick();
+    void MenuViewHistoryClick();
     // From now on every folder is shown beside the same folder of Older, until the comparison
     // is turned off. Label names Older for the status bar: "the scan of <date>", say.
     void CompareWith(std::unique_ptr<TFolderList> Older, const QString& Label);

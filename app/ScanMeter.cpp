@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kClockIntervalMs = 500;
 constexpr int kBarSteps = 1000;
-constexpr int kBarWidth = 150;
+constexpr int kBarWidth = 110;
 
 QString ClockLabel(double Seconds) { return QString::fromStdString(ClockText(Seconds)); }
 

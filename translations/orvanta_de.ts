@@ -169,6 +169,28 @@
     </message>
 </context>
 <context>
+    <name>TFormHistory</name>
+    <message>
+        <source>Orvanta - history</source>
+        <translation>Orvanta - Verlauf</translation>
+    </message>
+    <message>
+        <source>No scan of %1 is kept yet.</source>
+        <translation>Von %1 ist noch kein Scan aufbewahrt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The total of %1 in each of its %n kept scans. Click a scan&apos;s point to compare the scan shown with it.</source>
+        <translation>
+            <numerusform>Die Summe von %1 in seinem %n aufbewahrten Scan. Ein Klick auf den Punkt eines Scans vergleicht den gezeigten Scan mit ihm.</numerusform>
+            <numerusform>Die Summe von %1 in jedem seiner %n aufbewahrten Scans. Ein Klick auf den Punkt eines Scans vergleicht den gezeigten Scan mit ihm.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the scan of %1</source>
+        <translation>dem Scan vom %1</translation>
+    </message>
+</context>
+<context>
     <name>TFormMain</name>
     <message>
         <source>Keldor&apos;s Orvanta</source>
@@ -461,6 +483,10 @@
         <source>%1, then the change</source>
         <translation>%1, dann die Änderung</translation>
     </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>&amp;Verlauf...</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
@@ -594,6 +620,21 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     <message>
         <source>Type or step the space you are allowed to keep on your server, or zero for no limit.</source>
         <translation>Geben Sie ein oder stellen Sie mit den Pfeilen ein, wie viel Platz Sie auf Ihrem Server belegen dürfen, oder null für keine Grenze.</translation>
+    </message>
+</context>
+<context>
+    <name>THistoryPlot</name>
+    <message>
+        <source>the rest</source>
+        <translation>der Rest</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes</source>
+        <translation>%1: %2 Bytes</translation>
+    </message>
+    <message>
+        <source>Click to compare the scan shown with this one</source>
+        <translation>Klicken, um den gezeigten Scan mit diesem zu vergleichen</translation>
     </message>
 </context>
 <context>
