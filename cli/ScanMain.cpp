@@ -154,10 +154,7 @@ bool ReadSaved(const std::string& file, TFolderList& root)
     }
 }
 
-// The login the command line asks for: anonymous FTP unless a user is named, on the command line
-// or in ~/.netrc. The password comes from ORVANTA_PASSWORD (an empty one is none), else from
-// ~/.netrc; an FTP login without one asks at the terminal, and without a terminal it fails here,
-// before any connection. An SFTP login never asks, as the keys come first.
+// What the command line gives for the login, as LoginFor takes it.
 TLoginRequest LoginRequest(const TScanCommand& command)
 {
     TLoginRequest request;
@@ -174,6 +171,10 @@ TLoginRequest LoginRequest(const TScanCommand& command)
     return request;
 }
 
+// The login the command line asks for: anonymous FTP unless a user is named, on the command line
+// or in ~/.netrc. The password comes from ORVANTA_PASSWORD (an empty one is none), else from
+// ~/.netrc; an FTP login without one asks at the terminal, and without a terminal it fails here,
+// before any connection. An SFTP login never asks, as the keys come first.
 TLogin CommandLogin(const TScanCommand& command)
 {
     TLogin login = LoginFor(LoginRequest(command));
