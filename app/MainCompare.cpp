@@ -3,23 +3,17 @@
 #include "MainForm.h"
 
 #include "CompareForm.h"
+#include "HistoryForm.h"
+#include "HistorySeries.h"
 #include "SavedScan.h"
 #include "ScanArchive.h"
+#include "ShownText.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 
 #include <algorithm>
-
-// A plain FTP site keeps the name its scans have always had; the others name their protocol,
-// so that the scans of one host over two protocols are never compared with each other.
-std::string KeptScanSite(const TLogin& login, const TFolderList& Root)
-{
-    const std::string scheme =
-        login.Protocol == TSiteProtocol::Ftp ? "" : std::string(SchemeName(login.Protocol)) + "://";
-    return scheme + login.User + "@" + SiteAddress(login) + Root.Path();
-}
 
 void TFormMain::MenuViewCompareClick()
 {
@@ -32,6 +26,21 @@ void TFormMain::MenuViewCompareClick()
                                    settings.BytesAllowed.Value, settings.IncludeFolders.Value});
     if (FormCompare->exec() != QDialog::Accepted) return;
     CompareWithFile(FormCompare->ChosenFile, FormCompare->ChosenLabel);
+}
+
+// The site's total over its kept scans; a click on a scan compares the tree shown with it.
+void TFormMain::MenuViewHistoryClick()
+{
+    if (!DisplayedList() || Scanning()) return;
+    const std::string site = KeptScanSite(OpenedSite, *RootList);
+    const std::vector<TArchivedScan> scans = TScanArchive().List(site);
+    THistorySeries series = HistorySeriesOf(scans);
+    std::optional<size_t> shown;
+    for (size_t i = 0; i < series.Scans.size(); ++i)
+        if (series.Scans[i].File == KeptScanFile) shown = i;
+    FormHistory->ShowHistory(ShownText(site), std::move(series), shown);
+    if (FormHistory->exec() != QDialog::Accepted) return;
+    CompareWithFile(FormHistory->ChosenFile, FormHistory->ChosenLabel);
 }
 
 bool TFormMain::CompareWithFile(const QString& File, const QString& Label)

@@ -8,12 +8,14 @@
 #include "ElidedLabel.h"
 #include "ExcludeForm.h"
 #include "FolderSummary.h"
+#include "HistoryForm.h"
 #include "NameOrder.h"
 #include "NameText.h"
 #include "NoticeBar.h"
 #include "PathBar.h"
 #include "PieChart.h"
 #include "QuotaBar.h"
+#include "ScanMeter.h"
 #include "ShownText.h"
 #include "SiteError.h"
 #include "SpaceTablesForm.h"
@@ -185,6 +187,7 @@ void TFormMain::CreateControls()
     connect(FormSpaceTables, &TFormSpaceTables::FileChosen, this, &TFormMain::ShowFileInFolder);
     CreateEntryMenu();
     FormExclude = new TFormExclude(this);
+    FormHistory = new TFormHistory(this);
 
     TimerRun = new QTimer(this);
     TimerRun->setSingleShot(true);
@@ -207,6 +210,8 @@ void TFormMain::CreateStatusBar()
     }
     QuotaBar = new TQuotaBar(statusBar());
     statusBar()->addPermanentWidget(QuotaBar);
+    ScanMeter = new TScanMeter(statusBar());
+    statusBar()->addPermanentWidget(ScanMeter);
 }
 
 // Shortcuts of the window as a whole; the menu commands carry their own.
@@ -381,6 +386,7 @@ void TFormMain::CreateMenus()
         view->addAction(tr("&Compare with..."), this, &TFormMain::MenuViewCompareClick);
     MenuViewNoComparison =
         view->addAction(tr("&No comparison"), this, &TFormMain::MenuViewNoComparisonClick);
+    MenuViewHistory = view->addAction(tr("&History..."), this, &TFormMain::MenuViewHistoryClick);
     view->addSeparator();
     AddRadioItems(view, kChartViewChoices, ChartViewItems, &TFormMain::ChartViewClick);
     view->addSeparator();
@@ -392,6 +398,7 @@ void TFormMain::CreateMenus()
     // A comparison needs a folder on screen, and no scan under way that would free its tree.
     connect(view, &QMenu::aboutToShow, this, [this] {
         MenuViewCompare->setEnabled(DisplayedList() && !Scanning());
+        MenuViewHistory->setEnabled(DisplayedList() && !Scanning());
         MenuViewNoComparison->setEnabled(Comparing());
         for (QAction* item : {MenuViewLargestFiles, MenuViewByType, MenuViewByAge})
             item->setEnabled(DisplayedList() != nullptr);

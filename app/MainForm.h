@@ -37,6 +37,7 @@ class TElidedLabel;
 class TCredentialStore;
 class TFormCompare;
 class TFormExclude;
+class TFormHistory;
 class TFormOpenFTP;
 class TFormSpace;
 class TFormSpaceTables;
@@ -47,6 +48,7 @@ class TQuotaBar;
 class TRingsChart;
 class TTreeChart;
 class TTreemapChart;
+class TScanMeter;
 class TTrustedPeers;
 class TVersionInfoResource;
 
@@ -72,6 +74,7 @@ public:
     TFormCompare* FormCompare = nullptr;         // the window's own
     TFormSpaceTables* FormSpaceTables = nullptr; // the window's own
     TFormExclude* FormExclude = nullptr;         // the window's own
+    TFormHistory* FormHistory = nullptr;         // the window's own
 
     // Controls.
     QSplitter* Splitter = nullptr; // between the chart's pane and the list's
@@ -85,6 +88,7 @@ public:
     QLabel* StatusPanels[kStatusPanelCount] = {};
     TElidedLabel* MessagePanel = nullptr; // StatusPanels[kMessagePanel]
     TQuotaBar* QuotaBar = nullptr;        // at the status bar's right, where the site tells
+    TScanMeter* ScanMeter = nullptr;      // at the status bar's end while a scan runs
     // Above the chart and the list: what the last scan could not read or that it is partial,
     // the scan's notices, and the notices that last for the run.
     TNoticeBar* NoticeBar = nullptr;
@@ -121,6 +125,7 @@ public:
     QAction* MenuViewByType = nullptr;
     QAction* MenuViewByAge = nullptr;
     QAction* ChartViewItems[std::size(kChartViewChoices)] = {}; // MenuViewPie, Rings, Treemap
+    QAction* MenuViewHistory = nullptr;
     QAction* MenuHelpAbout = nullptr;
     QTimer* TimerRun = nullptr;
 
@@ -189,6 +194,7 @@ public:
     // Shows Folder with its entry Index as the line chosen.
     void ShowFileInFolder(const TFolderList* Folder, size_t Index);
     void ChartViewClick(QAction* Sender);
+    void MenuViewHistoryClick();
     // From now on every folder is shown beside the same folder of Older, until the comparison
     // is turned off. Label names Older for the status bar: "the scan of <date>", say.
     void CompareWith(std::unique_ptr<TFolderList> Older, const QString& Label);
@@ -261,7 +267,8 @@ private:
                            const std::string& Site);
     std::string CpanelAddress() const;
     TScanController::TPanelQuestion PanelQuestion() const;
-    QString KeepScan(const TFolderList& Root, const std::optional<TSiteQuota>& Quota);
+    QString KeepScan(const TFolderList& Root, const std::optional<TSiteQuota>& Quota,
+                     double Seconds);
     void ShowQuota();
     void EnableCommands(bool Enabled);
     void SetPanel(TStatusPanel Panel, const QString& Text);
@@ -299,10 +306,6 @@ private:
     // window reads it once that thread has ended. The comparison dialog leaves it out.
     std::string KeptScanFile;
 };
-
-// The name the scans of Root, a scan of Login's site, are kept under: the user, the host and
-// the start folder, after the scheme for a site of another protocol than plain FTP.
-std::string KeptScanSite(const TLogin& Login, const TFolderList& Root);
 
 // A number as the status bar shows it: whole, grouped in threes by the user's locale.
 QString GroupedNumber(double Value);

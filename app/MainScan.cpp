@@ -14,6 +14,7 @@
 #include "QuotaBar.h"
 #include "ReadErrors.h"
 #include "ScanArchive.h"
+#include "ScanMeter.h"
 #include "ShownText.h"
 #include "SiteError.h"
 #include "TextRules.h"
@@ -288,7 +289,9 @@ void TFormMain::ButtonCancelClick() { Scanner->Stop(); }
 
 void TFormMain::ShowScanProgress(const TScanProgress& Progress)
 {
+    SetPanel(kBytesPanel, tr("Bytes: %1").arg(GroupedNumber(Progress.Bytes)));
     ShowCounts(int32_t(Progress.Files), int32_t(Progress.Folders));
+    ScanMeter->Show(Progress);
     ScanReadAny = Progress.Files > 0 || Progress.Folders > 0;
     ProgressText = tr("Scanning %1...").arg(ShownText(Progress.Folder));
     ShowProgress();
@@ -351,10 +354,12 @@ void TFormMain::StartScan(bool FromOpenSite)
     if (site.Protocol != TSiteProtocol::Ftp)
         site.TrustedFingerprint = TrustedPeers->FingerprintFor(TrustedSiteName(site));
     options.Lister = MakeListers(site, options, Scanner->StopFlag());
+    // The index of kept scans is small: read here, it tells how long this scan may take.
+    ScanMeter->Start(EarlierScanOf(TScanArchive().List(KeptScanSite(OpenedSite, *RootList))));
     Scanner->Start(
         *RootList, std::move(options),
-        [this](const TFolderList& Root, const std::optional<TSiteQuota>& Quota) {
-            return KeepScan(Root, Quota);
+        [this](const TFolderList& Root, const std::optional<TSiteQuota>& Quota, double Seconds) {
+            return KeepScan(Root, Quota, Seconds);
         },
         PanelQuestion());
     if (Settings->Cpanel.Value && !OpenedSite.HasPassword)
@@ -382,16 +387,17 @@ TScanController::TPanelQuestion TFormMain::PanelQuestion() const
 // Runs on the worker, after a scan: every scan that read anything is kept, so that a later one
 // can be compared with it. A failed scan, or one cancelled before anything was read, is not.
 // Returns a notice when it could not be kept.
-QString TFormMain::KeepScan(const TFolderList& Root, const std::optional<TSiteQuota>& Quota)
+QString TFormMain::KeepScan(const TFolderList& Root, const std::optional<TSiteQuota>& Quota,
+                            double Seconds)
 {
     KeptScanFile.clear();
-    if (Root.Partial && Root.Count() == 0) return {};
+    if (!TScanArchive::WorthKeeping(Root)) return {};
     try {
         TScanArchive archive;
         archive.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
         KeptScanFile = archive
                            .Save(KeptScanSite(OpenedSite, Root), Root,
-                                 QDateTime::currentSecsSinceEpoch(), Quota)
+                                 QDateTime::currentSecsSinceEpoch(), Seconds, Quota)
                            .File;
     } catch (const std::exception& error) {
         return tr("This scan could not be kept: %1").arg(QString::fromUtf8(error.what()));
@@ -404,6 +410,7 @@ QString TFormMain::KeepScan(const TFolderList& Root, const std::optional<TSiteQu
 bool TFormMain::EndScan()
 {
     GiveBackFreedMemory(); // the listings the scan's threads held
+    ScanMeter->Stop();
     unsetCursor();
     EnableCommands(true);
     ShowEmptyHint();
@@ -421,6 +428,7 @@ void TFormMain::ScanFinished(const TScanResult& Result)
         if (ScanFromOpenSite) MenuViewRefresh->setEnabled(false);
         // The progress of a scan that failed says nothing true any more.
         SetPanel(kMessagePanel, {});
+        SetPanel(kBytesPanel, {});
         ShowErrorBox(*Result.Error);
         emit ScanEnded();
         // A first scan that counted nothing failed on what the dialog holds (the password,

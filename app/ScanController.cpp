@@ -4,6 +4,7 @@
 #include "EngineTexts.h"
 #include "ScanError.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <QTimer>
@@ -26,21 +27,24 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
                             TPanelQuestion Panel)
 {
     StopRequested = false;
-    Fresh = false;
+    Reported = {};
+    LatestFolder.clear();
     {
         const std::lock_guard hold(Lock);
         Quota.reset();
     }
     // A record per folder would flood the window's thread on a fast site: the worker only
-    // leaves the latest, and the ticker reports it.
+    // leaves the folder it lists last, and the ticker reads it with the counts.
+    Options.Counters = &Counters;
     Options.OnProgress = [this](const TScanProgress& Progress) {
         const std::lock_guard hold(Lock);
-        Latest = Progress;
-        Fresh = true;
+        LatestFolder = Progress.Folder;
     };
     Options.OnNotice = [this](const std::string& Text) { PostNotice(EngineText(Text)); };
     Worker.reset(QThread::create([this, &Root, options = std::move(Options),
                                   afterScan = std::move(AfterScan), panel = std::move(Panel)] {
+        QElapsedTimer clock;
+        clock.start();
         std::future<TSiteQuota> panelAnswer;
         if (panel) panelAnswer = std::async(std::launch::async, panel);
         try {
@@ -53,13 +57,14 @@ void TScanController::Start(TFolderList& Root, TScanOptions Options, TAfterScan 
             Result.Error = EngineText(error.what());
             return;
         }
+        const double seconds = double(clock.elapsed()) / 1000;
         {
             const std::lock_guard hold(Lock);
             Result.Quota = Quota;
         }
         if (panelAnswer.valid()) TakePanelAnswer(panelAnswer);
         if (!afterScan) return;
-        if (const QString notice = afterScan(Root, Result.Quota); !notice.isEmpty())
+        if (const QString notice = afterScan(Root, Result.Quota, seconds); !notice.isEmpty())
             PostNotice(notice);
     }));
     connect(Worker.get(), &QThread::finished, this, &TScanController::WorkerEnded);
@@ -98,13 +103,16 @@ void TScanController::PostNotice(const QString& Text)
 
 void TScanController::ReportLatest()
 {
-    TScanProgress progress;
+    std::string folder;
     {
         const std::lock_guard hold(Lock);
-        if (!Fresh) return;
-        progress = Latest;
-        Fresh = false;
+        folder = LatestFolder;
     }
+    // Nothing listed yet: the login is under way.
+    if (folder.empty()) return;
+    TScanProgress progress = Counters.Read(std::move(folder));
+    if (progress == Reported) return;
+    Reported = progress;
     emit Progress(progress);
 }
 

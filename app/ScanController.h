@@ -1,6 +1,7 @@
 // A scan on a worker thread, for the window: its stop flag, its progress read on a short timer
-// (the latest record wins, however many folders the scan starts in between), and its end as a
-// signal, with a key or certificate the user may be asked to trust reported apart.
+// from the counters the walk keeps (the latest counts win, however many entries and folders
+// the scan reads in between), and its end as a signal, with a key or certificate the user may
+// be asked to trust reported apart.
 #pragma once
 
 #include "FolderTree.h"
@@ -47,9 +48,9 @@ class TScanController : public QObject {
     Q_OBJECT
 public:
     // Runs on the worker after a scan that did not fail, with what the site said of the
-    // account's space; returns a notice for the user, or nothing.
-    using TAfterScan =
-        std::function<QString(const TFolderList& Root, const std::optional<TSiteQuota>& Quota)>;
+    // account's space and the seconds the scan took; returns a notice for the user, or nothing.
+    using TAfterScan = std::function<QString(
+        const TFolderList& Root, const std::optional<TSiteQuota>& Quota, double Seconds)>;
 
     // How often the progress of a scan under way is reported.
     static constexpr int kProgressIntervalMs = 100;
@@ -80,8 +81,8 @@ public:
     void Stop() { StopRequested = true; }
 
 signals:
-    // The latest record, at most once an interval, and once more as the scan ends; never the
-    // same record twice.
+    // The counts and the folder listed last, at most once an interval, and once more as the
+    // scan ends; never the same record twice.
     void Progress(const TScanProgress& Progress);
     // A notice of the engine's (fewer connections, its entry limit) or of AfterScan.
     void Notice(const QString& Text);
@@ -100,10 +101,11 @@ private:
     std::atomic<bool> StopRequested{false};
     std::unique_ptr<QThread> Worker;
     QTimer* Ticker;
-    std::mutex Lock; // guards Latest and Fresh, which the worker writes
-    TScanProgress Latest;
-    bool Fresh = false;              // Latest is not reported yet
-    std::optional<TSiteQuota> Quota; // told by a lister, guarded by Lock
+    TScanCounters Counters;
+    std::mutex Lock; // guards LatestFolder and Quota, which the worker writes
+    std::string LatestFolder;
+    TScanProgress Reported;          // the record reported last
+    std::optional<TSiteQuota> Quota; // told by a lister
     // The worker writes these; they are read once it has ended.
     TScanResult Result;
     std::optional<TTrustRefusal> Refusal;

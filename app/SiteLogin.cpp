@@ -31,12 +31,3 @@ std::string TrustedSiteName(const TLogin& Login)
 {
     return std::string(SchemeName(Login.Protocol)) + "://" + HostAndPort(Login);
 }
-
-std::string SiteAddress(const TLogin& Login)
-{
-    if (Login.Protocol != TSiteProtocol::Ftp) return HostAndPort(Login);
-    TSiteUrl site;
-    site.Host = Login.Host;
-    site.Port = Login.Port;
-    return SiteText(site);
-}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Login.h"
+#include "ScanSiteName.h"
 #include "SiteError.h"
 
 #include <string>
@@ -19,7 +20,3 @@ std::string ProxyRefusalText(const EProxyNotForProtocol& Refusal);
 
 // "scheme://host:port": the name under which a key or certificate is trusted for a site.
 std::string TrustedSiteName(const TLogin& Login);
-
-// "host[:port]" as the window has always named a site's scans and exports: for plain FTP the
-// port only where it is not 21, for the other protocols always.
-std::string SiteAddress(const TLogin& Login);

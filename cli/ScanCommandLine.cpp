@@ -57,6 +57,12 @@ const QString kHelpTail = QStringLiteral(
     "With -f FILE it reads a saved scan (a file written by --output, or ncdu's export; - for\n"
     "standard input) in place of scanning a site, and prints it as it would print a scan.\n"
     "\n"
+    "With --keep the scan is kept as the window keeps each scan, under\n"
+    "$XDG_DATA_HOME/Orvanta/scans/ (by default ~/.local/share); --history SITE lists the\n"
+    "kept scans of SITE (with --user and --dir as the scan had them), newest first: the\n"
+    "time, the total, the files and folders; --json prints them as {\"site\": ...,\n"
+    "\"scans\": [{\"time\", \"total\", \"files\", \"folders\", \"quota\", \"partial\"}, ...]}.\n"
+    "\n"
     "With --compare OLD it prints the start folder's entries by growth since OLD (a file\n"
     "written by --output): the change, the size now and the name; --json prints the whole\n"
     "tree with each entry's \"size\" and \"previous\" size. In place of SITE a second saved\n"
@@ -201,8 +207,13 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"largest"}, "Also print the N largest files below the start folder.", "N");
     option({"by-type"}, "Also print the space each type of file takes (images, logs, ...).");
     option({"by-age"}, "Also print the space of the files last changed in each year.");
-    option({"progress"}, "Report each folder on standard error even when it is not a terminal.");
-    option({"q", "quiet"}, "Never report folders on standard error.");
+    option({"keep"}, "Keep the scan among the site's kept scans, as the window keeps each scan, "
+                     "for --history and for comparing in the window.");
+    option({"history"}, "List the site's kept scans, newest first, in place of scanning it.");
+    option({"progress"},
+           "Report each folder on a line of its own on standard error, even when it is not a "
+           "terminal, in place of the status line a terminal shows.");
+    option({"q", "quiet"}, "Never report progress on standard error.");
     option({"help"}, "Print this help and exit.");
     option({"version"}, "Print the version and exit.");
     parser.addPositionalArgument(QStringLiteral("SITE"), QStringLiteral("The FTP site."));
@@ -322,6 +333,14 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         return error("--cpanel asks a site's panel: give a SITE, not -f");
     if (!command.Saved.empty() && !command.Exclude.empty())
         return error("--exclude is for a scan of a site, not for a saved scan");
+    command.Keep = parser.isSet("keep");
+    command.History = parser.isSet("history");
+    if (command.History && (!command.Saved.empty() || command.Keep || !command.Output.empty() ||
+                            !command.CompareWith.empty() || command.MaxDepth))
+        return error("--history lists the kept scans of a SITE and goes with --json, -h, --user "
+                     "and --dir only");
+    if (command.Keep && !command.Saved.empty())
+        return error("--keep keeps a scan of a SITE, not a saved scan");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     if (command.Space.Any() && command.Output == "-")

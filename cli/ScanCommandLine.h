@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-// Whether "Scanning <path>..." lines go to standard error.
+// How a scan shows its progress on standard error: on a terminal one status line rewritten in
+// place, elsewhere nothing (WhenTerminal); a "Scanning <path>..." line per folder wherever it
+// goes (Always); or nothing at all.
 enum class TProgressLines { WhenTerminal, Always, Never };
 
 struct TScanCommand {
@@ -45,6 +47,8 @@ struct TScanCommand {
     TSpaceQuestions Space;     // the largest files, space by type and by age
     // Shell patterns of what the scan leaves out: --exclude's, then --exclude-from's files'.
     std::vector<std::string> Exclude;
+    bool Keep = false;    // keep the scan in the archive of the site's scans, as the window does
+    bool History = false; // list the site's kept scans in place of scanning it
 };
 
 // What the command line asks for: a scan, or only a text (help, version) on standard output,

@@ -9,8 +9,12 @@
 #include "NameText.h"
 #include "ReadErrors.h"
 #include "SavedScan.h"
+#include "ScanArchive.h"
 #include "ScanCommandLine.h"
+#include "ScanHistory.h"
 #include "ScanReport.h"
+#include "ScanSiteName.h"
+#include "ScanStatusLine.h"
 #include "SecretGuard.h"
 #include "SiteError.h"
 #include "WholeFile.h"
@@ -18,6 +22,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -153,12 +158,8 @@ bool ReadSaved(const std::string& file, TFolderList& root, std::optional<TSiteQu
     }
 }
 
-// The login the command line asks for: anonymous FTP unless a user is named, on the command line
-// or in ~/.netrc. The password comes from ORVANTA_PASSWORD (an empty one is none), else from
-// ~/.netrc; an FTP login without one asks at the terminal, and without a terminal it fails here,
-// before any connection. An SFTP login never asks, as the keys come first; nor does a WebDAV
-// site named without a user, which is read without a login.
-TLogin CommandLogin(const TScanCommand& command)
+// What the command line gives for the login, as LoginFor takes it.
+TLoginRequest LoginRequest(const TScanCommand& command)
 {
     TLoginRequest request;
     request.Site = command.Site;
@@ -171,7 +172,17 @@ TLogin CommandLogin(const TScanCommand& command)
     if (const char* password = std::getenv("ORVANTA_PASSWORD"); password && *password)
         request.Password = password;
     request.PasswordForNetrcUser = true;
-    TLogin login = LoginFor(request);
+    return request;
+}
+
+// The login the command line asks for: anonymous FTP unless a user is named, on the command line
+// or in ~/.netrc. The password comes from ORVANTA_PASSWORD (an empty one is none), else from
+// ~/.netrc; an FTP login without one asks at the terminal, and without a terminal it fails here,
+// before any connection. An SFTP login never asks, as the keys come first; nor does a WebDAV
+// site named without a user, which is read without a login.
+TLogin CommandLogin(const TScanCommand& command)
+{
+    TLogin login = LoginFor(LoginRequest(command));
     if (login.HasPassword || login.Protocol == TSiteProtocol::Sftp ||
         (IsDav(login.Protocol) && login.User.empty()))
         return login;
@@ -183,6 +194,50 @@ TLogin CommandLogin(const TScanCommand& command)
     login.Password = std::move(*typed);
     login.HasPassword = true;
     return login;
+}
+
+// The name the command's site keeps its scans under, the window's own for the same login and
+// start folder. Asks for no password: the user is all it takes.
+std::string KeptSiteName(const TScanCommand& command)
+{
+    TFolderList root(nullptr, "");
+    root.SetRoot(command.Dir);
+    return KeptScanSite(LoginFor(LoginRequest(command)), root);
+}
+
+// Keeps the scan as the window keeps one: false, after saying why, when it could not be kept.
+bool Keep(const TFolderList& root, const TScanCommand& command, double seconds,
+          const std::optional<TSiteQuota>& quota)
+{
+    if (!TScanArchive::WorthKeeping(root)) return true;
+    try {
+        TScanArchive archive;
+        archive.ProgramVersion = ORVANTA_VERSION;
+        archive.Save(KeptSiteName(command), root, static_cast<int64_t>(std::time(nullptr)), seconds,
+                     quota);
+        return true;
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: the scan could not be kept: " << ShownUtf8(error.what())
+                  << "\n";
+        return false;
+    }
+}
+
+int PrintKeptHistory(const TScanCommand& command)
+{
+    std::string site;
+    try {
+        site = KeptSiteName(command);
+    } catch (const std::exception& error) {
+        std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
+        return kExitScanFailed;
+    }
+    const std::vector<TScanHistoryEntry> history = ReadScanHistory(TScanArchive(), site);
+    if (command.Json)
+        PrintHistoryJson(std::cout, site, history);
+    else
+        PrintHistory(std::cout, history, command.HumanReadable);
+    return 0;
 }
 
 int UsageError(const std::string& text)
@@ -237,17 +292,26 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
         return kExitScanFailed;
     }
     root.SetRoot(command.Dir);
-    // A line per folder is for someone watching; in a pipe or a log it would bury the answer.
-    const bool progress =
-        command.Progress == TProgressLines::Always ||
-        (command.Progress == TProgressLines::WhenTerminal && isatty(STDERR_FILENO));
-    if (progress) {
+    // Progress is for someone watching: a line rewritten in place on a terminal, a line per
+    // folder where asked for (a log keeps them); in a pipe or a log by default it would bury
+    // the answer.
+    TScanCounters counters;
+    scanOptions.Counters = &counters;
+    std::unique_ptr<TScanStatusLine> statusLine;
+    if (command.Progress == TProgressLines::Always) {
         // One write a line: standard error is unbuffered, and a scan reports thousands of folders.
         scanOptions.OnProgress = [](const TScanProgress& now) {
             std::cerr << "Scanning " + ShownUtf8(now.Folder) + "...\n";
         };
+    } else if (command.Progress == TProgressLines::WhenTerminal && isatty(STDERR_FILENO)) {
+        statusLine = std::make_unique<TScanStatusLine>(STDERR_FILENO, counters);
     }
-    scanOptions.OnNotice = [](const std::string& text) { std::cerr << ShownUtf8(text) + "\n"; };
+    scanOptions.OnNotice = [&statusLine](const std::string& text) {
+        if (statusLine)
+            statusLine->Say(ShownUtf8(text));
+        else
+            std::cerr << ShownUtf8(text) + "\n";
+    };
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -264,9 +328,11 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
             &stopRequested);
     try {
         root.Scan(stopRequested, scanOptions);
+        statusLine.reset();
         takeQuota();
         if (panel.valid()) AskedPanel(panel, quota);
     } catch (const ETrustError& error) {
+        statusLine.reset();
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         // A new key is the user's to accept; a changed one is not.
         if (!error.Changed)
@@ -275,6 +341,7 @@ std::optional<int> ScanSite(const TScanCommand& command, TFolderList& root,
                       << ", scan again with --trust " << error.Fingerprint << "\n";
         return kExitScanFailed;
     } catch (const std::exception& error) {
+        statusLine.reset();
         std::cerr << "orvanta-scan: " << ShownUtf8(error.what()) << "\n";
         return kExitScanFailed;
     }
@@ -303,6 +370,7 @@ int main(int argc, char** argv)
     }
     if (parsed.Outcome == TParsedCommand::Error) return UsageError(parsed.Text);
     const TScanCommand& command = parsed.Command;
+    if (command.History) return PrintKeptHistory(command);
 
     // A comparison's earlier scan, read before anything is asked of a server.
     TFolderList older(nullptr, "");
@@ -311,13 +379,17 @@ int main(int argc, char** argv)
         return kExitScanFailed;
     TFolderList root(nullptr, "");
     std::optional<TSiteQuota> quota; // what the site says of the account's space
+    std::chrono::duration<double> scanSeconds{0};
     if (!command.Saved.empty()) {
         if (!ReadSaved(command.Saved, root, quota)) return kExitScanFailed;
-    } else if (const std::optional<int> failed = ScanSite(command, root, quota)) {
-        return *failed;
+    } else {
+        const auto started = std::chrono::steady_clock::now();
+        if (const std::optional<int> failed = ScanSite(command, root, quota)) return *failed;
+        scanSeconds = std::chrono::steady_clock::now() - started;
     }
     bool saved = true;
     if (!command.Output.empty()) saved = Save(root, command, quota);
+    if (command.Keep) saved = Keep(root, command, scanSeconds.count(), quota) && saved;
     if (!command.CompareWith.empty() && command.Json)
         PrintComparisonJson(std::cout, root, older, command.Space);
     else if (!command.CompareWith.empty())

@@ -303,3 +303,15 @@ std::string FormatGrouped(double value, std::string_view separator)
     }
     return result;
 }
+
+std::string ClockText(double seconds)
+{
+    const long long whole = std::llround(std::max(0.0, seconds));
+    char text[64];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                      whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}

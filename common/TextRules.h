@@ -54,3 +54,6 @@ std::string FormatValueText(double value, int decimals);
 // A number rounded to a whole one (halves away from zero), its digits grouped in threes from
 // the right with `separator` between the groups; "-" only when it does not round to 0.
 std::string FormatGrouped(double value, std::string_view separator);
+
+// Seconds as a clock shows a time taken, rounded to whole seconds: "0:07", "12:34", "1:02:03".
+std::string ClockText(double seconds);

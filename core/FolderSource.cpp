@@ -4,29 +4,30 @@
 namespace {
 
 // The record of a folder whose listing starts, with the counts of the tree read so far.
-void Report(const TProgressEvent& OnProgress, const TFolderList& Root, std::string Folder)
+void Report(const TProgressEvent& OnProgress, const TScanCounters& Counters, std::string Folder)
 {
-    if (OnProgress) OnProgress({std::move(Folder), Root.FileCount, Root.FolderCount, Root.Total});
+    if (OnProgress) OnProgress(Counters.Read(std::move(Folder)));
 }
 
 } // namespace
 
-TSequentialSource::TSequentialSource(TFolderLister& Lister, const TFolderList& Root,
+TSequentialSource::TSequentialSource(TFolderLister& Lister, const TScanCounters& Counters,
                                      const TProgressEvent& OnProgress)
-    : Lister(Lister), Root(Root), OnProgress(OnProgress)
+    : Lister(Lister), Counters(Counters), OnProgress(OnProgress)
 {
 }
 
 bool TSequentialSource::Fill(TFolderList& List, TPendingList& Into)
 {
     const std::string path = List.Path();
-    Report(OnProgress, Root, path);
+    Report(OnProgress, Counters, path);
     ListInto(Lister, path, Into);
     return true;
 }
 
-TPoolSource::TPoolSource(TListingPool& Pool, const TFolderList& Root, const TScanOptions& Options)
-    : Pool(Pool), Root(Root), OnProgress(Options.OnProgress), OnNotice(Options.OnNotice)
+TPoolSource::TPoolSource(TListingPool& Pool, const TScanCounters& Counters,
+                         const TScanOptions& Options)
+    : Pool(Pool), Counters(Counters), OnProgress(Options.OnProgress), OnNotice(Options.OnNotice)
 {
 }
 
@@ -39,5 +40,5 @@ void TPoolSource::Flush() { Pool.Flush(Events()); }
 
 TListingPool::TEvents TPoolSource::Events() const
 {
-    return {[this](const std::string& folder) { Report(OnProgress, Root, folder); }, OnNotice};
+    return {[this](const std::string& folder) { Report(OnProgress, Counters, folder); }, OnNotice};
 }

@@ -22,21 +22,21 @@ public:
 // One folder at a time, listed as the walk reaches it.
 class TSequentialSource : public TFolderSource {
 public:
-    TSequentialSource(TFolderLister& Lister, const TFolderList& Root,
+    TSequentialSource(TFolderLister& Lister, const TScanCounters& Counters,
                       const TProgressEvent& OnProgress);
     bool Fill(TFolderList& List, TPendingList& Into) override;
     bool StopEndsFolders() const override { return true; }
 
 private:
     TFolderLister& Lister;
-    const TFolderList& Root;
+    const TScanCounters& Counters;
     const TProgressEvent& OnProgress;
 };
 
 // Listings made ahead of the walk by a pool of listers.
 class TPoolSource : public TFolderSource {
 public:
-    TPoolSource(TListingPool& Pool, const TFolderList& Root, const TScanOptions& Options);
+    TPoolSource(TListingPool& Pool, const TScanCounters& Counters, const TScanOptions& Options);
     bool Fill(TFolderList& List, TPendingList& Into) override;
     bool StopEndsFolders() const override { return false; }
     // Passes on the pool's events not yet passed on.
@@ -45,7 +45,7 @@ public:
 private:
     TListingPool::TEvents Events() const;
     TListingPool& Pool;
-    const TFolderList& Root;
+    const TScanCounters& Counters;
     const TProgressEvent& OnProgress;
     const TListingPool::TTextEvent& OnNotice;
 };

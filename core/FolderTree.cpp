@@ -96,8 +96,8 @@ std::string TFolderList::RootName() const
 class TFolderList::TWalk {
 public:
     TWalk(TFolderSource& Source, const std::atomic<bool>& Stop, size_t MaxEntries,
-          const TExcludePatterns& Exclude)
-        : Source(Source), Stop(Stop), MaxEntries(MaxEntries), Exclude(Exclude)
+          const TExcludePatterns& Exclude, TScanCounters& Counters)
+        : Source(Source), Stop(Stop), MaxEntries(MaxEntries), Exclude(Exclude), Counters(Counters)
     {
     }
 
@@ -130,9 +130,11 @@ public:
             if (visit == TFolderVisit::NotAnEntry) continue;
             if (Exclude.Excludes(frame.Below, item.Entry())) continue;
             AtLimit = ++Added >= MaxEntries;
-            if (!folder)
+            if (!folder) {
                 list.AddFile(item.Entry());
-            else if (EnterSubfolder(list, item.Entry(), visit))
+                Counters.Files.fetch_add(1, std::memory_order_relaxed);
+                Counters.Bytes.fetch_add(item.Size, std::memory_order_relaxed);
+            } else if (EnterSubfolder(list, item.Entry(), visit))
                 continue; // its end ends this entry
             if (StopsHere()) Leave();
         }
@@ -171,6 +173,7 @@ private:
     bool EnterSubfolder(TFolderList& List, const TEntry& Entry, TFolderVisit Visit)
     {
         TFolderList& child = List.AddSubfolder(Entry);
+        Counters.Folders.fetch_add(1, std::memory_order_relaxed);
         if (AtLimit) return false; // counted, never entered
         if (Visit == TFolderVisit::Unsafe) {
             child.SetReadError({kUnsafeNameError});
@@ -195,6 +198,7 @@ private:
             Incomplete = true; // cut short by the stop: the scan ends with what it has
         }
         List.DropLastSubfolder(); // never listed: left out of the tree altogether
+        Counters.Folders.fetch_sub(1, std::memory_order_relaxed);
         return false;
     }
 
@@ -218,6 +222,7 @@ private:
     const std::atomic<bool>& Stop;
     const size_t MaxEntries;
     const TExcludePatterns& Exclude;
+    TScanCounters& Counters;
     size_t Added = 0;
     std::vector<TFrame> Path;
 };
@@ -242,21 +247,24 @@ void TFolderList::ScanOnce(const std::atomic<bool>& Stop, const TScanOptions& Op
     Trouble.reset();
     if (!Options.Lister) throw std::logic_error("a scan needs a lister");
     TListerFactory makeLister = Options.Lister;
+    TScanCounters ownCounters;
+    TScanCounters& counters = Options.Counters ? *Options.Counters : ownCounters;
+    counters.Reset();
     bool atLimit = false;
     const auto walk = [&](TFolderSource& source) {
-        TWalk walk(source, Stop, Options.MaxEntries, Options.Exclude);
+        TWalk walk(source, Stop, Options.MaxEntries, Options.Exclude, counters);
         Partial = !walk.Run(*this) || walk.Incomplete || walk.AtLimit;
         atLimit = walk.AtLimit;
     };
     if (Options.Connections == 1 && !Options.RecursiveListing) {
         const std::unique_ptr<TFolderLister> lister = makeLister();
-        TSequentialSource source(*lister, *this, Options.OnProgress);
+        TSequentialSource source(*lister, counters, Options.OnProgress);
         walk(source);
     } else {
         TListingPool pool(std::move(makeLister), Options.Connections, Options.RecursiveListing,
                           Options.Exclude, Stop);
         pool.Start(Path());
-        TPoolSource source(pool, *this, Options);
+        TPoolSource source(pool, counters, Options);
         walk(source);
         pool.Finish();
         source.Flush();

@@ -31,6 +31,9 @@ struct TScanOptions {
     bool StatListing = false;      // list with "STAT ." where it answers as LIST does
     std::function<void(const std::string& Text)> OnNotice; // fewer connections are in use
     TProgressEvent OnProgress;                             // as each folder's listing starts
+    // Where the walk counts the entries it adds, for a front end to read while the scan runs;
+    // the scan's own when none. Set to zero as the scan starts (and starts over).
+    TScanCounters* Counters = nullptr;
     // What the site says of the account's space, where it tells: once a scan at most, from
     // whichever thread lists.
     std::function<void(const TSiteQuota& Quota)> OnQuota;

@@ -21,6 +21,39 @@ constexpr const char* kIndexName = "index.json";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The largest folders of Root, largest first; ties by name, so that the order never changes.
+std::vector<TTopFolder> TopFoldersOf(const TFolderList& Root)
+{
+    std::vector<TTopFolder> folders;
+    for (size_t i = 0; i < Root.Count(); ++i)
+        if (const TFolderData& data = *Root.Objects(i); data.ChildList)
+            folders.push_back({std::string(Root.Strings(i).substr(1)), data.Size});
+    std::sort(folders.begin(), folders.end(), [](const TTopFolder& a, const TTopFolder& b) {
+        return a.Size != b.Size ? a.Size > b.Size : a.Name < b.Name;
+    });
+    if (folders.size() > TScanArchive::kTopFoldersKept)
+        folders.resize(TScanArchive::kTopFoldersKept);
+    return folders;
+}
+
+QJsonArray TopFoldersJson(const std::vector<TTopFolder>& Folders)
+{
+    QJsonArray array;
+    for (const TTopFolder& folder : Folders)
+        array.append(QJsonObject{{"name", Q(folder.Name)}, {"size", folder.Size}});
+    return array;
+}
+
+std::vector<TTopFolder> TopFoldersFrom(const QJsonArray& Array)
+{
+    std::vector<TTopFolder> folders;
+    for (const QJsonValue value : Array) {
+        const QJsonObject folder = value.toObject();
+        folders.push_back({folder["name"].toString().toStdString(), folder["size"].toDouble()});
+    }
+    return folders;
+}
+
 } // namespace
 
 TScanArchive::TScanArchive(std::string Folder) : Folder(std::move(Folder)) {}
@@ -50,13 +83,20 @@ std::vector<TArchivedScan> TScanArchive::List(const std::string& Site) const
         const QJsonObject scan = entry.toObject();
         const std::string name = scan["file"].toString().toStdString();
         if (name.empty() || name.find('/') != std::string::npos) continue; // not one of ours
-        scans.push_back({folder + "/" + name, scan["timestamp"].toInteger(),
-                         scan["total"].toDouble(), scan["files"].toInt(),
-                         scan["partial"].toBool()});
+        TArchivedScan& kept = scans.emplace_back();
+        kept.File = folder + "/" + name;
+        kept.Timestamp = scan["timestamp"].toInteger();
+        kept.Total = scan["total"].toDouble();
+        kept.Files = scan["files"].toInt();
+        kept.Partial = scan["partial"].toBool();
+        if (scan.contains("folders")) kept.Folders = scan["folders"].toInt();
+        kept.Seconds = scan["seconds"].toDouble();
+        kept.TopFolders = TopFoldersFrom(scan["top_folders"].toArray());
     }
-    std::sort(scans.begin(), scans.end(), [](const TArchivedScan& a, const TArchivedScan& b) {
-        return a.Timestamp > b.Timestamp;
-    });
+    // The index is written newest first: scans kept within the same second keep its order.
+    std::stable_sort(
+        scans.begin(), scans.end(),
+        [](const TArchivedScan& a, const TArchivedScan& b) { return a.Timestamp > b.Timestamp; });
     return scans;
 }
 
@@ -64,12 +104,18 @@ void TScanArchive::WriteIndex(const std::string& Site,
                               const std::vector<TArchivedScan>& Scans) const
 {
     QJsonArray index;
-    for (const TArchivedScan& scan : Scans)
-        index.append(QJsonObject{{"file", QFileInfo(Q(scan.File)).fileName()},
-                                 {"timestamp", qint64(scan.Timestamp)},
-                                 {"total", scan.Total},
-                                 {"files", scan.Files},
-                                 {"partial", scan.Partial}});
+    for (const TArchivedScan& scan : Scans) {
+        QJsonObject entry{{"file", QFileInfo(Q(scan.File)).fileName()},
+                          {"timestamp", qint64(scan.Timestamp)},
+                          {"total", scan.Total},
+                          {"files", scan.Files},
+                          {"partial", scan.Partial}};
+        // What an older index lacks stays out, rather than be written as if it were known.
+        if (scan.Folders) entry["folders"] = *scan.Folders;
+        if (scan.Seconds > 0) entry["seconds"] = scan.Seconds;
+        if (!scan.TopFolders.empty()) entry["top_folders"] = TopFoldersJson(scan.TopFolders);
+        index.append(entry);
+    }
     const QByteArray text = QJsonDocument(index).toJson();
     try {
         WriteFileWhole(SiteFolder(Site) + "/" + kIndexName,
@@ -81,15 +127,26 @@ void TScanArchive::WriteIndex(const std::string& Site,
 }
 
 TArchivedScan TScanArchive::Save(const std::string& Site, const TFolderList& Root,
-                                 int64_t Timestamp, const std::optional<TSiteQuota>& Quota)
+                                 int64_t Timestamp, double Seconds,
+                                 const std::optional<TSiteQuota>& Quota)
 {
     const std::string folder = SiteFolder(Site);
     if (!QDir().mkpath(Q(folder)))
         throw std::runtime_error("Could not make the folder of kept scans " + folder);
-    const QString stamp =
-        QDateTime::fromSecsSinceEpoch(Timestamp, Qt::UTC).toString("yyyy-MM-ddTHH-mm-ssZ");
-    const TArchivedScan saved{folder + "/" + stamp.toStdString() + ".json", Timestamp, Root.Total,
-                              Root.FileCount, Root.Partial};
+    std::vector<TArchivedScan> scans = List(Site);
+    // Two scans kept within a second (two jobs at once) are both kept, the later as "-2".
+    const std::string stamp = QDateTime::fromSecsSinceEpoch(Timestamp, Qt::UTC)
+                                  .toString("yyyy-MM-ddTHH-mm-ssZ")
+                                  .toStdString();
+    std::string file = folder + "/" + stamp + ".json";
+    const auto listed = [&scans](const std::string& name) {
+        return std::any_of(scans.begin(), scans.end(),
+                           [&](const TArchivedScan& scan) { return scan.File == name; });
+    };
+    for (int taken = 2; listed(file); ++taken)
+        file = folder + "/" + stamp + "-" + std::to_string(taken) + ".json";
+    const TArchivedScan saved{file,         Timestamp,        Root.Total, Root.FileCount,
+                              Root.Partial, Root.FolderCount, Seconds,    TopFoldersOf(Root)};
     try {
         WriteFileWhole(saved.File, [&](std::ostream& out) {
             WriteSavedScan(out, Root,
@@ -102,8 +159,6 @@ TArchivedScan TScanArchive::Save(const std::string& Site, const TFolderList& Roo
         throw std::runtime_error("Could not keep the scan in " + saved.File + ": " + error.what());
     }
 
-    std::vector<TArchivedScan> scans = List(Site);
-    std::erase_if(scans, [&](const TArchivedScan& scan) { return scan.File == saved.File; });
     scans.insert(scans.begin(), saved);
     // The newest first: older ones go once the count or the size budget is passed.
     std::vector<TArchivedScan> kept;

@@ -392,6 +392,28 @@
     </message>
 </context>
 <context>
+    <name>TFormHistory</name>
+    <message>
+        <source>Orvanta - history</source>
+        <translation>Orvanta - Verlauf</translation>
+    </message>
+    <message>
+        <source>No scan of %1 is kept yet.</source>
+        <translation>Von %1 ist noch kein Scan aufbewahrt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The total of %1 in each of its %n kept scans. Click a scan&apos;s point to compare the scan shown with it.</source>
+        <translation>
+            <numerusform>Die Summe von %1 in seinem %n aufbewahrten Scan. Ein Klick auf den Punkt eines Scans vergleicht den gezeigten Scan mit ihm.</numerusform>
+            <numerusform>Die Summe von %1 in jedem seiner %n aufbewahrten Scans. Ein Klick auf den Punkt eines Scans vergleicht den gezeigten Scan mit ihm.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the scan of %1</source>
+        <translation>dem Scan vom %1</translation>
+    </message>
+</context>
+<context>
     <name>TFormMain</name>
     <message>
         <source>Keldor&apos;s Orvanta</source>
@@ -754,6 +776,10 @@
             <numerusform>%Ln Ordner wurden nur teilweise gelesen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>&amp;Verlauf...</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>
@@ -1037,6 +1063,21 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     </message>
 </context>
 <context>
+    <name>THistoryPlot</name>
+    <message>
+        <source>the rest</source>
+        <translation>der Rest</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes</source>
+        <translation>%1: %2 Bytes</translation>
+    </message>
+    <message>
+        <source>Click to compare the scan shown with this one</source>
+        <translation>Klicken, um den gezeigten Scan mit diesem zu vergleichen</translation>
+    </message>
+</context>
+<context>
     <name>TNoticeBar</name>
     <message>
         <source>Close this notice</source>
@@ -1066,6 +1107,28 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     <message>
         <source>No credential store could be reached: the password is saved scrambled in the settings file instead</source>
         <translation>Kein Passwortspeicher erreichbar: Das Passwort wird stattdessen verschleiert in der Einstellungsdatei gespeichert</translation>
+    </message>
+</context>
+<context>
+    <name>TScanMeter</name>
+    <message numerus="yes">
+        <source>Judged by the last scan of this site: %n files in %1</source>
+        <translation>
+            <numerusform>Geschätzt nach dem letzten Scan dieser Site: %n Datei in %1</numerusform>
+            <numerusform>Geschätzt nach dem letzten Scan dieser Site: %n Dateien in %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No earlier scan of this site tells how long it takes</source>
+        <translation>Kein früherer Scan dieser Site sagt, wie lange er dauert</translation>
+    </message>
+    <message>
+        <source>Time: %1</source>
+        <translation>Zeit: %1</translation>
+    </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>noch etwa %1</translation>
     </message>
 </context>
 </TS>

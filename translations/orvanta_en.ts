@@ -42,6 +42,16 @@
     </message>
 </context>
 <context>
+    <name>TFormHistory</name>
+    <message numerus="yes">
+        <source>The total of %1 in each of its %n kept scans. Click a scan&apos;s point to compare the scan shown with it.</source>
+        <translation>
+            <numerusform>The total of %1 in its one kept scan. Click a scan&apos;s point to compare the scan shown with it.</numerusform>
+            <numerusform>The total of %1 in each of its %n kept scans. Click a scan&apos;s point to compare the scan shown with it.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TFormMain</name>
     <message numerus="yes">
         <source>%Ln folder(s) could not be read</source>
@@ -62,6 +72,16 @@
         <translation>
             <numerusform>(%1; %n not compared)</numerusform>
             <numerusform>(%1; %n not compared)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TScanMeter</name>
+    <message numerus="yes">
+        <source>Judged by the last scan of this site: %n files in %1</source>
+        <translation>
+            <numerusform>Judged by the last scan of this site: %n file in %1</numerusform>
+            <numerusform>Judged by the last scan of this site: %n files in %1</numerusform>
         </translation>
     </message>
 </context>

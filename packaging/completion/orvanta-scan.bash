@@ -24,7 +24,8 @@ _orvanta_scan()
         COMPREPLY=($(compgen -W "--user --dir --proxy --key --trust --connections
             --no-recursive --no-stat --max-entries --exclude --exclude-from --json -d --max-depth
             --warn-at --cpanel --cpanel-url -h --human-readable -o --output --cluster-size -f
-            --file --compare --largest --by-type --by-age --progress -q --quiet --help
+            --file --compare --largest --by-type --by-age --keep --history --progress -q --quiet
+            --help
             --version" -- "$cur"))
     elif [[ " ${COMP_WORDS[*]} " == *" --compare "* ]]; then
         # A second saved scan may stand in place of SITE.

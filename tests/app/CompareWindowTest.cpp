@@ -4,6 +4,7 @@
 // and turning the comparison off.
 #include "CompareForm.h"
 #include "CompareTrees.h"
+#include "HistoryForm.h"
 #include "MainForm.h"
 #include "ModalSteps.h"
 #include "PieChart.h"
@@ -277,6 +278,39 @@ private slots:
         QVERIFY2(box.Text.startsWith(notAScan + " cannot be compared: "), qPrintable(box.Text));
         // The comparison chosen before stays.
         QCOMPARE(ListLines(Window()), kRootInBytes);
+    }
+
+    // View > History plots the kept scans oldest first, their largest top folders stacked;
+    // a click on a scan's point compares the tree shown with it, a click beside none does not.
+    void historyPlotsTheKeptScansAndAClickCompares()
+    {
+        TFormHistory& history = *Window().FormHistory;
+        TNextShowing missed(history, [&] {
+            const THistorySeries& series = history.Plot->Series();
+            QCOMPARE(series.Scans.size(), size_t(2));
+            QCOMPARE(series.Scans[0].Time, kOlderTime);
+            QCOMPARE(series.Scans[1].Time, kPartialTime);
+            QCOMPARE(series.Scans[0].File, KeptFile);
+            QCOMPARE(series.Scans[0].Total, 4610.0);
+            QCOMPARE(series.BandNames.front(), std::string("photos"));
+            QTest::mouseClick(history.Plot, Qt::LeftButton, {},
+                              (history.Plot->PointOf(0) + QPointF(30, 30)).toPoint());
+            QVERIFY(history.isVisible());
+            history.reject();
+        });
+        Window().MenuViewHistory->trigger();
+        QCOMPARE(missed.Answered, 1);
+        QVERIFY(!Window().Comparing());
+
+        TNextShowing clicked(history, [&] {
+            QTest::mouseClick(history.Plot, Qt::LeftButton, {}, history.Plot->PointOf(0).toPoint());
+        });
+        Window().MenuViewHistory->trigger();
+        QCOMPARE(clicked.Answered, 1);
+        QVERIFY(Window().Comparing());
+        QCOMPARE(ListLines(Window()), kRootInBytes);
+        QVERIFY(Panel(Window(), TFormMain::kMessagePanel)
+                    .startsWith("/.... beside the scan of 11/14/23"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "PieChart.h"
 #include "ScanArchive.h"
 #include "ScanFixture.h"
+#include "ScanMeter.h"
 #include "WindowTestKit.h"
 
 #include "ElidedLabel.h"
@@ -16,9 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -107,6 +110,7 @@ private slots:
     void serverTextShowsNoControlCharacters();
     void cancelDuringTheLoginEndsWithinASecond();
     void statusBarKeepsTotalsWholeAndCutsThePath();
+    void countsGrowInsideTheOneFolderAndTheSecondScanIsEstimated();
 };
 
 void MainScanTest::errorBoxText_data()
@@ -572,10 +576,54 @@ void MainScanTest::statusBarKeepsTotalsWholeAndCutsThePath()
     const QString path = deep + "....";
     QCOMPARE(Panel(Window(), 3), path);
     QCOMPARE(Window().MessagePanel->toolTip(), path);
-    const QString shown = Window().MessagePanel->ShownText();
-    QVERIFY2(shown.startsWith("/htdocs/") && shown.contains(QChar(0x2026)) &&
-                 shown.endsWith("...."),
-             qPrintable(shown));
+    // Once the scan's meter has given its room back to the message.
+    const auto shown = [&] { return Window().MessagePanel->ShownText(); };
+    QTRY_VERIFY2(shown().startsWith("/htdocs/") && shown().contains(QChar(0x2026)) &&
+                     shown().endsWith("...."),
+                 qPrintable(shown()));
+}
+
+// A site whose root holds one folder with everything: the counts shown are those of every
+// entry read, not of the root's finished folders, which stay at none until the very end. The
+// second scan is judged by the first one kept.
+void MainScanTest::countsGrowInsideTheOneFolderAndTheSecondScanIsEstimated()
+{
+    TempDir hold;
+    const std::string release = hold.Path() + "/release";
+    ScriptedServer server(QString(R"({"folders": {
+        "/": {"lines": [%1]},
+        "/all/": {"lines": [%2, %3, %4, %5]},
+        "/all/held/": {"lines": [%6], "hold_until": "%7"}}})")
+                              .arg(FolderLine("all"), FileLine("f1", 1000), FileLine("f2", 2000),
+                                   FileLine("f3", 3000), FolderLine("held"), FileLine("g", 4000),
+                                   QString::fromStdString(release))
+                              .toStdString());
+    StartScanOf(server.Site(), kAnonymous, "x");
+    const QProgressBar& bar = *Window().ScanMeter->Bar;
+
+    for (const bool second : {false, true}) {
+        WaitForProgress("Scanning /all/held/...");
+        QTRY_COMPARE_WITH_TIMEOUT(Panel(Window(), 1), QStringLiteral("Files: 3"), kScanWaitMs);
+        QCOMPARE(Panel(Window(), 2), QStringLiteral("Folders: 2"));
+        QCOMPARE(Panel(Window(), 0), QStringLiteral("Bytes: 6,000"));
+        QVERIFY(Window().ScanMeter->isVisible());
+        QVERIFY(Window().ScanMeter->Time->text().startsWith("Time: 0:"));
+        if (!second) {
+            QCOMPARE(bar.maximum(), 0); // busy: nothing kept tells how long the scan takes
+        } else {
+            // 3 of the 4 files the first scan found.
+            QCOMPARE(bar.maximum(), 1000);
+            QCOMPARE(bar.value(), 750);
+            QVERIFY2(bar.text().startsWith("about ") && bar.text().endsWith(" left"),
+                     qPrintable(bar.text()));
+        }
+        std::ofstream(release).close();
+        QVERIFY(Run->WaitForScan());
+        QCOMPARE(Panel(Window(), 1), QStringLiteral("Files: 4"));
+        QVERIFY(!Window().ScanMeter->isVisible());
+        std::filesystem::remove(release);
+        if (!second) Window().MenuViewRefresh->trigger();
+    }
 }
 
 QTEST_MAIN(MainScanTest)

@@ -181,10 +181,12 @@ void ScanControllerTest::progressIsThrottledAndTheLatestWins()
     QTest::qWait(3 * TScanController::kProgressIntervalMs);
     QCOMPARE(reports.Progress.size(), reported);
 
+    // Released, the scan ends with one more record: the last folder's file counted.
     gate.Release();
     QTRY_VERIFY_WITH_TIMEOUT(reports.Finished.has_value(), kScanWaitMs);
     QVERIFY(!controller.Running());
-    QCOMPARE(reports.Progress.size(), reported);
+    QCOMPARE(reports.Progress.size(), reported + 1);
+    QCOMPARE(reports.Progress.back().Files, int64_t(kFolderCount));
     QVERIFY(!reports.Finished->Error);
     QCOMPARE(Root.FileCount, kFolderCount);
 }
@@ -199,7 +201,7 @@ void ScanControllerTest::aScanEndsWithItsLastRecord()
     QVERIFY(!reports.Progress.empty());
     QVERIFY(!reports.ProgressAfterEnd);
     QCOMPARE(reports.Progress.back().Folder, std::string("/d29/"));
-    QCOMPARE(reports.Progress.back().Files, int64_t(kFolderCount - 1));
+    QCOMPARE(reports.Progress.back().Files, int64_t(kFolderCount));
     QVERIFY(!reports.Finished->Error);
     QVERIFY(!reports.Finished->Stopped);
     QVERIFY(!Root.Partial);

@@ -443,30 +443,129 @@ TEST_F(CliExampleSite, CommandLineForms)
     }
 }
 
-// "Scanning ..." lines are for someone watching a terminal: not in a file unless asked for,
-// never with --quiet.
+// Progress is for someone watching: one status line rewritten in place on a terminal, a line
+// per folder only where asked for, nothing in a file by default or ever with --quiet; standard
+// output the same whatever is shown.
 TEST_F(CliExampleSite, ProgressOnATerminal)
 {
+    enum Shown { Nothing, Lines, StatusLine };
     const struct {
         std::vector<std::string> flags;
         ErrTo errTo;
-        bool progress;
+        Shown shown;
     } cases[] = {
-        {{}, ErrTo::File, false},
-        {{}, ErrTo::Terminal, true},
-        {{"--progress"}, ErrTo::File, true},
-        {{"--quiet"}, ErrTo::Terminal, false},
+        {{}, ErrTo::File, Nothing},
+        {{}, ErrTo::Terminal, StatusLine},
+        {{"--progress"}, ErrTo::File, Lines},
+        {{"--progress"}, ErrTo::Terminal, Lines},
+        {{"--quiet"}, ErrTo::Terminal, Nothing},
     };
+    const std::string out = RunCli({"--user", "joe", server->Site()}, "pw").out;
+    EXPECT_NE(out.find("Total: 35 bytes"), std::string::npos) << out;
     for (const auto& c : cases) {
         std::vector<std::string> args = c.flags;
         args.insert(args.end(), {"--user", "joe", server->Site()});
         const CliResult result = RunCli(args, "pw", c.errTo);
-        const bool terminal = c.errTo == ErrTo::Terminal;
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err.find("Scanning /x/y/...") != std::string::npos, c.progress)
-            << (c.flags.empty() ? "" : c.flags[0]) << " terminal " << terminal << ": "
-            << result.err;
+        const std::string which = (c.flags.empty() ? "" : c.flags[0]) + " terminal " +
+                                  std::to_string(c.errTo == ErrTo::Terminal) + ": " + result.err;
+        EXPECT_EQ(result.status, 0) << which;
+        EXPECT_EQ(result.out, out) << which;
+        EXPECT_EQ(result.err.find("Scanning /x/y/...") != std::string::npos, c.shown == Lines)
+            << which;
+        // Drawn at the start, and cleared at the end so that nothing of it stays on the screen.
+        const bool statusLine =
+            result.err.rfind("\r\033[K0 files, 0 folders, 0, 0/s, 0:00", 0) == 0;
+        EXPECT_EQ(statusLine, c.shown == StatusLine) << which;
+        if (c.shown == StatusLine) {
+            EXPECT_TRUE(result.err.ends_with("\r\033[K")) << which;
+        }
+        if (c.shown == Nothing) {
+            EXPECT_EQ(result.err, "") << which;
+        }
     }
+}
+
+// The status line counts every entry read, also inside the one folder that holds everything,
+// while the scan waits for a listing.
+TEST(Cli, TheStatusLineMovesWhileAListingIsHeld)
+{
+    TempDir hold;
+    const std::string release = hold.Path() + "/release";
+    ScriptedServer server(R"({"folders": {
+        "/": {"lines": ["drwxr-xr-x 2 o g 0 Jan 1 2000 all"]},
+        "/all/": {"lines": ["-rw-r--r-- 1 o g 1000 Jan 1 2000 f1",
+                            "-rw-r--r-- 1 o g 2000 Jan 1 2000 f2",
+                            "drwxr-xr-x 2 o g 0 Jan 1 2000 held"]},
+        "/all/held/": {"lines": ["-rw-r--r-- 1 o g 3000 Jan 1 2000 g"], "hold_until": ")" +
+                          release + R"("}}})");
+    Cli cli({"--user", "joe", server.Site()}, "pw", ErrTo::Terminal);
+    const std::string shown = cli.ReadTerminalUntil("2 files, 2 folders, 3.0K, ");
+    EXPECT_NE(shown.find("\r\033[K2 files, 2 folders, 3.0K, "), std::string::npos) << shown;
+    std::ofstream(release).close();
+    const CliResult result = cli.Wait();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Total: 6000 bytes, 3 files, 2 folders"), std::string::npos)
+        << result.out;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A cron job's history: each --keep run kept as the window keeps a scan, and --history lists
+// them newest first with their totals, without a server; the text form says the same.
+TEST_F(CliExampleSite, KeptScansMakeTheSitesHistory)
+{
+    TempDir data;
+    const std::vector<std::string> environment = {"XDG_DATA_HOME=" + data.Path()};
+    const std::vector<std::string> login = {"--user", "joe", server->Site()};
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), login.begin(), login.end());
+        return RunCli(args, "pw", ErrTo::File, environment);
+    };
+    EXPECT_EQ(run({"--history", "--json"}).out, R"({"site": "joe@)" + server->Site() +
+                                                    R"(/", "scans": []})"
+                                                    "\n");
+    const CliResult first = run({"--keep"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("Total: 35 bytes"), std::string::npos) << first.out;
+    site.Add("x/grown.bin", 1000);
+    ASSERT_EQ(run({"--keep", "--quiet"}).status, 0);
+
+    const CliResult history = run({"--history", "--json"});
+    ASSERT_EQ(history.status, 0) << history.err;
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(history.out)).object();
+    EXPECT_EQ(json["site"].toString().toStdString(), "joe@" + server->Site() + "/");
+    const QJsonArray scans = json["scans"].toArray();
+    ASSERT_EQ(scans.size(), 2) << history.out;
+    const struct {
+        double total;
+        int files;
+    } expected[] = {{1035, 4}, {35, 3}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject scan = scans[i].toObject();
+        EXPECT_EQ(scan["total"].toDouble(), expected[i].total) << history.out;
+        EXPECT_EQ(scan["files"].toInt(), expected[i].files) << history.out;
+        EXPECT_EQ(scan["folders"].toInt(), 2) << history.out;
+        EXPECT_TRUE(scan["quota"].isNull()) << history.out;
+        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")
+                        .match(scan["time"].toString())
+                        .hasMatch())
+            << history.out;
+    }
+    EXPECT_GE(scans[0].toObject()["time"].toString(), scans[1].toObject()["time"].toString());
+
+    const std::vector<std::string> lines = Lines(run({"--history", "-h"}).out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(" UTC  1.1K  4 files  2 folders")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with(" UTC  35  3 files  2 folders")) << lines[1];
+    EXPECT_EQ(run({"--history", "--keep"}).status, 2);
 }
 
 // du --max-depth's lines: a folder's total after the folders below it, down to the depth asked.

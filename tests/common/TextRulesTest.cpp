@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,18 @@ TEST(TextRules, ValueTextAndGrouping)
     EXPECT_EQ(FormatGrouped(-0.4, ","), "0");
     EXPECT_EQ(FormatGrouped(-1500, "\u00a0"), "-1\u00a0500");
     EXPECT_EQ(FormatGrouped(999, ","), "999");
+}
+
+TEST(TextRules, ClockText)
+{
+    for (const auto& [seconds, text] :
+         std::vector<std::pair<double, const char*>>{{0, "0:00"},
+                                                     {7.4, "0:07"},
+                                                     {59.6, "1:00"},
+                                                     {754, "12:34"},
+                                                     {3723, "1:02:03"},
+                                                     {-3, "0:00"}})
+        EXPECT_EQ(ClockText(seconds), text) << seconds;
 }
 
 } // namespace

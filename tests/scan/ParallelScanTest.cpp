@@ -368,12 +368,18 @@ TEST(ParallelScan, StopDuringAParallelScanLeavesAConsistentTree)
         const std::string text = "Scanning " + now.Folder + "...";
         if (text == "Scanning /a/...") run.stop = true; // the listing is never released
     };
+    TScanCounters counters;
+    run.options.Counters = &counters;
     run.Scan();
     EXPECT_EQ(InvariantViolation(run.root), "");
     const std::string tree = TreeText(run.root);
     EXPECT_EQ(tree.find("/a"), std::string::npos) << tree;
     EXPECT_EQ(tree.find("deeper"), std::string::npos) << "started after the stop";
     EXPECT_TRUE(run.root.Partial);
+    // The counts a front end shows end as the tree's: the folder never listed is not counted.
+    EXPECT_EQ(counters.Files, run.root.FileCount);
+    EXPECT_EQ(counters.Folders, run.root.FolderCount);
+    EXPECT_EQ(double(counters.Bytes), run.root.Total);
 }
 
 } // namespace
