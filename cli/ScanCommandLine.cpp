@@ -126,6 +126,10 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
            "and known_hosts holds no key for the server. FTPS: take the server's certificate "
            "when it has this fingerprint, whoever issued it and whatever name it is for.",
            "SHA256:BASE64");
+    option({"endpoint"},
+           "S3: the service's URL (else AWS_ENDPOINT_URL_S3, AWS_ENDPOINT_URL, the profile's "
+           "endpoint_url, or AWS).",
+           "URL");
     const std::string connections =
         "List N folders at once (1 to " + std::to_string(kMaxConnections) +
         "), or by default \"auto\": " + std::to_string(kDefaultConnections) +
@@ -209,6 +213,7 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         if (parser.isSet("dir")) command.Dir = parser.value("dir").toStdString();
         command.KeyFile = parser.value("key").toStdString();
         command.TrustedKey = parser.value("trust").toStdString();
+        command.Endpoint = parser.value("endpoint").toStdString();
         if (parser.isSet("trust") && command.TrustedKey.rfind("SHA256:", 0) != 0)
             throw EBadValue("--trust: '" + command.TrustedKey +
                             "' is not a fingerprint of the form SHA256:<base64>");
@@ -253,7 +258,9 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     if (command.Protocol != TSiteProtocol::Sftp && parser.isSet("key"))
         return error("--key is for SFTP sites");
     if (command.Protocol == TSiteProtocol::Ftp && parser.isSet("trust"))
-        return error("--trust is for SFTP and FTPS sites");
+        return error("--trust is for SFTP, FTPS and S3 sites");
+    if (command.Protocol != TSiteProtocol::S3 && parser.isSet("endpoint"))
+        return error("--endpoint is for S3 sites");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     return parsed;

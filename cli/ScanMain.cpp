@@ -152,7 +152,8 @@ bool ReadSaved(const std::string& file, TFolderList& root)
 // The login the command line asks for: anonymous FTP unless a user is named, on the command line
 // or in ~/.netrc. The password comes from ORVANTA_PASSWORD (an empty one is none), else from
 // ~/.netrc; an FTP login without one asks at the terminal, and without a terminal it fails here,
-// before any connection. An SFTP login never asks, as the keys come first.
+// before any connection. An SFTP login never asks, as the keys come first; nor does an S3 one,
+// whose keys are the AWS tools' (or, with --user, ORVANTA_PASSWORD the secret key).
 TLogin CommandLogin(const TScanCommand& command)
 {
     TLoginRequest request;
@@ -160,6 +161,7 @@ TLogin CommandLogin(const TScanCommand& command)
     if (command.HaveUser) request.User = command.User;
     request.KeyFile = command.KeyFile;
     request.TrustedFingerprint = command.TrustedKey;
+    request.Endpoint = command.Endpoint;
     request.ProxyHost = command.Proxy;
     request.ProxyPort = command.ProxyPort;
     request.AnonymousFtp = true;
@@ -167,7 +169,9 @@ TLogin CommandLogin(const TScanCommand& command)
         request.Password = password;
     request.PasswordForNetrcUser = true;
     TLogin login = LoginFor(request);
-    if (login.HasPassword || login.Protocol == TSiteProtocol::Sftp) return login;
+    if (login.HasPassword || login.Protocol == TSiteProtocol::Sftp ||
+        login.Protocol == TSiteProtocol::S3)
+        return login;
     std::optional<std::string> typed = AskPassword(login.User);
     if (!typed)
         throw ESiteError("No password for " + login.User +

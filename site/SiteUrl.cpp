@@ -19,10 +19,11 @@ struct TScheme {
     int Port;
 };
 
-constexpr std::array<TScheme, 4> kSchemes{{{"ftp", TSiteProtocol::Ftp, 21},
+constexpr std::array<TScheme, 5> kSchemes{{{"ftp", TSiteProtocol::Ftp, 21},
                                            {"ftpes", TSiteProtocol::Ftpes, 21},
                                            {"ftps", TSiteProtocol::Ftps, 990},
-                                           {"sftp", TSiteProtocol::Sftp, 22}}};
+                                           {"sftp", TSiteProtocol::Sftp, 22},
+                                           {"s3", TSiteProtocol::S3, 443}}};
 
 const TScheme& SchemeOf(TSiteProtocol protocol)
 {
@@ -176,7 +177,7 @@ TSiteUrl ParseSiteUrl(std::string_view text)
                                     [&](const TScheme& s) { return SameLetters(s.Name, scheme); });
     if (known == kSchemes.end())
         throw ESiteError("Unknown protocol \"" + std::string(scheme) +
-                         "\": use ftp://, ftpes://, ftps:// or sftp://");
+                         "\": use ftp://, ftpes://, ftps://, sftp:// or s3://");
     site.Protocol = known->Protocol;
 
     std::string_view rest = text.substr(schemeEnd + 3);

@@ -12,6 +12,7 @@ enum class TSiteProtocol {
     Ftpes, // FTP with explicit TLS (AUTH TLS), port 21
     Ftps,  // FTP with implicit TLS, port 990
     Sftp,  // SSH file transfer, port 22
+    S3,    // S3-compatible object storage: the host is the bucket, the folder a key prefix
 };
 
 // A "host[:port]" address as written.
@@ -37,7 +38,7 @@ struct TSiteUrl {
 };
 
 // Reads "host", "host:port", "[v6]:port" (plain FTP) or "scheme://[user[:password]@]host[:port]
-// [/folder]" with the schemes ftp, ftpes, ftps and sftp (in any letter case). Blanks around the
+// [/folder]" with the schemes ftp, ftpes, ftps, sftp and s3 (in any letter case). Blanks around the
 // text are dropped. Throws ESiteError on an unknown scheme, a URL without a host, a bad host
 // or port, a bad percent escape, and a query ("?"), a fragment ("#") or an FTP transfer type
 // (";type=") that would otherwise become part of the folder. Its messages never quote the login.
@@ -53,8 +54,8 @@ std::string HostAndPort(const TSiteUrl& site);
 // taken for the port's.
 std::string BracketedHost(const std::string& Host);
 
-// "ftp", "ftpes", "ftps" or "sftp".
+// "ftp", "ftpes", "ftps", "sftp" or "s3".
 const char* SchemeName(TSiteProtocol protocol);
 
-// 21, 990 or 22.
+// 21, 990 or 22; 443 for s3, whose endpoint is named apart from the bucket.
 int DefaultPort(TSiteProtocol protocol);

@@ -15,13 +15,13 @@ _orvanta_scan()
         COMPREPLY=($(compgen -W "auto" -- "$cur"))
         return
         ;;
-    --user | --dir | --proxy | --trust | --max-entries | -d | --max-depth | --warn-at | \
+    --user | --dir | --proxy | --trust | --endpoint | --max-entries | -d | --max-depth | --warn-at | \
         --cluster-size)
         return
         ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--user --dir --proxy --key --trust --connections
+        COMPREPLY=($(compgen -W "--user --dir --proxy --key --trust --endpoint --connections
             --no-recursive --no-stat --max-entries --json -d --max-depth --warn-at -h --human-readable
             -o --output --cluster-size -f --file --compare --progress -q --quiet --help
             --version" -- "$cur"))

@@ -85,7 +85,7 @@ TEST(SftpCli, OptionsOfTheOtherProtocolAreRefused)
         {{"sftp://u@h/x", "--proxy", "p"}, "--proxy is for plain FTP sites"},
         {{"ftpes://u@h/x", "--proxy", "p"}, "--proxy is for plain FTP sites"},
         {{"ftps://h/x", "--key", "k"}, "--key is for SFTP sites"},
-        {{"h:2121", "--trust", "SHA256:x"}, "--trust is for SFTP and FTPS sites"},
+        {{"h:2121", "--trust", "SHA256:x"}, "--trust is for SFTP, FTPS and S3 sites"},
         {{"sftp://u:secret@h/x"}, "give it in ORVANTA_PASSWORD"},
         {{"sftp://u@h/x", "--trust", "ab:cd"}, "is not a fingerprint"},
     };
