@@ -1,0 +1,192 @@
+// Buckets scanned as folders: s3rver holding keys of every awkward kind, and a scripted
+// service that checks each request's signature, counts the requests and gives the faults.
+#include "ConnectionLimits.h"
+#include "FtpError.h"
+#include "ListerFor.h"
+#include "S3Error.h"
+#include "S3Fixture.h"
+#include "TlsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+struct Mode {
+    const char* name;
+    int connections;
+    bool recursive;
+};
+
+constexpr Mode kModes[] = {{"folder by folder", 1, false},
+                           {"folder by folder, four connections", 4, false},
+                           {"recursive, automatic connections", kAutomaticConnections, true}};
+
+constexpr int kManyKeys = 2500; // three pages of one prefix
+
+void Scan(const TLogin& login, const Mode& mode, TFolderList& root, const std::string& start = "/")
+{
+    std::atomic<bool> stop{false};
+    TScanOptions options;
+    options.Timeouts = {5, 5, 5};
+    options.Connections = mode.connections;
+    options.RecursiveListing = mode.recursive;
+    options.Lister = ListerFor(login, options, stop);
+    root.SetRoot(start);
+    root.Scan(stop, options);
+}
+
+// Keys with blanks, "+", letters beyond ASCII, a prefix of many pages, folder markers (one of
+// an empty prefix) and a file at the top.
+void FillBucket(const TempDir& site)
+{
+    site.Add("top.txt", 7);
+    site.Add("htdocs/index.html", 100);
+    site.Add("htdocs/a b/x+y.txt", 3);
+    site.Add("htdocs/a b/ c  d ", 4);
+    site.Add("htdocs/Übung ß.txt", 5);
+    site.Add("empty/");
+    for (int i = 0; i < kManyKeys; ++i)
+        site.Add("many/file-" + std::to_string(10000 + i), i % 7);
+}
+
+TEST(S3Scan, ListsEveryKeyAsTheFoldersItsSlashesMake)
+{
+    const TempDir site;
+    FillBucket(site);
+    const auto server = StartS3rver(site.Path(), "site");
+    if (!server) GTEST_SKIP() << kNoS3rver;
+    int64_t manyBytes = 0;
+    for (int i = 0; i < kManyKeys; ++i)
+        manyBytes += i % 7;
+    std::string first;
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        TFolderList root(nullptr, "");
+        Scan(S3rverLogin(*server, "site"), mode, root);
+        EXPECT_EQ(InvariantViolation(root), "");
+        EXPECT_EQ(root.Total, 7 + 100 + 3 + 4 + 5 + manyBytes);
+        EXPECT_EQ(root.FileCount, 5 + kManyKeys);
+        EXPECT_EQ(root.FolderCount, 4); // the folder markers are no files
+        const std::string tree = TreeText(root);
+        EXPECT_NE(tree.find("/empty=0/0[..=0/0]"), std::string::npos);
+        EXPECT_NE(tree.find("/a b=7/2[..=0/0  c  d =4/1 x+y.txt=3/1]"), std::string::npos);
+        EXPECT_NE(tree.find("Übung ß.txt=5/1"), std::string::npos);
+        if (first.empty()) first = tree;
+        EXPECT_TRUE(tree == first) << "the tree differs from the one listed " << kModes[0].name;
+    }
+    TFolderList htdocs(nullptr, "");
+    Scan(S3rverLogin(*server, "site"), kModes[2], htdocs, "/htdocs/");
+    EXPECT_EQ(htdocs.Total, 112);
+    EXPECT_EQ(htdocs.RootName(), "/htdocs/");
+}
+
+// s3rver's own certificate check is FTPS's: refused and named by its fingerprint, then taken
+// once trusted.
+TEST(S3Scan, ChecksTheCertificateAsFtpsDoes)
+{
+    const TempDir site;
+    site.Add("a.txt", 3);
+    const TestCertificate certificate;
+    const auto server = StartS3rver(site.Path(), "site", certificate.PemFile());
+    if (!server) GTEST_SKIP() << kNoS3rver;
+    TLogin login = S3rverLogin(*server, "site", true);
+    TFolderList root(nullptr, "");
+    try {
+        Scan(login, kModes[0], root);
+        ADD_FAILURE() << "a self-signed certificate was taken";
+    } catch (const ECertificateError& error) {
+        EXPECT_EQ(error.Fingerprint, certificate.Fingerprint());
+    }
+    login.TrustedFingerprint = certificate.Fingerprint();
+    Scan(login, kModes[2], root);
+    EXPECT_EQ(root.Total, 3);
+}
+
+std::string Script(const std::string& answers)
+{
+    return R"({"bucket": "b", "key": "AKID", "secret": "s3cr3t/+key", "region": "us-east-1",
+               "keys": [["a/1", 10], ["a/b/2", 20], ["big/x", 5], ["secret/y", 1],
+                        ["broken/z", 2], ["top", 3]],
+               "answers": [)" +
+           answers + "]}";
+}
+
+TEST(S3Scan, SignsEveryRequestAndListsEachTopPrefixInOneStream)
+{
+    std::string keys;
+    for (int i = 0; i < kManyKeys; ++i)
+        keys += R"(["many/)" + std::to_string(10000 + i) + R"(", 1],)";
+    const ScriptedS3 service(R"({"bucket": "b", "key": "AKID", "secret": "s3cr3t/+key",
+        "region": "eu-west-3", "keys": [)" +
+                             keys + R"(["a/b/c", 2], ["top", 3]]})");
+    TLogin login = service.Login("b", "AKID", "s3cr3t/+key");
+    setenv("AWS_REGION", "eu-west-3", 1);
+    TFolderList root(nullptr, "");
+    Scan(login, {"one lister, recursive", 1, true}, root);
+    unsetenv("AWS_REGION");
+    EXPECT_EQ(root.Total, kManyKeys + 5);
+    // The top folder with the delimiter, then each prefix's whole tree without it, page after
+    // page; the pool checks one folder of the answer against a plain listing of its own.
+    const std::string log = service.RequestLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + 1 + 3 + 1);
+    EXPECT_NE(log.find("|True|\n"), std::string::npos);
+    EXPECT_NE(log.find("a/|False|\n"), std::string::npos);
+    EXPECT_NE(log.find("many/|False|1000\nmany/|False|2000\n"), std::string::npos) << log;
+}
+
+// Each way a service turns a listing down: what ends the scan names the endpoint and the
+// bucket; a prefix refused or unreadable is a folder marked so, in every mode.
+TEST(S3Scan, FaultsEndTheScanOrMarkTheirFolder)
+{
+    const auto errorBody = [](const char* code) {
+        return std::string(R"("<Error><Code>)") + code + R"(</Code><Message>no</Message></Error>")";
+    };
+    const struct {
+        const char* name;
+        std::string answers;
+        const char* bucket;
+        const char* secret;
+        const char* error; // the scan's end, or "" for the tree
+        const char* tree;
+    } rows[] = {
+        {"refused signature", "", "b", "wrong", "SignatureDoesNotMatch", ""},
+        {"unknown bucket", "", "nobucket", "s3cr3t/+key", "NoSuchBucket", ""},
+        {"expired token",
+         R"({"prefix": "*", "status": 400, "body": )" + errorBody("ExpiredToken") + "}", "b",
+         "s3cr3t/+key", "ExpiredToken: no", ""},
+        {"refused and unreadable prefixes",
+         R"({"prefix": "secret/", "status": 403, "body": )" + errorBody("AccessDenied") +
+             R"(}, {"prefix": "broken/", "status": 200, "body": "<ListBucketResult><Contents>"})",
+         "b", "s3cr3t/+key", "",
+         "/a=30/2[..=0/0 1=10/1 /b=20/1[..=0/0 2=20/1]] /big=5/1[..=0/0 x=5/1] /broken=0/0<cut: "
+         "The listing of \"broken/\" could not be read: no element found>[..=0/0] "
+         "/secret=0/0<AccessDenied: no>[..=0/0] top=3/1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ScriptedS3 service(Script(row.answers));
+        const TLogin login = service.Login(row.bucket, "AKID", row.secret);
+        for (const Mode& mode : kModes) {
+            SCOPED_TRACE(mode.name);
+            TFolderList root(nullptr, "");
+            try {
+                Scan(login, mode, root);
+                EXPECT_EQ(std::string(row.error), "");
+            } catch (const ES3Error& error) {
+                const std::string text = error.what();
+                EXPECT_NE(std::string(row.error), "");
+                EXPECT_NE(text.find(row.error), std::string::npos) << text;
+                EXPECT_NE(text.find(login.Endpoint), std::string::npos) << text;
+                EXPECT_NE(text.find("\"" + login.Host + "\""), std::string::npos) << text;
+                EXPECT_EQ(text.find(row.secret), std::string::npos) << text;
+                continue;
+            }
+            EXPECT_EQ(TreeText(root), row.tree);
+        }
+    }
+}
+
+} // namespace
