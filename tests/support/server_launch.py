@@ -14,25 +14,28 @@ import time
 LOWEST_PORT = 20000
 
 
-def ephemeral_start():
+def ephemeral_range():
     try:
         with open("/proc/sys/net/ipv4/ip_local_port_range") as ports:
-            return int(ports.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        return 32768
+            first, last = (int(port) for port in ports.read().split()[:2])
+            return first, last
+    except (OSError, ValueError):
+        return 32768, 60999
 
 
 def free_port():
-    highest = max(ephemeral_start() - 1, LOWEST_PORT)
+    first, last = ephemeral_range()
+    # Below the range where there is room, else above it (a range that starts low, 10000, say).
+    lowest, highest = (LOWEST_PORT, first - 1) if first - 1 > LOWEST_PORT else (last + 1, 65535)
     for _ in range(1000):
-        port = random.randint(LOWEST_PORT, highest)
+        port = random.randint(lowest, highest)
         with socket.socket() as probe:
             try:
                 probe.bind(("127.0.0.1", port))
             except OSError:
                 continue
             return port
-    sys.exit("no free port below the ephemeral range")
+    sys.exit("no free port outside the ephemeral range")
 
 
 def readable_by_all(root):
