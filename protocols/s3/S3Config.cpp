@@ -124,7 +124,9 @@ TS3Config S3ConfigFor(const TLogin& Login, const TEnvironment& Environment)
         s3.SessionToken = Environment("AWS_SESSION_TOKEN").value_or("");
         return true;
     };
-    if (!Login.User.empty()) {
+    // An access key without its secret signs nothing: a user name left in the dialog alone is
+    // no login, and the keys come from elsewhere.
+    if (!Login.User.empty() && !Login.Password.empty()) {
         s3.AccessKey = Login.User;
         s3.SecretKey = Login.Password;
     } else if (!Login.Profile.empty()) {

@@ -26,7 +26,8 @@ using TEnvironment = std::function<std::optional<std::string>(const char* Name)>
 TEnvironment ProcessEnvironment();
 
 // The configuration of Login's bucket. The endpoint: the login's, AWS_ENDPOINT_URL_S3,
-// AWS_ENDPOINT_URL, the profile's endpoint_url, else AWS's. The keys: the login's, then
+// AWS_ENDPOINT_URL, the profile's endpoint_url, else AWS's. The keys: the login's user and
+// password where it has both, then
 // AWS_ACCESS_KEY_ID with AWS_SECRET_ACCESS_KEY and AWS_SESSION_TOKEN, then the profile's in the
 // credentials file and the config file; a profile the login names comes before the variables.
 // The profile: the login's, AWS_PROFILE, else "default"; the files: AWS_CONFIG_FILE and

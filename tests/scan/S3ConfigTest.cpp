@@ -143,6 +143,14 @@ TEST(S3Config, LoginKeysWinAndDottedBucketsGoInThePath)
     EXPECT_EQ(config.AccessKey, "TYPED");
     EXPECT_EQ(config.SecretKey, "secret");
     EXPECT_EQ(config.BucketUrl(), "https://s3.us-east-1.amazonaws.com/www.example.org/");
+    login.Password.clear(); // a name alone, as the dialog keeps one, is no key
+    EXPECT_EQ(S3ConfigFor(login,
+                          [](const char* name) -> std::optional<std::string> {
+                              if (std::string(name) == "AWS_ACCESS_KEY_ID") return "ENVKEY";
+                              return std::nullopt;
+                          })
+                  .AccessKey,
+              "ENVKEY");
     login.Endpoint = "ftp://example.org";
     EXPECT_THROW(
         S3ConfigFor(login, [](const char*) -> std::optional<std::string> { return std::nullopt; }),
