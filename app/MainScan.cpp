@@ -36,6 +36,8 @@ void ShowSiteIn(TFormOpenFTP& Dialog, const TMainSettings& Settings)
     Dialog.ProxyPortNumber = Settings.ProxyPort.Value;
     Dialog.SavePassword = Settings.SavePW.Value;
     Dialog.KeyFile = QString::fromStdString(Settings.KeyFile.Value);
+    Dialog.Endpoint = QString::fromStdString(Settings.Endpoint.Value);
+    Dialog.Profile = QString::fromStdString(Settings.Profile.Value);
 }
 
 // The confirmed site back into the settings, for the next run.
@@ -48,6 +50,8 @@ void KeepSiteFrom(const TFormOpenFTP& Dialog, TMainSettings& Settings)
     Settings.ProxyPort.Value = Dialog.ProxyPortNumber;
     Settings.SavePW.Value = Dialog.SavePassword;
     Settings.KeyFile.Value = Dialog.KeyFile.toStdString();
+    Settings.Endpoint.Value = Dialog.Endpoint.toStdString();
+    Settings.Profile.Value = Dialog.Profile.toStdString();
 }
 
 } // namespace
@@ -183,7 +187,8 @@ void TFormMain::FillInFromUrl(TFormOpenFTP& Dialog, const QString& SiteUrl)
     Dialog.Site = QString::fromStdString(SiteText(url));
     if (url.User)
         Dialog.UserName = QString::fromStdString(*url.User);
-    else if (url.Protocol != TSiteProtocol::Sftp && SiteUrl.contains(QLatin1String("://")))
+    else if (url.Protocol != TSiteProtocol::Sftp && url.Protocol != TSiteProtocol::S3 &&
+             SiteUrl.contains(QLatin1String("://")))
         Dialog.UserName = NetrcLoginFor(url.Host, DefaultNetrcPath())
                               ? QString()
                               : QString::fromUtf8(kAnonymousUser);

@@ -19,6 +19,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int kEditWidth = 200;
@@ -79,10 +81,11 @@ void TFormOpenFTP::CreateControls()
            "ftpes://host - FTP with explicit TLS (port 21)\n"
            "ftps://host - FTP with implicit TLS (port 990)\n"
            "sftp://host - SFTP over SSH (port 22)\n"
+           "s3://bucket - an S3 bucket, at the Endpoint given below\n"
            "Each URL may add user@ before the host, :port after it and a /folder at the end: "
            "they go to the User and Directory fields."));
     connect(EditSite, &QLineEdit::editingFinished, this, &TFormOpenFTP::SplitSiteUrl);
-    connect(EditSite, &QLineEdit::textChanged, this, &TFormOpenFTP::UpdateKeyFileRow);
+    connect(EditSite, &QLineEdit::textChanged, this, &TFormOpenFTP::UpdateProtocolRows);
     EditUser = NewEdit(this, "EditUser");
     EditPass = NewEdit(this, "EditPass");
     EditPass->setEchoMode(QLineEdit::Password);
@@ -98,6 +101,15 @@ void TFormOpenFTP::CreateControls()
     ButtonKeyFile = new QPushButton(tr("&Browse..."), this);
     ButtonKeyFile->setObjectName(QStringLiteral("ButtonKeyFile"));
     connect(ButtonKeyFile, &QPushButton::clicked, this, &TFormOpenFTP::ButtonKeyFileClick);
+    EditEndpoint = NewEdit(this, "EditEndpoint");
+    EditEndpoint->setToolTip(
+        tr("S3 only: the storage service's URL, e.g. https://s3.example.org. Leave it blank "
+           "for AWS_ENDPOINT_URL, the profile's endpoint_url, or AWS itself. The user and "
+           "password fields take the access key and its secret; left blank, the keys come "
+           "from the AWS variables or ~/.aws."));
+    EditProfile = NewEdit(this, "EditProfile");
+    EditProfile->setToolTip(tr("S3 only: the profile of ~/.aws/config and ~/.aws/credentials; "
+                               "blank for AWS_PROFILE or \"default\"."));
     EditProxy = NewEdit(this, "EditProxy");
     EditProxy->setToolTip(
         tr("An FTP gateway proxy, for plain FTP sites only: the scan logs in to it as "
@@ -148,13 +160,17 @@ void TFormOpenFTP::LayOutControls()
     Fields->addWidget(NewFieldLabel(tr("&Key file"), EditKeyFile, this), 5, 0);
     Fields->addWidget(EditKeyFile, 5, 1);
     Fields->addWidget(ButtonKeyFile, 5, 2);
+    Fields->addWidget(NewFieldLabel(tr("E&ndpoint"), EditEndpoint, this), 6, 0);
+    Fields->addWidget(EditEndpoint, 6, 1, 1, 2);
+    Fields->addWidget(NewFieldLabel(tr("Pro&file"), EditProfile, this), 7, 0);
+    Fields->addWidget(EditProfile, 7, 1, 1, 2);
     auto* Bevel1 = new QFrame(this);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Fields->addWidget(Bevel1, 6, 0, 1, 3);
-    Fields->addWidget(NewFieldLabel(tr("P&roxy"), EditProxy, this), 7, 0);
-    Fields->addWidget(EditProxy, 7, 1);
-    Fields->addWidget(EditProxyPort, 7, 2, Qt::AlignLeft);
+    Fields->addWidget(Bevel1, 8, 0, 1, 3);
+    Fields->addWidget(NewFieldLabel(tr("P&roxy"), EditProxy, this), 9, 0);
+    Fields->addWidget(EditProxy, 9, 1);
+    Fields->addWidget(EditProxyPort, 9, 2, Qt::AlignLeft);
 
     auto* Buttons = new QVBoxLayout;
     Buttons->addWidget(ButtonOpen);
@@ -170,9 +186,10 @@ void TFormOpenFTP::LayOutControls()
 
 void TFormOpenFTP::SetTabOrder()
 {
-    QWidget* const Order[] = {ButtonOpen,  ButtonCancel,  EditSite,  ButtonAnon,
-                              EditUser,    EditPass,      EditRoot,  CheckBoxSavePW,
-                              EditKeyFile, ButtonKeyFile, EditProxy, EditProxyPort};
+    QWidget* const Order[] = {ButtonOpen,  ButtonCancel,  EditSite,     ButtonAnon,
+                              EditUser,    EditPass,      EditRoot,     CheckBoxSavePW,
+                              EditKeyFile, ButtonKeyFile, EditEndpoint, EditProfile,
+                              EditProxy,   EditProxyPort};
     for (size_t i = 1; i < std::size(Order); ++i)
         setTabOrder(Order[i - 1], Order[i]);
 }
@@ -195,7 +212,9 @@ void TFormOpenFTP::FormShow()
     Directory = WithForwardSlashes(Directory);
     EditRoot->setText(Directory);
     EditKeyFile->setText(KeyFile);
-    UpdateKeyFileRow();
+    EditEndpoint->setText(Endpoint);
+    EditProfile->setText(Profile);
+    UpdateProtocolRows();
     if (EditUser->text() == QLatin1String(kAnonymousUser))
         EditPass->setText(QString::fromUtf8(kAnonymousPassword));
     CheckBoxSavePW->setChecked(SavePassword);
@@ -222,17 +241,19 @@ void TFormOpenFTP::SplitSiteUrl()
     if (url.Folder) EditRoot->setText(QString::fromStdString(*url.Folder));
 }
 
-// Only an SFTP login takes a key file: the row is greyed for any other site, and for a text
-// that does not read as a site.
-void TFormOpenFTP::UpdateKeyFileRow()
+// Only an SFTP login takes a key file, and only an S3 one an endpoint and a profile: their rows
+// are greyed for any other site, and for a text that does not read as a site.
+void TFormOpenFTP::UpdateProtocolRows()
 {
-    bool Sftp = false;
+    std::optional<TSiteProtocol> Protocol;
     try {
-        Sftp = ParseSiteUrl(EditSite->text().toStdString()).Protocol == TSiteProtocol::Sftp;
+        Protocol = ParseSiteUrl(EditSite->text().toStdString()).Protocol;
     } catch (const ESiteError&) {
     }
-    EditKeyFile->setEnabled(Sftp);
-    ButtonKeyFile->setEnabled(Sftp);
+    EditKeyFile->setEnabled(Protocol == TSiteProtocol::Sftp);
+    ButtonKeyFile->setEnabled(Protocol == TSiteProtocol::Sftp);
+    EditEndpoint->setEnabled(Protocol == TSiteProtocol::S3);
+    EditProfile->setEnabled(Protocol == TSiteProtocol::S3);
 }
 
 void TFormOpenFTP::ButtonKeyFileClick()
@@ -252,6 +273,8 @@ void TFormOpenFTP::ButtonOpenClick()
     Password = EditPass->text();
     Directory = WithForwardSlashes(EditRoot->text());
     KeyFile = EditKeyFile->text();
+    Endpoint = EditEndpoint->text().trimmed();
+    Profile = EditProfile->text().trimmed();
     ProxyHost = EditProxy->text();
     if (!TryStrToInt(EditProxyPort->text().toStdString(), ProxyPortNumber))
         ProxyPortNumber = kDefaultProxyPort;

@@ -71,7 +71,7 @@ void DialogLayoutTest::siteDetails()
         QVERIFY(Label->alignment() & Qt::AlignRight);
         RightEdges << Label->geometry().right();
     }
-    QCOMPARE(RightEdges.size(), 6);
+    QCOMPARE(RightEdges.size(), 8);
     QCOMPARE(RightEdges.count(RightEdges.first()), RightEdges.size());
 }
 
