@@ -1,6 +1,8 @@
 // From keys to folders; see S3KeyTree.h.
 #include "S3KeyTree.h"
 
+#include <optional>
+
 void TS3KeyTree::Add(std::string_view Rest, int64_t Size, bool HasTime, int64_t Time)
 {
     std::string path;
@@ -21,6 +23,22 @@ void TS3KeyTree::Add(std::string_view Rest, int64_t Size, bool HasTime, int64_t 
         return;
     }
     folder->Entries[std::string(Rest)] = {TEntryKind::File, Size, HasTime, Time};
+}
+
+void TS3KeyTree::AddPage(const TS3Page& Page, const std::string& Prefix)
+{
+    const auto below = [&](const std::string& Key) -> std::optional<std::string_view> {
+        if (Key.compare(0, Prefix.size(), Prefix) != 0) return std::nullopt;
+        return std::string_view(Key).substr(Prefix.size());
+    };
+    for (const TS3Object& object : Page.Objects) {
+        const auto rest = below(object.Key);
+        Add(rest ? *rest : "/", rest ? object.Size : 0, object.HasTime, object.Time);
+    }
+    for (const std::string& prefix : Page.Prefixes) {
+        const auto rest = below(prefix);
+        Add(rest ? *rest : "/", 0, false, 0);
+    }
 }
 
 uint32_t TS3KeyTree::Hand(const TFolder& Folder, const TFolderLister::TEntryEvent& OnEntry)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FolderLister.h"
+#include "S3PageReader.h"
 
 #include <cstdint>
 #include <map>
@@ -16,6 +17,9 @@ public:
     // empty name in it ("a//b", "/b") cannot be a folder: the object is counted as not read in
     // the folder it would be in. So are the bytes of a folder marker that holds some.
     void Add(std::string_view Rest, int64_t Size, bool HasTime, int64_t Time);
+    // Adds the objects and prefixes of Page, their keys below Prefix; a key the service gave
+    // outside the prefix asked for is counted as not read, never placed in another folder.
+    void AddPage(const TS3Page& Page, const std::string& Prefix);
     // Hands on the entries of the tree's top folder; returns how many objects in it were not
     // read.
     uint32_t ListTop(const TFolderLister::TEntryEvent& OnEntry) const;

@@ -114,11 +114,15 @@ std::string Script(const std::string& answers)
            answers + "]}";
 }
 
-TEST(S3Scan, SignsEveryRequestAndListsEachTopPrefixInOneStream)
+// One stream per top-level prefix; one whose first page shows folders of its own is split at
+// its next level, a flat one keeps its stream. Every request is signed for the region.
+TEST(S3Scan, SignsEveryRequestAndSharesLargePrefixesOut)
 {
     std::string keys;
     for (int i = 0; i < kManyKeys; ++i)
         keys += R"(["many/)" + std::to_string(10000 + i) + R"(", 1],)";
+    for (int i = 0; i < 1200; ++i)
+        keys += R"(["deep/p)" + std::to_string(i % 4) + "/" + std::to_string(i) + R"(", 2],)";
     const ScriptedS3 service(R"({"bucket": "b", "key": "AKID", "secret": "s3cr3t/+key",
         "region": "eu-west-3", "keys": [)" +
                              keys + R"(["a/b/c", 2], ["top", 3]]})");
@@ -127,14 +131,14 @@ TEST(S3Scan, SignsEveryRequestAndListsEachTopPrefixInOneStream)
     TFolderList root(nullptr, "");
     Scan(login, {"one lister, recursive", 1, true}, root);
     unsetenv("AWS_REGION");
-    EXPECT_EQ(root.Total, kManyKeys + 5);
-    // The top folder with the delimiter, then each prefix's whole tree without it, page after
-    // page; the pool checks one folder of the answer against a plain listing of its own.
+    EXPECT_EQ(root.Total, kManyKeys + 2400 + 5);
+    EXPECT_EQ(InvariantViolation(root), "");
     const std::string log = service.RequestLog();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + 1 + 3 + 1);
-    EXPECT_NE(log.find("|True|\n"), std::string::npos);
-    EXPECT_NE(log.find("a/|False|\n"), std::string::npos);
-    EXPECT_NE(log.find("many/|False|1000\nmany/|False|2000\n"), std::string::npos) << log;
+    for (const char* request :
+         {"|True|\n", "a/|False|\n", "many/|False|\nmany/|False|1000\n", "many/|False|2000\n",
+          "deep/|False|\n", "deep/|True|\n", "deep/p0/|False|\n", "deep/p3/|False|\n"})
+        EXPECT_NE(log.find(request), std::string::npos) << request << " not in\n" << log;
+    EXPECT_EQ(log.find("deep/|False|1000"), std::string::npos) << log;
 }
 
 // Each way a service turns a listing down: what ends the scan names the endpoint and the
