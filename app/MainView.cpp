@@ -198,11 +198,13 @@ void TFormMain::UpdateStatListingMenu()
     OptionsStatListing->setChecked(Settings->StatListing.Value);
 }
 
-// STAT is an FTP command: over SFTP the option does not apply, and the greyed item says so.
-// The recursive listing applies to both: over SFTP it is one "find" on the server.
+// STAT is an FTP command: over SFTP and S3 the option does not apply, and the greyed item says
+// so. The recursive listing applies to all: over SFTP it is one "find" on the server, over S3
+// the bucket's pages without a delimiter.
 void TFormMain::UpdateSiteOptions(TSiteProtocol Protocol)
 {
-    OptionsStatListing->setEnabled(Protocol != TSiteProtocol::Sftp);
+    OptionsStatListing->setEnabled(Protocol != TSiteProtocol::Sftp &&
+                                   Protocol != TSiteProtocol::S3);
 }
 
 void TFormMain::OptionsStatListingClick()

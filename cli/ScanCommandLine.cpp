@@ -121,11 +121,12 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option({"dir"}, "Start at DIR (default /).", "DIR");
     option({"proxy"}, "Log in through a USER name@host proxy.", "HOST[:PORT]");
     option({"key"}, "SFTP: log in with the private key in FILE.", "FILE");
-    option({"trust"},
-           "SFTP: take the server's host key when it has this fingerprint, as ssh prints it, "
-           "and known_hosts holds no key for the server. FTPS: take the server's certificate "
-           "when it has this fingerprint, whoever issued it and whatever name it is for.",
-           "SHA256:BASE64");
+    option(
+        {"trust"},
+        "SFTP: take the server's host key when it has this fingerprint, as ssh prints it, "
+        "and known_hosts holds no key for the server. FTPS and S3: take the server's certificate "
+        "when it has this fingerprint, whoever issued it and whatever name it is for.",
+        "SHA256:BASE64");
     option({"endpoint"},
            "S3: the service's URL (else AWS_ENDPOINT_URL_S3, AWS_ENDPOINT_URL, the profile's "
            "endpoint_url, or AWS).",
