@@ -133,10 +133,11 @@ TEST(S3Scan, SignsEveryRequestAndSharesLargePrefixesOut)
     unsetenv("AWS_REGION");
     EXPECT_EQ(root.Total, kManyKeys + 2400 + 5);
     EXPECT_EQ(InvariantViolation(root), "");
-    const std::string log = service.RequestLog();
-    for (const char* request :
-         {"|True|\n", "a/|False|\n", "many/|False|\nmany/|False|1000\n", "many/|False|2000\n",
-          "deep/|False|\n", "deep/|True|\n", "deep/p0/|False|\n", "deep/p3/|False|\n"})
+    // The streams go at once: their requests are in the log in any order.
+    const std::string log = "\n" + service.RequestLog();
+    for (const char* request : {"\n|True|\n", "\na/|False|\n", "\nmany/|False|\n",
+                                "\nmany/|False|1000\n", "\nmany/|False|2000\n", "\ndeep/|False|\n",
+                                "\ndeep/|True|\n", "\ndeep/p0/|False|\n", "\ndeep/p3/|False|\n"})
         EXPECT_NE(log.find(request), std::string::npos) << request << " not in\n" << log;
     EXPECT_EQ(log.find("deep/|False|1000"), std::string::npos) << log;
 }
