@@ -26,6 +26,9 @@ GOAL_SFTP_FIND_VS_RCLONE8 = 0.1
 GOAL_SFTP_LISTING_VS_RCLONE8 = 0.5
 # The same scan (defaults) over FTPS against plain FTP on the same server.
 GOAL_FTPS_VS_FTP = 1.2
+# Over S3: the defaults (a stream of pages per top-level prefix, many at once) against rclone's
+# pages of the whole bucket one after the other.
+GOAL_S3_VS_RCLONE_FAST_LIST = 0.5
 
 
 def depth_bound_seconds(depth, rtt_ms):
@@ -131,6 +134,11 @@ def goal_lines(stats, server, listings, depth, rtt_ms):
                                                                                 "ours "),
                            _median(second if second.status in ACCEPTED else None), rclone[8],
                            limit, judged))
+    if server.scheme == "s3":
+        fast_list = _median(_find(stats, lambda r: r.label == "rclone size --fast-list"))
+        lines.append(_goal("ours (defaults) / rclone --fast-list", ours, fast_list,
+                           GOAL_S3_VS_RCLONE_FAST_LIST, judged))
+        return lines + [_totals_line(stats)]
     if server.scheme == "sftp":
         listing = _median(_find(stats, lambda r: r.label == "orvanta-scan --no-recursive"))
         lines.append(_goal("ours (defaults, find) / rclone 8 checkers", ours, rclone[8],

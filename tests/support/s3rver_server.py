@@ -32,11 +32,13 @@ def add_object(bucket, key, source):
         md5.write("d41d8cd98f00b204e9800998ecf8427e")
 
 
-def fill(root, bucket):
+def fill(root, bucket, every_marker=True):
+    """Root's files as the objects of the bucket folder; a marker for each folder, or with
+    every_marker False for the empty ones alone, which only a marker keeps."""
     for folder, dirs, files in os.walk(root):
         below = os.path.relpath(folder, root)
         prefix = "" if below == "." else below + "/"
-        if prefix:
+        if prefix and (every_marker or not dirs and not files):
             add_object(bucket, prefix, None)
             os.utime(os.path.join(bucket, prefix, SUFFIX + "object"),
                      (os.stat(folder).st_mtime,) * 2)
