@@ -88,6 +88,8 @@ struct TS3PageReader::TState {
 
     void End()
     {
+        // expat may still end the element whose start stopped the reading.
+        if (!Fault.empty()) return;
         TS3Object* object = Page.Objects.empty() ? nullptr : &Page.Objects.back();
         if (At("ListBucketResult/Contents/Key")) {
             object->Key = Text;

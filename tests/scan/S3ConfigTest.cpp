@@ -209,6 +209,7 @@ TEST(S3PageReader, TellsErrorsAndRefusesWhatIsNoListing)
         {"<ListBucketResult><Contents><Key>a</Key>", "no element found"},
         {"", "no element found"},
         {"<html><body>proxy</body></html>", "the answer is no listing but <html>"},
+        {"<html/>", "the answer is no listing but <html>"},
         {"<ListBucketResult><Contents><Key>a</Key><Size>-1</Size></Contents></ListBucketResult>",
          "the size \"-1\" is not a number of bytes"},
         {"<ListBucketResult><Contents><Size>1</Size></Contents></ListBucketResult>",
