@@ -33,6 +33,9 @@ const char kCredentials[] = "[default]\naws_access_key_id = DEFAULTKEY\n"
                             "aws_access_key_id=WORKKEY\naws_secret_access_key=w\n"
                             "aws_session_token = WORKTOKEN\n";
 
+// A row by its name in GoogleTest's messages.
+void PrintTo(const ConfigRow& row, std::ostream* out) { *out << row.name; }
+
 class S3ConfigTest : public testing::TestWithParam<ConfigRow> {};
 
 TEST_P(S3ConfigTest, TakesWhatTheAwsToolsTake)
