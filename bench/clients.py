@@ -214,11 +214,12 @@ def s3_rows(scan_binary, server, home, base_env):
     # rclone 1.60's AWS library fails at start with AWS_CA_BUNDLE set ("unsupported
     # transport"), which some machines set for every tool; the endpoint is plain HTTP anyway.
     rclone_env = dict({k: v for k, v in base_env.items() if k != "AWS_CA_BUNDLE"},
-                      RCLONE_CONFIG=os.path.join(home, "rclone.conf"), RCLONE_S3_PROVIDER="Other", RCLONE_S3_ENDPOINT=endpoint,
-                      RCLONE_S3_ACCESS_KEY_ID=server.key, RCLONE_S3_SECRET_ACCESS_KEY=server.key)
+                      RCLONE_CONFIG=os.path.join(home, "rclone.conf"), RCLONE_S3_PROVIDER="Other",
+                      RCLONE_S3_ENDPOINT=endpoint, RCLONE_S3_ACCESS_KEY_ID=server.key,
+                      RCLONE_S3_SECRET_ACCESS_KEY=server.key)
     rclone = ["rclone", "size", ":s3:" + S3_BUCKET, "--json", "-q"]
     rows.append(Row("rclone size --fast-list", rclone + ["--fast-list"], rclone_env,
-                    parse_rclone, 1))
+                    parse_rclone, 1, mode="whole bucket"))
     rows.append(Row("rclone size --checkers 8", rclone + ["--checkers", "8"], rclone_env,
                     parse_rclone, 8))
     return rows

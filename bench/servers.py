@@ -372,9 +372,8 @@ class S3rver(Server):
         data = os.path.join(self.workdir, "s3rver-data")
         subprocess.run(["rm", "-rf", data], check=True)
         s3rver_server.fill(self.root, os.path.join(data, S3_BUCKET), every_marker=False)
-        program = os.path.join(os.environ.get("ORVANTA_S3RVER", os.path.join(HERE, "..", "build",
-                                                                            "s3rver")),
-                               "node_modules", "s3rver", "bin", "s3rver.js")
+        installed = os.environ.get("ORVANTA_S3RVER", os.path.join(HERE, "..", "build", "s3rver"))
+        program = os.path.join(installed, "node_modules", "s3rver", "bin", "s3rver.js")
         return subprocess.Popen(
             self.network.server_argv(["node", "--openssl-legacy-provider", program, "-d", data,
                                       "-a", self.host, "-p", str(self.port), "--silent",

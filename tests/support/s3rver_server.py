@@ -61,7 +61,9 @@ def main():
     work = tempfile.mkdtemp(prefix="s3rver-", dir=os.path.dirname(os.path.abspath(args.root)))
     fill(args.root, os.path.join(work, args.bucket))
     port = server_launch.free_port()
-    command = ["node", "--openssl-legacy-provider", os.path.join(args.s3rver, "node_modules", "s3rver", "bin", "s3rver.js"),
+    # s3rver's continuation tokens use DES, which OpenSSL 3 keeps in its legacy provider.
+    program = os.path.join(args.s3rver, "node_modules", "s3rver", "bin", "s3rver.js")
+    command = ["node", "--openssl-legacy-provider", program,
                "-d", work, "-a", "127.0.0.1", "-p", str(port), "--silent", "--no-vhost-buckets"]
     if args.cert:
         command += ["--cert", args.cert, "--key", args.key]
