@@ -115,7 +115,8 @@ std::string Script(const std::string& answers)
 }
 
 // One stream per top-level prefix; one whose first page shows folders of its own is split at
-// its next level, a flat one keeps its stream. Every request is signed for the region.
+// its next level, a flat one keeps its stream. Every request is signed for the region and
+// carries the session token.
 TEST(S3Scan, SignsEveryRequestAndSharesLargePrefixesOut)
 {
     std::string keys;
@@ -124,13 +125,20 @@ TEST(S3Scan, SignsEveryRequestAndSharesLargePrefixesOut)
     for (int i = 0; i < 1200; ++i)
         keys += R"(["deep/p)" + std::to_string(i % 4) + "/" + std::to_string(i) + R"(", 2],)";
     const ScriptedS3 service(R"({"bucket": "b", "key": "AKID", "secret": "s3cr3t/+key",
-        "region": "eu-west-3", "keys": [)" +
+        "region": "eu-west-3", "token": "T0k/+=", "keys": [)" +
                              keys + R"(["a/b/c", 2], ["top", 3]]})");
-    TLogin login = service.Login("b", "AKID", "s3cr3t/+key");
-    setenv("AWS_REGION", "eu-west-3", 1);
+    // The keys, the session token and the region as the AWS variables give them.
+    const TLogin login = service.Login("b", "", "");
+    const std::pair<const char*, const char*> variables[] = {
+        {"AWS_ACCESS_KEY_ID", "AKID"},       {"AWS_SECRET_ACCESS_KEY", "s3cr3t/+key"},
+        {"AWS_SESSION_TOKEN", "T0k/+="},     {"AWS_REGION", "eu-west-3"},
+        {"AWS_CONFIG_FILE", "/nonexistent"}, {"AWS_SHARED_CREDENTIALS_FILE", "/nonexistent"}};
+    for (const auto& [name, value] : variables)
+        setenv(name, value, 1);
     TFolderList root(nullptr, "");
     Scan(login, {"one lister, recursive", 1, true}, root);
-    unsetenv("AWS_REGION");
+    for (const auto& [name, value] : variables)
+        unsetenv(name);
     EXPECT_EQ(root.Total, kManyKeys + 2400 + 5);
     EXPECT_EQ(InvariantViolation(root), "");
     // The streams go at once: their requests are in the log in any order.

@@ -5,7 +5,7 @@ test's s3rver it checks each request's AWS Signature Version 4 against the scrip
 
 Prints "PORT <n>" on its first line, then serves until stopped.
 Usage: scripted_s3.py SCRIPT.json LOG
-The script: {"bucket": B, "key": K, "secret": S, "region": R,
+The script: {"bucket": B, "key": K, "secret": S, "region": R, "token": T (none if left out),
              "keys": [[key, size], ...],             the bucket's objects
              "answers": [{"prefix": P, "delimited": true|false (either if left out),
                           "status": N, "body": TEXT}, ...]}  in place of the listing
@@ -116,6 +116,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(403, error("SignatureDoesNotMatch", "The request signature we "
                                           "calculated does not match the signature you "
                                           "provided."))
+        if "token" in script and headers.get("x-amz-security-token") != script["token"]:
+            return self.answer(400, error("InvalidToken", "The provided token is malformed or "
+                                          "otherwise invalid."))
         if path.rstrip("/") != "/" + script["bucket"]:
             return self.answer(404, error("NoSuchBucket", "The specified bucket does not "
                                           "exist"))
