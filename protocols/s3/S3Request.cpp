@@ -158,6 +158,9 @@ TS3Answer TS3Request::Finish(CURLcode Code)
         return answer;
     }
     if (code == "NoSuchBucket") Fail("There is no such bucket: " + said);
-    if (status == 401 || status == 403) Fail("The S3 service refused the keys: " + said);
+    // Temporary keys whose token has run out are turned down with 400, not 403.
+    const bool keys = status == 401 || status == 403 || code == "ExpiredToken" ||
+                      code == "InvalidToken" || code == "TokenRefreshRequired";
+    if (keys) Fail("The S3 service refused the keys: " + said);
     Fail("The S3 service failed to list \"" + ListedPrefix + "\": " + said);
 }

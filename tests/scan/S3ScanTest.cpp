@@ -169,7 +169,7 @@ TEST(S3Scan, FaultsEndTheScanOrMarkTheirFolder)
         {"unknown bucket", "", "nobucket", "s3cr3t/+key", "NoSuchBucket", ""},
         {"expired token",
          R"({"prefix": "*", "status": 400, "body": )" + errorBody("ExpiredToken") + "}", "b",
-         "s3cr3t/+key", "ExpiredToken: no", ""},
+         "s3cr3t/+key", "refused the keys: ExpiredToken: no", ""},
         {"refused and unreadable prefixes",
          R"({"prefix": "secret/", "status": 403, "body": )" + errorBody("AccessDenied") +
              R"(}, {"prefix": "broken/", "status": 200, "body": "<ListBucketResult><Contents>"})",
