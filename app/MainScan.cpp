@@ -44,6 +44,8 @@ void ShowSiteIn(TFormOpenFTP& Dialog, const TSavedSite& Site)
     Dialog.KeyFile = QString::fromStdString(Site.KeyFile);
     Dialog.AskCpanel = Site.AskCpanel;
     Dialog.CpanelAddress = QString::fromStdString(Site.CpanelAddress);
+    Dialog.Endpoint = QString::fromStdString(Site.Endpoint);
+    Dialog.Profile = QString::fromStdString(Site.Profile);
 }
 
 // The confirmed fields back into the site opened.
@@ -58,6 +60,8 @@ void KeepSiteFrom(const TFormOpenFTP& Dialog, TSavedSite& Site)
     Site.KeyFile = Dialog.KeyFile.toStdString();
     Site.AskCpanel = Dialog.AskCpanel;
     Site.CpanelAddress = Dialog.CpanelAddress.toStdString();
+    Site.Endpoint = Dialog.Endpoint.toStdString();
+    Site.Profile = Dialog.Profile.toStdString();
 }
 
 } // namespace

@@ -76,6 +76,10 @@ public:
     TRegistryBoolean& WindowMaximized = Make<TRegistryBoolean>("WindowMaximized", false);
     // The private key of an SFTP site's login; empty for the agent and the keys in ~/.ssh.
     TRegistryString& KeyFile = Make<TRegistryString>("KeyFile", "");
+    // An S3 site's endpoint and ~/.aws profile; empty for the AWS tools' own rules. The secret
+    // key is a password: never here, in the credential store when saved.
+    TRegistryString& Endpoint = Make<TRegistryString>("Endpoint", "");
+    TRegistryString& Profile = Make<TRegistryString>("Profile", "");
     // The width the user gave the chart's pane by moving the splitter; 0 while never moved,
     // and the chart then takes the height of the window.
     TRegistryInteger& ChartWidth = Make<TRegistryInteger>("ChartWidth", 0);

@@ -206,9 +206,9 @@ void TFormMain::UpdateStatListingMenu()
     OptionsStatListing->setChecked(Settings->StatListing.Value);
 }
 
-// STAT is an FTP command: over SFTP and WebDAV the option does not apply, and the greyed item
-// says so. The recursive listing applies to all: over SFTP it is one "find" on the server, over
-// WebDAV one PROPFIND of "Depth: infinity".
+// STAT is an FTP command: over SFTP, WebDAV and S3 the option does not apply, and the greyed
+// item says so. The recursive listing applies to all: over SFTP it is one "find" on the server,
+// over WebDAV one PROPFIND of "Depth: infinity", over S3 the bucket's pages without a delimiter.
 void TFormMain::UpdateSiteOptions(TSiteProtocol Protocol)
 {
     OptionsStatListing->setEnabled(IsFtp(Protocol));

@@ -11,6 +11,8 @@ TSavedSite SiteFromSettings(const TMainSettings& Settings, const std::string& Na
     site.User = Settings.User.Value;
     site.Root = Settings.Root.Value;
     site.KeyFile = Settings.KeyFile.Value;
+    site.Endpoint = Settings.Endpoint.Value;
+    site.Profile = Settings.Profile.Value;
     site.Proxy = Settings.Proxy.Value;
     site.ProxyPort = Settings.ProxyPort.Value;
     site.Connections = Settings.Connections.Value;
@@ -30,6 +32,8 @@ void SettingsFromSite(const TSavedSite& Site, TMainSettings& Settings)
     Settings.User.Value = Site.User;
     Settings.Root.Value = Site.Root;
     Settings.KeyFile.Value = Site.KeyFile;
+    Settings.Endpoint.Value = Site.Endpoint;
+    Settings.Profile.Value = Site.Profile;
     Settings.Proxy.Value = Site.Proxy;
     Settings.ProxyPort.Value = Site.ProxyPort;
     Settings.Connections.Value = Site.Connections;

@@ -13,6 +13,8 @@ TLogin SiteLoginFrom(const TFormOpenFTP& Dialog)
     if (!Dialog.UserName.isEmpty()) request.User = Dialog.UserName.toStdString();
     request.Password = Dialog.Password.toStdString();
     request.KeyFile = Dialog.KeyFile.toStdString();
+    request.Endpoint = Dialog.Endpoint.toStdString();
+    request.Profile = Dialog.Profile.toStdString();
     request.ProxyHost = Dialog.ProxyHost.toStdString();
     request.ProxyPort = Dialog.ProxyPortNumber;
     return LoginFor(request);

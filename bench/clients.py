@@ -9,6 +9,8 @@ import tempfile
 import time
 from dataclasses import dataclass
 
+from servers import S3_BUCKET
+
 # orvanta-scan ends with this status when it does not know an option given to it.
 EXIT_USAGE = 2
 # ... and with this one when some folder could not be read whole; a folder whose listing the
@@ -79,6 +81,8 @@ def make_rows(scan_binary, server, home, connections=(1, 4, 8), second=None):
         rows = sftp_rows(scan_binary, server, home, base_env, connections)
     elif server.scheme == "dav":
         rows = dav_rows(scan_binary, server, home, base_env, connections)
+    elif server.scheme == "s3":
+        rows = s3_rows(scan_binary, server, home, base_env)
     else:
         rows = ftp_rows(scan_binary, server, home, base_env, connections)
     if second:
@@ -222,6 +226,32 @@ def dav_rows(scan_binary, server, home, base_env, connections):
         rows.append(Row("rclone size --checkers %d" % checkers,
                         ["rclone", "size", ":webdav:", "--json", "-q", "--checkers",
                          str(checkers)], rclone_env, parse_rclone, checkers))
+    return rows
+
+
+def s3_rows(scan_binary, server, home, base_env):
+    """Rows over S3: the keys and the endpoint in the AWS variables for orvanta-scan, in
+    rclone's own for rclone; rclone with --fast-list (pages of the whole bucket) and without
+    (a listing per folder)."""
+    endpoint = "http://%s:%d" % (server.host, server.port)
+    site = "s3://%s/" % S3_BUCKET
+    ours_env = dict(base_env, AWS_ENDPOINT_URL=endpoint, AWS_ACCESS_KEY_ID=server.key,
+                    AWS_SECRET_ACCESS_KEY=server.key)
+    rows = [Row("orvanta-scan (defaults)", [scan_binary, site], ours_env, parse_orvanta,
+                ours=True, reference=True, mode="streams per prefix"),
+            Row("orvanta-scan --no-recursive", [scan_binary, "--no-recursive", site], ours_env,
+                parse_orvanta, ours=True, mode="S3 per folder")]
+    # rclone 1.60's AWS library fails at start with AWS_CA_BUNDLE set ("unsupported
+    # transport"), which some machines set for every tool; the endpoint is plain HTTP anyway.
+    rclone_env = dict({k: v for k, v in base_env.items() if k != "AWS_CA_BUNDLE"},
+                      RCLONE_CONFIG=os.path.join(home, "rclone.conf"), RCLONE_S3_PROVIDER="Other",
+                      RCLONE_S3_ENDPOINT=endpoint, RCLONE_S3_ACCESS_KEY_ID=server.key,
+                      RCLONE_S3_SECRET_ACCESS_KEY=server.key)
+    rclone = ["rclone", "size", ":s3:" + S3_BUCKET, "--json", "-q"]
+    rows.append(Row("rclone size --fast-list", rclone + ["--fast-list"], rclone_env,
+                    parse_rclone, 1, mode="whole bucket"))
+    rows.append(Row("rclone size --checkers 8", rclone + ["--checkers", "8"], rclone_env,
+                    parse_rclone, 8))
     return rows
 
 

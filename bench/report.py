@@ -30,6 +30,9 @@ GOAL_DAV_INFINITY_VS_RCLONE8 = 0.05
 GOAL_DAV_LISTING_VS_RCLONE8 = 0.2
 # The same scan (defaults) over FTPS against plain FTP on the same server.
 GOAL_FTPS_VS_FTP = 1.2
+# Over S3: the defaults (a stream of pages per top-level prefix, many at once) against rclone's
+# pages of the whole bucket one after the other.
+GOAL_S3_VS_RCLONE_FAST_LIST = 0.5
 
 
 def depth_bound_seconds(depth, rtt_ms):
@@ -143,6 +146,10 @@ def goal_lines(stats, server, listings, depth, rtt_ms):
         lines.append(_goal("ours --no-recursive (Depth: 1), 8 conn. / rclone 8 checkers",
                            ours if not server.recursive else per_folder, rclone[8],
                            GOAL_DAV_LISTING_VS_RCLONE8, judged))
+    if server.scheme == "s3":
+        fast_list = _median(_find(stats, lambda r: r.label == "rclone size --fast-list"))
+        lines.append(_goal("ours (defaults) / rclone --fast-list", ours, fast_list,
+                           GOAL_S3_VS_RCLONE_FAST_LIST, judged))
         return lines + [_totals_line(stats)]
     if server.scheme == "sftp":
         listing = _median(_find(stats, lambda r: r.label == "orvanta-scan --no-recursive"))

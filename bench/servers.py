@@ -2,10 +2,10 @@
 benchmark's own: pure-ftpd (with its listing limits raised, and as shipped) and proftpd
 (answer a recursive listing, LIST -R), vsftpd and pyftpdlib (do not; both answer "STAT ."
 with the folder's listing), pyftpdlib without STAT (a server that offers neither), pure-ftpd
-and vsftpd again with TLS required on the control and data connections (FTPS), and OpenSSH's
-sshd (SFTP, and a shell that can run find), and over WebDAV Apache's mod_dav (Depth:
-infinity refused), lighttpd's mod_webdav (allowed, its answer cut after some 1,600
-resources) and rclone's "serve webdav" (allowed, whole).
+and vsftpd again with TLS required on the control and data connections (FTPS), OpenSSH's
+sshd (SFTP, and a shell that can run find), over WebDAV Apache's mod_dav (Depth: infinity
+refused), lighttpd's mod_webdav (allowed, its answer cut after some 1,600 resources) and
+rclone's "serve webdav" (allowed, whole), and s3rver (the site as an S3 bucket).
 
 pure-ftpd and pyftpdlib accept one login, BENCH_USER with a password made for the run; it
 reaches the servers and the clients through files and environment variables only, never a
@@ -21,6 +21,7 @@ import pwd
 import signal
 import ssl
 import subprocess
+import sys
 import time
 
 from network import HERE, PYTHON
@@ -39,6 +40,7 @@ PURE_RECURSION_LIMIT = "10000000:64"
 # 10:30:100), a guard against floods; a client opening 8 or 16 connections at once over a link
 # with a round-trip time would meet it by chance, so that a run would time sshd's dice.
 SSHD_MAX_STARTUPS = 64
+S3_BUCKET = "bench"
 
 
 def make_certificate(folder, host):
@@ -461,6 +463,31 @@ class RcloneDav(Server):
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
 
 
+class S3rver(Server):
+    """s3rver (installed by the build under build/s3rver, or where ORVANTA_S3RVER says) serving
+    the site as the bucket S3_BUCKET: each file an object, each empty folder a marker. It takes
+    the keys S3RVER / S3RVER."""
+
+    name = "s3rver"
+    scheme = "s3"
+    recursive = True  # the whole tree from pages of 1,000 keys
+    key = "S3RVER"
+
+    def launch(self):
+        sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
+        import s3rver_server  # the tests' way of laying a folder out as a bucket
+        data = os.path.join(self.workdir, "s3rver-data")
+        subprocess.run(["rm", "-rf", data], check=True)
+        s3rver_server.fill(self.root, os.path.join(data, S3_BUCKET), every_marker=False)
+        installed = os.environ.get("ORVANTA_S3RVER", os.path.join(HERE, "..", "build", "s3rver"))
+        program = os.path.join(installed, "node_modules", "s3rver", "bin", "s3rver.js")
+        return subprocess.Popen(
+            self.network.server_argv(["node", "--openssl-legacy-provider", program, "-d", data,
+                                      "-a", self.host, "-p", str(self.port), "--silent",
+                                      "--no-vhost-buckets"]),
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+
 def add_account(home):
     """Adds SSH_USER with `home`; an account left by a run that was killed is replaced."""
     remove_account()
@@ -509,4 +536,4 @@ def account_processes(uid):
 
 SERVERS = {cls.name: cls for cls in (PureFtpd, PureFtpdStock, PyFtpd, Vsftpd, Proftpd, PyFtpdWithoutStat,
                                      PureFtpdTls, VsftpdTls, VsftpdImplicitTls, Sshd,
-                                     ApacheDav, LighttpdDav, RcloneDav)}
+                                     ApacheDav, LighttpdDav, RcloneDav, S3rver)}

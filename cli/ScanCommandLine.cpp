@@ -168,9 +168,13 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     option(
         {"trust"},
         "SFTP: take the server's host key when it has this fingerprint, as ssh prints it, "
-        "and known_hosts holds no key for the server. FTPS and davs://: take the server's "
+        "and known_hosts holds no key for the server. FTPS, davs:// and S3: take the server's "
         "certificate when it has this fingerprint, whoever issued it and whatever name it is for.",
         "SHA256:BASE64");
+    option({"endpoint"},
+           "S3: the service's URL (else AWS_ENDPOINT_URL_S3, AWS_ENDPOINT_URL, the profile's "
+           "endpoint_url, or AWS).",
+           "URL");
     const std::string connections =
         "List N folders at once (1 to " + std::to_string(kMaxConnections) +
         "), or by default \"auto\": " + std::to_string(kDefaultConnections) +
@@ -268,6 +272,7 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
         if (parser.isSet("dir")) command.Dir = parser.value("dir").toStdString();
         command.KeyFile = parser.value("key").toStdString();
         command.TrustedKey = parser.value("trust").toStdString();
+        command.Endpoint = parser.value("endpoint").toStdString();
         if (parser.isSet("trust") && command.TrustedKey.rfind("SHA256:", 0) != 0)
             throw EBadValue("--trust: '" + command.TrustedKey +
                             "' is not a fingerprint of the form SHA256:<base64>");
@@ -328,7 +333,7 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
     // The panel's certificate is checked as an FTPS server's is.
     if ((command.Protocol == TSiteProtocol::Ftp || command.Protocol == TSiteProtocol::Dav) &&
         parser.isSet("trust") && command.CpanelAddress.empty())
-        return error("--trust is for SFTP, FTPS and davs:// sites, and for --cpanel");
+        return error("--trust is for SFTP, FTPS, davs:// and S3 sites, and for --cpanel");
     if ((parser.isSet("cpanel") || parser.isSet("cpanel-url")) && !command.Saved.empty())
         return error("--cpanel asks a site's panel: give a SITE, not -f");
     if (!command.Saved.empty() && !command.Exclude.empty())
@@ -341,6 +346,8 @@ TParsedCommand ParseScanCommand(const std::vector<std::string>& Arguments)
                      "and --dir only");
     if (command.Keep && !command.Saved.empty())
         return error("--keep keeps a scan of a SITE, not a saved scan");
+    if (command.Protocol != TSiteProtocol::S3 && parser.isSet("endpoint"))
+        return error("--endpoint is for S3 sites");
     if (command.Json && command.Output == "-")
         return error("--json and --output - would both write to standard output");
     if (command.Space.Any() && command.Output == "-")

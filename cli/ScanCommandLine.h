@@ -29,6 +29,7 @@ struct TScanCommand {
     std::string KeyFile; // SFTP: the private key to log in with
     // "SHA256:<base64>": for SFTP a host key to take though not known, for FTPS a certificate
     std::string TrustedKey;
+    std::string Endpoint; // S3: the service's URL, ahead of the AWS variables and files
     int Connections = kAutomaticConnections;
     bool Recursive = true;
     bool Stat = true;

@@ -166,6 +166,7 @@ TLoginRequest LoginRequest(const TScanCommand& command)
     if (command.HaveUser) request.User = command.User;
     request.KeyFile = command.KeyFile;
     request.TrustedFingerprint = command.TrustedKey;
+    request.Endpoint = command.Endpoint;
     request.ProxyHost = command.Proxy;
     request.ProxyPort = command.ProxyPort;
     request.AnonymousFtp = true;
@@ -179,12 +180,13 @@ TLoginRequest LoginRequest(const TScanCommand& command)
 // or in ~/.netrc. The password comes from ORVANTA_PASSWORD (an empty one is none), else from
 // ~/.netrc; an FTP login without one asks at the terminal, and without a terminal it fails here,
 // before any connection. An SFTP login never asks, as the keys come first; nor does a WebDAV
-// site named without a user, which is read without a login.
+// site named without a user, which is read without a login, nor an S3 one, whose keys are the
+// AWS tools' (or, with --user, ORVANTA_PASSWORD the secret key).
 TLogin CommandLogin(const TScanCommand& command)
 {
     TLogin login = LoginFor(LoginRequest(command));
     if (login.HasPassword || login.Protocol == TSiteProtocol::Sftp ||
-        (IsDav(login.Protocol) && login.User.empty()))
+        login.Protocol == TSiteProtocol::S3 || (IsDav(login.Protocol) && login.User.empty()))
         return login;
     std::optional<std::string> typed = AskPassword(login.User);
     if (!typed)

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -83,10 +84,11 @@ void TFormOpenFTP::CreateControls()
            "ftpes://host - FTP with explicit TLS (port 21)\n"
            "ftps://host - FTP with implicit TLS (port 990)\n"
            "sftp://host - SFTP over SSH (port 22)\n"
+           "s3://bucket - an S3 bucket, at the Endpoint given below\n"
            "Each URL may add user@ before the host, :port after it and a /folder at the end: "
            "they go to the User and Directory fields."));
     connect(EditSite, &QLineEdit::editingFinished, this, &TFormOpenFTP::SplitSiteUrl);
-    connect(EditSite, &QLineEdit::textChanged, this, &TFormOpenFTP::UpdateKeyFileRow);
+    connect(EditSite, &QLineEdit::textChanged, this, &TFormOpenFTP::UpdateProtocolRows);
     EditUser = NewEdit(this, "EditUser");
     EditPass = NewEdit(this, "EditPass");
     EditPass->setEchoMode(QLineEdit::Password);
@@ -102,6 +104,15 @@ void TFormOpenFTP::CreateControls()
     ButtonKeyFile = new QPushButton(tr("&Browse..."), this);
     ButtonKeyFile->setObjectName(QStringLiteral("ButtonKeyFile"));
     connect(ButtonKeyFile, &QPushButton::clicked, this, &TFormOpenFTP::ButtonKeyFileClick);
+    EditEndpoint = NewEdit(this, "EditEndpoint");
+    EditEndpoint->setToolTip(
+        tr("S3 only: the storage service's URL, e.g. https://s3.example.org. Leave it blank "
+           "for AWS_ENDPOINT_URL, the profile's endpoint_url, or AWS itself. The user and "
+           "password fields take the access key and its secret; left blank, the keys come "
+           "from the AWS variables or ~/.aws."));
+    EditProfile = NewEdit(this, "EditProfile");
+    EditProfile->setToolTip(tr("S3 only: the profile of ~/.aws/config and ~/.aws/credentials; "
+                               "blank for AWS_PROFILE or \"default\"."));
     EditProxy = NewEdit(this, "EditProxy");
     EditProxy->setToolTip(
         tr("An FTP gateway proxy, for plain FTP sites only: the scan logs in to it as "
@@ -162,16 +173,20 @@ void TFormOpenFTP::LayOutControls()
     Fields->addWidget(NewFieldLabel(tr("&Key file"), EditKeyFile, this), 5, 0);
     Fields->addWidget(EditKeyFile, 5, 1);
     Fields->addWidget(ButtonKeyFile, 5, 2);
+    Fields->addWidget(NewFieldLabel(tr("Endpo&int"), EditEndpoint, this), 6, 0);
+    Fields->addWidget(EditEndpoint, 6, 1, 1, 2);
+    Fields->addWidget(NewFieldLabel(tr("Pro&file"), EditProfile, this), 7, 0);
+    Fields->addWidget(EditProfile, 7, 1, 1, 2);
     auto* Bevel1 = new QFrame(this);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Fields->addWidget(Bevel1, 6, 0, 1, 3);
-    Fields->addWidget(NewFieldLabel(tr("P&roxy"), EditProxy, this), 7, 0);
-    Fields->addWidget(EditProxy, 7, 1);
-    Fields->addWidget(EditProxyPort, 7, 2, Qt::AlignLeft);
-    Fields->addWidget(NewFieldLabel(tr("cPan&el"), EditCpanel, this), 8, 0);
-    Fields->addWidget(EditCpanel, 8, 1);
-    Fields->addWidget(CheckBoxCpanel, 8, 2);
+    Fields->addWidget(Bevel1, 8, 0, 1, 3);
+    Fields->addWidget(NewFieldLabel(tr("P&roxy"), EditProxy, this), 9, 0);
+    Fields->addWidget(EditProxy, 9, 1);
+    Fields->addWidget(EditProxyPort, 9, 2, Qt::AlignLeft);
+    Fields->addWidget(NewFieldLabel(tr("cPan&el"), EditCpanel, this), 10, 0);
+    Fields->addWidget(EditCpanel, 10, 1);
+    Fields->addWidget(CheckBoxCpanel, 10, 2);
 
     auto* Buttons = new QVBoxLayout;
     Buttons->addWidget(ButtonOpen);
@@ -189,10 +204,11 @@ void TFormOpenFTP::LayOutControls()
 
 void TFormOpenFTP::SetTabOrder()
 {
-    QWidget* const Order[] = {
-        ButtonOpen, ButtonCancel,   EditSite,    ButtonAnon,    EditUser,         EditPass,
-        EditRoot,   CheckBoxSavePW, EditKeyFile, ButtonKeyFile, EditProxy,        EditProxyPort,
-        EditCpanel, CheckBoxCpanel, ListSites,   ButtonAddSite, ButtonRenameSite, ButtonRemoveSite};
+    QWidget* const Order[] = {ButtonOpen,  ButtonCancel,  EditSite,         ButtonAnon,
+                              EditUser,    EditPass,      EditRoot,         CheckBoxSavePW,
+                              EditKeyFile, ButtonKeyFile, EditEndpoint,     EditProfile,
+                              EditProxy,   EditProxyPort, EditCpanel,       CheckBoxCpanel,
+                              ListSites,   ButtonAddSite, ButtonRenameSite, ButtonRemoveSite};
     for (size_t i = 1; i < std::size(Order); ++i)
         setTabOrder(Order[i - 1], Order[i]);
 }
@@ -225,7 +241,9 @@ void TFormOpenFTP::ShowFields()
     Directory = WithForwardSlashes(Directory);
     EditRoot->setText(Directory);
     EditKeyFile->setText(KeyFile);
-    UpdateKeyFileRow();
+    EditEndpoint->setText(Endpoint);
+    EditProfile->setText(Profile);
+    UpdateProtocolRows();
     if (EditUser->text() == QLatin1String(kAnonymousUser))
         EditPass->setText(QString::fromUtf8(kAnonymousPassword));
     CheckBoxSavePW->setChecked(SavePassword);
@@ -253,17 +271,19 @@ void TFormOpenFTP::SplitSiteUrl()
     if (url.Folder) EditRoot->setText(QString::fromStdString(*url.Folder));
 }
 
-// Only an SFTP login takes a key file: the row is greyed for any other site, and for a text
-// that does not read as a site.
-void TFormOpenFTP::UpdateKeyFileRow()
+// Only an SFTP login takes a key file, and only an S3 one an endpoint and a profile: their rows
+// are greyed for any other site, and for a text that does not read as a site.
+void TFormOpenFTP::UpdateProtocolRows()
 {
-    bool Sftp = false;
+    std::optional<TSiteProtocol> Protocol;
     try {
-        Sftp = ParseSiteUrl(EditSite->text().toStdString()).Protocol == TSiteProtocol::Sftp;
+        Protocol = ParseSiteUrl(EditSite->text().toStdString()).Protocol;
     } catch (const ESiteError&) {
     }
-    EditKeyFile->setEnabled(Sftp);
-    ButtonKeyFile->setEnabled(Sftp);
+    EditKeyFile->setEnabled(Protocol == TSiteProtocol::Sftp);
+    ButtonKeyFile->setEnabled(Protocol == TSiteProtocol::Sftp);
+    EditEndpoint->setEnabled(Protocol == TSiteProtocol::S3);
+    EditProfile->setEnabled(Protocol == TSiteProtocol::S3);
 }
 
 void TFormOpenFTP::ButtonKeyFileClick()
@@ -283,6 +303,8 @@ void TFormOpenFTP::ButtonOpenClick()
     Password = EditPass->text();
     Directory = WithForwardSlashes(EditRoot->text());
     KeyFile = EditKeyFile->text();
+    Endpoint = EditEndpoint->text().trimmed();
+    Profile = EditProfile->text().trimmed();
     ProxyHost = EditProxy->text();
     AskCpanel = CheckBoxCpanel->isChecked();
     CpanelAddress = EditCpanel->text().trimmed();
@@ -380,6 +402,8 @@ void TFormOpenFTP::KeepFieldsIn(int Index)
     Saved.User = EditUser->text().toStdString();
     Saved.Root = WithForwardSlashes(EditRoot->text()).toStdString();
     Saved.KeyFile = EditKeyFile->text().toStdString();
+    Saved.Endpoint = EditEndpoint->text().toStdString();
+    Saved.Profile = EditProfile->text().toStdString();
     Saved.Proxy = EditProxy->text().toStdString();
     if (!TryStrToInt(EditProxyPort->text().toStdString(), Saved.ProxyPort))
         Saved.ProxyPort = kDefaultProxyPort;
@@ -395,6 +419,8 @@ void TFormOpenFTP::ShowSite(int Index)
     UserName = QString::fromStdString(Saved.User);
     Directory = QString::fromStdString(Saved.Root);
     KeyFile = QString::fromStdString(Saved.KeyFile);
+    Endpoint = QString::fromStdString(Saved.Endpoint);
+    Profile = QString::fromStdString(Saved.Profile);
     ProxyHost = QString::fromStdString(Saved.Proxy);
     ProxyPortNumber = Saved.ProxyPort;
     AskCpanel = Saved.AskCpanel;

@@ -1,5 +1,5 @@
-// The site details dialog: the site, login, start directory, key file (SFTP) and proxy (plain
-// FTP) to scan with, and whether the password is to be saved.
+// The site details dialog: the site, login, start directory, key file (SFTP), endpoint and
+// profile (S3) and proxy (plain FTP) to scan with, and whether the password is to be saved.
 #pragma once
 
 #include "NoEscapeDialog.h"
@@ -38,7 +38,9 @@ public:
     bool SavePassword = false; // kept current by the check box, even before "Open site"
     QString Site;
     QString UserName;
-    QString KeyFile; // SFTP: the private key to log in with; empty for the agent and ~/.ssh
+    QString KeyFile;  // SFTP: the private key to log in with; empty for the agent and ~/.ssh
+    QString Endpoint; // S3: the service's URL; empty for the AWS variables, ~/.aws or AWS
+    QString Profile;  // S3: the profile of ~/.aws; empty for AWS_PROFILE or "default"
     // Whether the host's cPanel is also asked for the account's quota, with this login, and
     // its address (empty for https://HOST:2083).
     bool AskCpanel = false;
@@ -64,7 +66,7 @@ private:
     void FormShow();
     void ShowFields();
     void SplitSiteUrl();
-    void UpdateKeyFileRow();
+    void UpdateProtocolRows();
     void ButtonKeyFileClick();
     void ButtonOpenClick();
     void ButtonAnonClick();
@@ -89,6 +91,8 @@ private:
     QLineEdit* EditRoot = nullptr;
     QLineEdit* EditKeyFile = nullptr;
     QPushButton* ButtonKeyFile = nullptr;
+    QLineEdit* EditEndpoint = nullptr;
+    QLineEdit* EditProfile = nullptr;
     QLineEdit* EditProxy = nullptr;
     QLineEdit* EditProxyPort = nullptr;
     QLineEdit* EditCpanel = nullptr;

@@ -1,13 +1,15 @@
-// From the neutral login to the FTP, SFTP or WebDAV listers; see ListerFor.h.
+// From the neutral login to the FTP, SFTP, WebDAV or S3 listers; see ListerFor.h.
 #include "ListerFor.h"
 
 #include "DavLister.h"
 #include "FtpClient.h"
+#include "S3Lister.h"
 #include "SftpLister.h"
 
 TListerFactory ListerFor(const TLogin& Login, const TScanOptions& Options,
                          const std::atomic<bool>& Stop)
 {
+    if (Login.Protocol == TSiteProtocol::S3) return S3ListerFactory(Login, Options.Timeouts, Stop);
     if (Login.Protocol == TSiteProtocol::Sftp) {
         const TSftpLogin login{Login.Host,
                                Login.Port,

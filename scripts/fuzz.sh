@@ -7,13 +7,13 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_FUZZ=ON \
     >/dev/null
-cmake --build build-fuzz -j2 --target fuzz_listing fuzz_replies fuzz_sftp fuzz_dav fuzz_savedscan \
+cmake --build build-fuzz -j2 --target fuzz_listing fuzz_replies fuzz_sftp fuzz_dav fuzz_s3 fuzz_savedscan \
     fuzz_site
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p build-fuzz/findings
-for name in listing replies sftp dav savedscan site; do
+for name in listing replies sftp dav s3 savedscan site; do
     cp -r "fuzz/corpus/$name" "$work/$name"
     echo "fuzz_$name: ${seconds} s"
     # QCollator reads the locale; a fixed one keeps a finding reproducible.

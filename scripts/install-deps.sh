@@ -7,6 +7,9 @@ strip() { sed 's/#.*//' "$@" | tr -s ' \t' '\n' | grep -v '^$' | sort -u; }
 mapfile -t wanted < <(ls deps/*.txt | grep -v '/unpacked.txt$' | xargs cat | strip)
 missing=()
 for pkg in "${wanted[@]}"; do
+    # "package|/path": the package, unless another one has put that file there already.
+    [[ $pkg == *'|/'* && -e ${pkg#*|} ]] && continue
+    pkg=${pkg%%|*}
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then

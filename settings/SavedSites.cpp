@@ -50,6 +50,8 @@ std::vector<TSavedSite> ReadSavedSites(const std::string& Text)
         Read(object, "User", site.User);
         Read(object, "Root", site.Root);
         Read(object, "KeyFile", site.KeyFile);
+        Read(object, "Endpoint", site.Endpoint);
+        Read(object, "Profile", site.Profile);
         Read(object, "Proxy", site.Proxy);
         Read(object, "ProxyPort", site.ProxyPort);
         Read(object, "Connections", site.Connections);
@@ -77,6 +79,8 @@ std::string WriteSavedSites(const std::vector<TSavedSite>& Sites)
                                  {"User", Text(site.User)},
                                  {"Root", Text(site.Root)},
                                  {"KeyFile", Text(site.KeyFile)},
+                                 {"Endpoint", Text(site.Endpoint)},
+                                 {"Profile", Text(site.Profile)},
                                  {"Proxy", Text(site.Proxy)},
                                  {"ProxyPort", site.ProxyPort},
                                  {"Connections", site.Connections},

@@ -15,6 +15,8 @@ struct TSavedSite {
     std::string User;
     std::string Root = "/";
     std::string KeyFile;
+    std::string Endpoint; // S3: the service's URL; empty for the AWS variables, ~/.aws or AWS
+    std::string Profile;  // S3: the profile of ~/.aws; empty for AWS_PROFILE or "default"
     std::string Proxy;
     int32_t ProxyPort = 80;  // the site dialog's own default
     int32_t Connections = 0; // kAutomaticConnections

@@ -18,6 +18,15 @@ TLogin LoginFor(const TLoginRequest& Request, const std::string& NetrcPath)
     login.TrustedFingerprint = Request.TrustedFingerprint;
     login.ProxyHost = Request.ProxyHost;
     login.ProxyPort = Request.ProxyPort;
+    if (site.Protocol == TSiteProtocol::S3) {
+        // Keys come with the request or from the AWS tools' own places, never from ~/.netrc.
+        login.Endpoint = Request.Endpoint;
+        login.Profile = Request.Profile;
+        login.User = Request.User.value_or(site.User.value_or(""));
+        login.Password = Request.Password.value_or("");
+        login.HasPassword = Request.Password.has_value();
+        return login;
+    }
 
     const std::optional<TNetrcLogin> netrc = NetrcLoginFor(site.Host, NetrcPath);
     // An entry without a password gives none, so that the front end may still ask for one.

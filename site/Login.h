@@ -24,6 +24,11 @@ struct TLogin {
     std::string TrustedFingerprint;
     std::string ProxyHost; // plain FTP only: a gateway that takes "USER user@site"
     int ProxyPort = 21;
+    // S3: the service's URL and the profile of ~/.aws to take; empty for the AWS tools' own
+    // rules (the environment, then the files). User and Password are then the access key and
+    // its secret, where the front end was given them.
+    std::string Endpoint;
+    std::string Profile;
 };
 
 // What a front end has for a login.
@@ -39,6 +44,8 @@ struct TLoginRequest {
     std::string TrustedFingerprint;
     std::string ProxyHost;
     int ProxyPort = 21;
+    std::string Endpoint; // taken for S3 sites only
+    std::string Profile;  // taken for S3 sites only
     // Where no user is named and ~/.netrc keeps none, an FTP site is logged in to anonymously
     // (the command line); otherwise the user stays empty (the window's dialog said so).
     bool AnonymousFtp = false;

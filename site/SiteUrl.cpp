@@ -21,7 +21,7 @@ struct TScheme {
 
 // A protocol's first scheme is its own name. WebDAV goes by the names GNOME (dav) and KDE
 // (webdav) give it, and by http, since a web address is the one other way it is written.
-constexpr std::array<TScheme, 10> kSchemes{{{"ftp", TSiteProtocol::Ftp, 21},
+constexpr std::array<TScheme, 11> kSchemes{{{"ftp", TSiteProtocol::Ftp, 21},
                                             {"ftpes", TSiteProtocol::Ftpes, 21},
                                             {"ftps", TSiteProtocol::Ftps, 990},
                                             {"sftp", TSiteProtocol::Sftp, 22},
@@ -30,7 +30,8 @@ constexpr std::array<TScheme, 10> kSchemes{{{"ftp", TSiteProtocol::Ftp, 21},
                                             {"webdav", TSiteProtocol::Dav, 80},
                                             {"webdavs", TSiteProtocol::Davs, 443},
                                             {"http", TSiteProtocol::Dav, 80},
-                                            {"https", TSiteProtocol::Davs, 443}}};
+                                            {"https", TSiteProtocol::Davs, 443},
+                                            {"s3", TSiteProtocol::S3, 443}}};
 
 const TScheme& SchemeOf(TSiteProtocol protocol)
 {
@@ -184,7 +185,7 @@ TSiteUrl ParseSiteUrl(std::string_view text)
                                     [&](const TScheme& s) { return SameLetters(s.Name, scheme); });
     if (known == kSchemes.end())
         throw ESiteError("Unknown protocol \"" + std::string(scheme) +
-                         "\": use ftp://, ftpes://, ftps://, sftp://, dav:// or davs://");
+                         "\": use ftp://, ftpes://, ftps://, sftp://, dav://, davs:// or s3://");
     site.Protocol = known->Protocol;
 
     std::string_view rest = text.substr(schemeEnd + 3);

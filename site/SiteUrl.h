@@ -14,6 +14,7 @@ enum class TSiteProtocol {
     Sftp,  // SSH file transfer, port 22
     Dav,   // WebDAV over plain HTTP, port 80
     Davs,  // WebDAV over HTTPS, port 443
+    S3,    // S3-compatible object storage: the host is the bucket, the folder a key prefix
 };
 
 // A "host[:port]" address as written.
@@ -39,8 +40,8 @@ struct TSiteUrl {
 };
 
 // Reads "host", "host:port", "[v6]:port" (plain FTP) or "scheme://[user[:password]@]host[:port]
-// [/folder]" with the schemes ftp, ftpes, ftps and sftp, and for WebDAV dav, webdav and http
-// (davs, webdavs and https over TLS), in any letter case. Blanks around the
+// [/folder]" with the schemes ftp, ftpes, ftps and sftp, for WebDAV dav, webdav and http
+// (davs, webdavs and https over TLS), and s3, in any letter case. Blanks around the
 // text are dropped. Throws ESiteError on an unknown scheme, a URL without a host, a bad host
 // or port, a bad percent escape, and a query ("?"), a fragment ("#") or an FTP transfer type
 // (";type=") that would otherwise become part of the folder. Its messages never quote the login.
@@ -62,10 +63,10 @@ std::string HostAndPort(const TSiteUrl& site);
 // taken for the port's.
 std::string BracketedHost(const std::string& Host);
 
-// "ftp", "ftpes", "ftps", "sftp", "dav" or "davs".
+// "ftp", "ftpes", "ftps", "sftp", "dav", "davs" or "s3".
 const char* SchemeName(TSiteProtocol protocol);
 
-// 21, 990, 22, 80 or 443.
+// 21, 990, 22, 80 or 443 (for s3, whose endpoint is named apart from the bucket).
 int DefaultPort(TSiteProtocol protocol);
 
 // Plain FTP, FTPES or FTPS: the protocols with an anonymous login and a gateway proxy.

@@ -840,22 +840,6 @@
         <translation>Das Speichern Ihres Passworts auf diesem System kann ein Sicherheitsrisiko sein.  Wollen Sie das wirklich tun?</translation>
     </message>
     <message>
-        <source>The site, in one of these forms:
-host[:port] - plain FTP (port 21 unless given)
-ftp://host - plain FTP (port 21)
-ftpes://host - FTP with explicit TLS (port 21)
-ftps://host - FTP with implicit TLS (port 990)
-sftp://host - SFTP over SSH (port 22)
-Each URL may add user@ before the host, :port after it and a /folder at the end: they go to the User and Directory fields.</source>
-        <translation>Die Site, in einer dieser Formen:
-host[:port] - einfaches FTP (Port 21, wenn keiner angegeben ist)
-ftp://host - einfaches FTP (Port 21)
-ftpes://host - FTP mit explizitem TLS (Port 21)
-ftps://host - FTP mit implizitem TLS (Port 990)
-sftp://host - SFTP über SSH (Port 22)
-Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende enthalten: sie kommen in die Felder Benutzer und Verzeichnis.</translation>
-    </message>
-    <message>
         <source>SFTP only: the private key file to log in with, its passphrase in the password field. Leave it blank to log in with the keys of the ssh agent and ~/.ssh, then with the password.</source>
         <translation>Nur SFTP: die Datei des privaten Schlüssels für die Anmeldung, seine Passphrase im Passwortfeld. Leer lassen, um sich mit den Schlüsseln des ssh-Agenten und aus ~/.ssh anzumelden, danach mit dem Passwort.</translation>
     </message>
@@ -926,6 +910,40 @@ Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende ent
     <message>
         <source>New site</source>
         <translation>Neue Site</translation>
+    </message>
+    <message>
+        <source>The site, in one of these forms:
+host[:port] - plain FTP (port 21 unless given)
+ftp://host - plain FTP (port 21)
+ftpes://host - FTP with explicit TLS (port 21)
+ftps://host - FTP with implicit TLS (port 990)
+sftp://host - SFTP over SSH (port 22)
+s3://bucket - an S3 bucket, at the Endpoint given below
+Each URL may add user@ before the host, :port after it and a /folder at the end: they go to the User and Directory fields.</source>
+        <translation>Die Site, in einer dieser Formen:
+host[:port] - einfaches FTP (Port 21, wenn keiner angegeben ist)
+ftp://host - einfaches FTP (Port 21)
+ftpes://host - FTP mit explizitem TLS (Port 21)
+ftps://host - FTP mit implizitem TLS (Port 990)
+sftp://host - SFTP über SSH (Port 22)
+s3://bucket - ein S3-Bucket, am unten angegebenen Endpunkt
+Jede URL kann benutzer@ vor dem Host, :port danach und einen /ordner am Ende enthalten: sie kommen in die Felder Benutzer und Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>S3 only: the storage service&apos;s URL, e.g. https://s3.example.org. Leave it blank for AWS_ENDPOINT_URL, the profile&apos;s endpoint_url, or AWS itself. The user and password fields take the access key and its secret; left blank, the keys come from the AWS variables or ~/.aws.</source>
+        <translation>Nur S3: die URL des Speicherdienstes, z. B. https://s3.example.org. Leer lassen für AWS_ENDPOINT_URL, das endpoint_url des Profils oder AWS selbst. Die Felder Benutzer und Passwort nehmen den Zugriffsschlüssel und sein Geheimnis; leer gelassen, kommen die Schlüssel aus den AWS-Variablen oder ~/.aws.</translation>
+    </message>
+    <message>
+        <source>S3 only: the profile of ~/.aws/config and ~/.aws/credentials; blank for AWS_PROFILE or &quot;default&quot;.</source>
+        <translation>Nur S3: das Profil aus ~/.aws/config und ~/.aws/credentials; leer für AWS_PROFILE oder &quot;default&quot;.</translation>
+    </message>
+    <message>
+        <source>Endpo&amp;int</source>
+        <translation>Endpun&amp;kt</translation>
+    </message>
+    <message>
+        <source>Pro&amp;file</source>
+        <translation>Prof&amp;il</translation>
     </message>
 </context>
 <context>

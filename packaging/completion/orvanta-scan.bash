@@ -15,13 +15,13 @@ _orvanta_scan()
         COMPREPLY=($(compgen -W "auto" -- "$cur"))
         return
         ;;
-    --user | --dir | --proxy | --trust | --max-entries | -d | --max-depth | --warn-at | \
+    --user | --dir | --proxy | --trust | --endpoint | --max-entries | -d | --max-depth | --warn-at | \
         --cluster-size | --largest | --cpanel-url | --exclude)
         return
         ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--user --dir --proxy --key --trust --connections
+        COMPREPLY=($(compgen -W "--user --dir --proxy --key --trust --endpoint --connections
             --no-recursive --no-stat --max-entries --exclude --exclude-from --json -d --max-depth
             --warn-at --cpanel --cpanel-url -h --human-readable -o --output --cluster-size -f
             --file --compare --largest --by-type --by-age --keep --history --progress -q --quiet

@@ -87,8 +87,8 @@ TEST(SftpCli, OptionsOfTheOtherProtocolAreRefused)
         {{"sftp://u@h/x", "--proxy", "p"}, "--proxy is for plain FTP sites"},
         {{"ftpes://u@h/x", "--proxy", "p"}, "--proxy is for plain FTP sites"},
         {{"ftps://h/x", "--key", "k"}, "--key is for SFTP sites"},
-        {{"h:2121", "--trust", "SHA256:x"}, "--trust is for SFTP, FTPS and davs:// sites"},
-        {{"dav://h/", "--trust", "SHA256:x"}, "--trust is for SFTP, FTPS and davs:// sites"},
+        {{"h:2121", "--trust", "SHA256:x"}, "--trust is for SFTP, FTPS, davs:// and S3 sites"},
+        {{"dav://h/", "--trust", "SHA256:x"}, "--trust is for SFTP, FTPS, davs:// and S3 sites"},
         {{"sftp://u:secret@h/x"}, "give it in ORVANTA_PASSWORD"},
         {{"sftp://u@h/x", "--trust", "ab:cd"}, "is not a fingerprint"},
         // The panel gets the login over https alone, and is a site's, not a saved scan's.

@@ -75,7 +75,7 @@ void DialogLayoutTest::siteDetails()
         QVERIFY(Label->alignment() & Qt::AlignRight);
         RightEdges << Label->geometry().right();
     }
-    QCOMPARE(RightEdges.size(), 7);
+    QCOMPARE(RightEdges.size(), 9);
     QCOMPARE(RightEdges.count(RightEdges.first()), RightEdges.size());
 }
 

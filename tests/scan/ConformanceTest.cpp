@@ -1,5 +1,5 @@
-// One tree on disk, scanned over every source the tests have (each FTP server, FTPS, SFTP, the
-// in-memory site, a saved scan read back): each must give its entries, kinds, sizes and dates.
+// One tree on disk, scanned over every source the tests have (each FTP server, FTPS, SFTP, S3,
+// the in-memory site, a saved scan read back): each must give its entries, kinds, sizes and dates.
 #include "AnonymousLogin.h"
 #include "DavFixture.h"
 #include "DavLister.h"
@@ -7,6 +7,8 @@
 #include "MemorySite.h"
 #include "NameOrder.h"
 #include "NameText.h"
+#include "S3Fixture.h"
+#include "S3Lister.h"
 #include "SavedScan.h"
 #include "SftpLister.h"
 #include "SshdFixture.h"
@@ -172,6 +174,8 @@ struct Row {
     const char* name;
     Precision precision;
     bool listsOtherKinds; // a named pipe, a device or a socket
+    // An object store: no links, and folders made by keys, without a time of their own.
+    bool keysOnly;
     std::vector<Mode> modes;
     std::unique_ptr<Source> (*start)(const DiskSite& site); // nothing where it cannot run here
     const char* unavailable; // why it is skipped then; "" for a source that always runs
@@ -202,7 +206,7 @@ std::string DiskText(const fs::path& folder, const std::string& below, const Row
                                 : S_ISREG(info.st_mode) ? TEntryKind::File
                                                         : TEntryKind::Other;
         if (kind == TEntryKind::Other && !row.listsOtherKinds) continue;
-        if (kind == TEntryKind::Link && !row.listsLinks) continue;
+        if (kind == TEntryKind::Link && (!row.listsLinks || row.keysOnly)) continue;
         const std::string name =
             kind == TEntryKind::Link ? WithTarget(entry.path()) : entry.path().filename().string();
         int64_t size = kind == TEntryKind::Folder ? 0 : info.st_size;
@@ -211,8 +215,9 @@ std::string DiskText(const fs::path& folder, const std::string& below, const Row
             inside = DiskText(entry.path(), below + name + "/", row, size);
         total += size;
         items.push_back(
-            {name,
-             EntryLine(below + name, kind, size, true, info.st_mtime, row.precision) + inside});
+            {name, EntryLine(below + name, kind, size, kind != TEntryKind::Folder || !row.keysOnly,
+                             info.st_mtime, row.precision) +
+                       inside});
     }
     std::vector<std::string_view> names;
     for (const Item& item : items)
@@ -337,6 +342,25 @@ std::unique_ptr<SftpSource> StartSftp(const DiskSite& site)
 }
 
 std::unique_ptr<Source> StartSftpSource(const DiskSite& site) { return StartSftp(site); }
+
+struct S3Source : Source {
+    void Scan(const Mode& mode, TFolderList& root) override
+    {
+        ScanWith(mode, start, root, [&](const std::atomic<bool>& stop) {
+            return S3ListerFactory(S3rverLogin(*server, "tree"), kTimeouts, stop);
+        });
+    }
+    std::unique_ptr<ServerProcess> server;
+};
+
+std::unique_ptr<Source> StartS3Source(const DiskSite& site)
+{
+    auto server = StartS3rver(site.dir.Path(), "tree");
+    if (!server) return nullptr;
+    auto source = std::make_unique<S3Source>();
+    source->server = std::move(server);
+    return source;
+}
 
 // "Jan 02  2019" as ls writes a date of more than half a year ago, "Jan 02 12:34" a later one.
 std::string UnixDate(int64_t time)
@@ -480,6 +504,7 @@ const Row kRows[] = {
     {"pyftpdlib",
      Precision::Day,
      true,
+     false,
      {kOneConnection, kFourConnections, kStatFour},
      &StartPyftpdSource,
      ""},
@@ -488,6 +513,7 @@ const Row kRows[] = {
     {"pure_ftpd",
      Precision::Day,
      false,
+     false,
      {kOneConnection, kFourConnections, kRecursive, kRecursiveFour, kStatFour},
      &StartPureFtpdSource,
      "pure-ftpd runs only as root, with pure-ftpd installed"},
@@ -495,18 +521,21 @@ const Row kRows[] = {
     {"vsftpd",
      Precision::Day,
      true,
+     false,
      {kOneConnection, kFourConnections, kStatFour},
      &StartVsftpdSource,
      kNeedsRoot},
     {"vsftpd_over_TLS",
      Precision::Day,
      true,
+     false,
      {kOneConnection, kFourConnections, kStatFour},
      &StartVsftpdTlsSource,
      kNeedsRoot},
     {"sshd_over_SFTP",
      Precision::Second,
      true,
+     false,
      {kOneConnection, kFourConnections, kRecursive, kRecursiveFour},
      &StartSftpSource,
      "OpenSSH's sshd is not installed"},
@@ -515,12 +544,14 @@ const Row kRows[] = {
     {"apache_mod_dav",
      Precision::Second,
      false,
+     false,
      {kOneConnection, kFourConnections, kRecursiveFour},
      &StartApacheSource,
      "Apache (apache2-bin) is not installed",
      false},
     {"apache_mod_dav_over_TLS_digest",
      Precision::Second,
+     false,
      false,
      {kOneConnection, kFourConnections},
      &StartApacheTlsSource,
@@ -529,6 +560,7 @@ const Row kRows[] = {
     {"rclone_serve_webdav",
      Precision::Second,
      false,
+     false,
      {kOneConnection, kFourConnections, kRecursive, kRecursiveFour},
      &StartRcloneSource,
      "rclone is not installed",
@@ -536,13 +568,23 @@ const Row kRows[] = {
     {"memory_site",
      Precision::Day,
      true,
+     false,
      {kOneConnection, kFourConnections},
      &StartMemorySource,
      ""},
+    // Each file is an object, each folder a marker; the link and the pipe are not there.
+    {"s3rver",
+     Precision::Second,
+     false,
+     true,
+     {kOneConnection, kFourConnections, kRecursive, kRecursiveFour},
+     &StartS3Source,
+     kNoS3rver},
     // The mode is the saved SFTP scan's: the reader lists the file with a lister of its own.
     {"saved_scan",
      Precision::Second,
      true,
+     false,
      {kOneConnection},
      &StartSavedSource,
      "OpenSSH's sshd, whose scan is saved, is not installed"},

@@ -57,6 +57,8 @@ TEST(SiteUrl, ReadsPlainAddressesAndUrls)
         {"ftpes://me@[2001:db8::5]:2121/x", TSiteProtocol::Ftpes, "2001:db8::5", 2121, "me", kUnset,
          "/x", "ftpes://[2001:db8::5]:2121"},
         {"sftp://[::1]", TSiteProtocol::Sftp, "::1", 22, kUnset, kUnset, kUnset, "sftp://[::1]"},
+        {"s3://my-bucket/htdocs/a%20b/", TSiteProtocol::S3, "my-bucket", 443, kUnset, kUnset,
+         "/htdocs/a b/", "s3://my-bucket"},
         {"ftp://[fe80::1%25eth0]/", TSiteProtocol::Ftp, "fe80::1%eth0", 21, kUnset, kUnset, "/",
          "[fe80::1%eth0]"},
         {"ftp://me:p?w#d@h/a/../b c/", TSiteProtocol::Ftp, "h", 21, "me", "p?w#d", "/a/../b c/",

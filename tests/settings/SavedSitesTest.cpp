@@ -22,6 +22,8 @@ TEST(SavedSites, EveryFieldComesBackAndTheOrderStays)
                    "me",
                    "/htdocs",
                    "",
+                   "https://s3.web.example",
+                   "work",
                    "gate",
                    8021,
                    4,
