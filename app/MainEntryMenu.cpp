@@ -1,5 +1,6 @@
 // TFormMain: the menu of an entry of the chart or the list (its path or URL to the clipboard,
-// its folder beside an earlier scan), and the path bar above the chart.
+// its folder beside an earlier scan, the largest files below it), and the path bar above the
+// chart.
 #include "MainForm.h"
 
 #include "CompareForm.h"
@@ -7,11 +8,15 @@
 #include "PieChart.h"
 #include "ScanArchive.h"
 #include "ShownText.h"
+#include "SpaceTablesForm.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListView>
 #include <QMenu>
+#include <QTreeWidget>
+
+#include <ctime>
 
 namespace {
 
@@ -38,6 +43,14 @@ void TFormMain::CreateEntryMenu()
         EntryMenu->addAction(tr("&Compare this folder"), this, &TFormMain::MenuCompareFolderClick);
     MenuCompareFolder->setToolTip(tr("Shows the folder beside its earlier scan: the one compared "
                                      "with, else the last one kept of the site"));
+    // Beside the window, for the folder chosen; the tables follow the folder shown from then on.
+    MenuLargestBelow = EntryMenu->addAction(tr("Show the &largest files below it"), this, [this] {
+        if (!MenuEntryFolder) return;
+        FormSpaceTables->ShowTables(TSpaceView::LargestFiles, MenuEntryFolder,
+                                    Comparison.SameFolder(*MenuEntryFolder), std::time(nullptr));
+        FormSpaceTables->show();
+        FormSpaceTables->raise();
+    });
 
     PieChart->OnRightClick = [this](QObject*) {
         ShowEntryMenu(static_cast<const TFolderData*>(PieChart->SelectedObject()),
@@ -74,6 +87,7 @@ void TFormMain::ShowEntryMenu(const TFolderData* Entry, QPoint Where)
     MenuCopyUrl->setEnabled(OpenedScanFile.isEmpty());
     MenuCompareFolder->setEnabled(MenuEntryFolder &&
                                   (Comparing() || !EarlierScansOfSite().empty()));
+    MenuLargestBelow->setEnabled(MenuEntryFolder != nullptr);
     EntryMenu->popup(Where);
 }
 

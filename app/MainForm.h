@@ -98,6 +98,7 @@ public:
     QAction* MenuCopyPath = nullptr;
     QAction* MenuCopyUrl = nullptr;
     QAction* MenuCompareFolder = nullptr;
+    QAction* MenuLargestBelow = nullptr;
     QPushButton* ButtonClose = nullptr;
     QPushButton* BitBtnUp = nullptr;
     QPushButton* ButtonCancel = nullptr;

@@ -780,6 +780,10 @@
         <source>&amp;History...</source>
         <translation>&amp;Verlauf...</translation>
     </message>
+    <message>
+        <source>Show the &amp;largest files below it</source>
+        <translation>Die &amp;größten Dateien darunter zeigen</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenFTP</name>

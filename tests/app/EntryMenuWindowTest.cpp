@@ -5,6 +5,7 @@
 #include "PathBar.h"
 #include "PieChart.h"
 #include "ScanArchive.h"
+#include "SpaceTablesForm.h"
 #include "WindowTestKit.h"
 
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -121,6 +123,18 @@ void EntryMenuWindowTest::copiesThePathAndTheUrlOfAnEntry()
     RightClickLine(Window(), "..");
     QCOMPARE(Copied(Window()), QStringList({"/", "ftpes://files.example:2121/"}));
     QVERIFY(!Window().MenuCompareFolder->isEnabled()); // no earlier scan is kept yet
+
+    // The largest files below a folder chosen, not below the one shown; none for a file.
+    RightClickLine(Window(), "f");
+    QVERIFY(!Window().MenuLargestBelow->isEnabled());
+    RightClickLine(Window(), "..");
+    Window().MenuLargestBelow->trigger();
+    Window().EntryMenu->hide();
+    const QTreeWidget& largest = *Window().FormSpaceTables->TableSpace;
+    QVERIFY(Window().FormSpaceTables->isVisible());
+    QCOMPARE(Window().FormSpaceTables->View(), TSpaceView::LargestFiles);
+    QCOMPARE(largest.topLevelItem(0)->text(0), QStringLiteral("/pub/www/deep/g"));
+    QCOMPARE(QString::fromStdString(Window().DisplayedList()->Path()), QStringLiteral("/pub/"));
 }
 
 // The comparison follows the folder shown: comparing a folder shows it beside the scan kept
