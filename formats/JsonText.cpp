@@ -55,6 +55,11 @@ std::string JsonQuota(const TSiteQuota& Quota)
          {std::pair{"used", Quota.Used}, std::pair{"limit", Quota.Limit},
           std::pair{"free", Quota.Free}, std::pair{"inodes_used", Quota.InodesUsed},
           std::pair{"inodes_limit", Quota.InodesLimit}})
-        if (value) json += "\"" + std::string(key) + "\": " + std::to_string(*value) + ", ";
-    return json + "\"source\": " + JsonName(Quota.Source) + "}";
+        if (value)
+            json.append("\"")
+                .append(key)
+                .append("\": ")
+                .append(std::to_string(*value))
+                .append(", ");
+    return json.append("\"source\": ").append(JsonName(Quota.Source)).append("}");
 }

@@ -44,7 +44,7 @@ std::string EscapedPath(const std::string& folder)
         if (slash < folder.size()) escaped += '/';
         start = slash + 1;
     }
-    if (escaped.empty() || escaped.front() != '/') escaped.insert(0, "/");
+    if (escaped.empty() || escaped.front() != '/') escaped.insert(escaped.begin(), '/');
     if (escaped.back() != '/') escaped += '/'; // a collection's own URL, which saves a redirect
     return escaped;
 }

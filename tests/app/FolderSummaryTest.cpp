@@ -3,6 +3,7 @@
 #include "FolderChartTree.h"
 #include "MemorySite.h"
 #include "ScanFixture.h"
+#include "StringOverlapAlarm.h"
 #include "TextRules.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,7 @@ TEST_F(FolderSummary, RootInEveryUnitAndOption)
     }
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // With no allowance typed, the top folder's free space is the site's; what the host counts
 // beyond the files gets a line of its own, so that the chart adds up to the limit.
 TEST_F(FolderSummary, RootWithWhatTheSiteTold)
@@ -157,6 +159,7 @@ TEST_F(FolderSummary, RootWithWhatTheSiteTold)
     EXPECT_EQ(Texts(SummarizeFolder(Child("/sub"), {0, 0, 0, false}, &told)),
               (Lines{"  0   ..", "1000   f1", "1000   f2"}));
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 TEST_F(FolderSummary, EntriesCarryTheirDataAndFixedLinesNone)
 {

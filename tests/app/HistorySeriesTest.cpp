@@ -1,9 +1,11 @@
 // The history plot's series from the archive's index: oldest first, the newest scan's largest
 // folders stacked, and a folder an older scan's index does not name counted in its rest.
 #include "HistorySeries.h"
+#include "StringOverlapAlarm.h"
 
 #include <gtest/gtest.h>
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 TEST(HistorySeries, TheNewestScansLargestFoldersAreStacked)
 {
     EXPECT_TRUE(HistorySeriesOf({}).Scans.empty());
@@ -30,3 +32,4 @@ TEST(HistorySeries, TheNewestScansLargestFoldersAreStacked)
     EXPECT_EQ(series.Scans[2].Total, 400);
     EXPECT_EQ(series.Scans[2].File, "f300");
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF

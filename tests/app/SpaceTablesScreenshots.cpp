@@ -7,6 +7,7 @@
 #include "MemorySite.h"
 #include "ModalSteps.h"
 #include "SpaceTablesForm.h"
+#include "StringOverlapAlarm.h"
 #include "WindowTestKit.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int64_t kDay = 24 * 60 * 60;
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // A listing line as "ls -l" writes it, SecondsAgo before now: the time of day for the last
 // half year, else the year.
 std::string Line(char Kind, int64_t Size, int64_t SecondsAgo, const std::string& Name)
@@ -36,6 +38,7 @@ std::string Line(char Kind, int64_t Size, int64_t SecondsAgo, const std::string&
     return "\"" + std::string(1, Kind) + "rw-r--r-- 1 web web " + std::to_string(Size) + " " +
            date + " " + Name + "\"";
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 std::string Folder(const std::string& Path, const std::vector<std::string>& Lines)
 {

@@ -662,6 +662,7 @@ TEST(ScriptedServer, AFastModeThatLosesEntriesLaterIsCaughtAndNotBelieved)
     EXPECT_EQ(TreeText(run.root), "/a=10/1[..=0/0 y=10/1] x=1/1");
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // A server that cuts its recursive answer at a count of lines goes on naming the folders it had
 // found with empty sections: the section it was cut in is the last that took an entry, not
 // the last named, and both are listed again on their own. (Thirty whole sections before them
@@ -694,6 +695,7 @@ TEST(ScriptedServer, ARecursiveAnswerCutShortIsCompletedFolderByFolder)
         << TreeText(run.root);
     EXPECT_EQ(InvariantViolation(run.root), "");
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 TEST(ScriptedServer, ALoopOfFoldersEndsAtTheDepthBound)
 {

@@ -5,6 +5,7 @@
 #include "ListerFor.h"
 #include "S3Error.h"
 #include "S3Fixture.h"
+#include "StringOverlapAlarm.h"
 #include "TlsFixture.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,7 @@ std::string Script(const std::string& answers)
            answers + "]}";
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // One stream per top-level prefix; one whose first page shows folders of its own is split at
 // its next level, a flat one keeps its stream. Every request is signed for the region and
 // carries the session token.
@@ -149,6 +151,7 @@ TEST(S3Scan, SignsEveryRequestAndSharesLargePrefixesOut)
         EXPECT_NE(log.find(request), std::string::npos) << request << " not in\n" << log;
     EXPECT_EQ(log.find("deep/|False|1000"), std::string::npos) << log;
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 // Each way a service turns a listing down: what ends the scan names the endpoint and the
 // bucket; a prefix refused or unreadable is a folder marked so, in every mode.
