@@ -108,6 +108,11 @@ TUrlParts UrlParts(const std::string& url)
     };
     TUrlParts parts;
     parts.Host = part(CURLUPART_HOST).value_or("");
+    // curl decodes a "%7F" in a host name and lets the byte through: no host holds one, and a
+    // site that does could not be written back for the site dialog.
+    if (std::any_of(parts.Host.begin(), parts.Host.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; }))
+        throw ESiteError("Invalid host name in " + url);
     if (parts.Host.size() > 1 && parts.Host.front() == '[')
         parts.Host = parts.Host.substr(1, parts.Host.size() - 2);
     if (const std::optional<std::string> zone = part(CURLUPART_ZONEID)) parts.Host += "%" + *zone;

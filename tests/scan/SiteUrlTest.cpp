@@ -96,7 +96,7 @@ TEST(SiteUrl, RefusesWhatNamesNoSite)
     for (const char* bad :
          {"gopher://h", "sftp://", "ftp://me@", "ftp:///pub", "ftp://h:0", "ftps://h:x",
           "ftp://h:65536/", "sftp://[::1", "ftp://h/%zz", "ftp://me%4@h", "ftp://h/50%", "ftp://?x",
-          "ftp://two words", "ftp://h%2Fx", "sftp://[v1.x]/"})
+          "ftp://two words", "ftp://h%2Fx", "sftp://[v1.x]/", "sftp://s%7fx/", "dav://a%01b/"})
         EXPECT_THROW(ParseSiteUrl(bad), ESiteError) << bad;
 }
 
