@@ -230,9 +230,7 @@ bool TMultistatusReader::Feed(std::string_view Bytes)
             XML_Parse(Inner->Parser, Bytes.data(), static_cast<int>(piece), XML_FALSE);
         if (Inner->Thrown) std::rethrow_exception(Inner->Thrown);
         if (status != XML_STATUS_OK) {
-            if (Problem.empty())
-                Problem = std::string(XML_ErrorString(XML_GetErrorCode(Inner->Parser))) +
-                          " at line " + std::to_string(XML_GetCurrentLineNumber(Inner->Parser));
+            if (Problem.empty()) Problem = ParseError();
             return false;
         }
         Bytes.remove_prefix(piece);
@@ -246,10 +244,18 @@ bool TMultistatusReader::Finish()
     const XML_Status status = XML_Parse(Inner->Parser, nullptr, 0, XML_TRUE);
     if (Inner->Thrown) std::rethrow_exception(Inner->Thrown);
     if (status != XML_STATUS_OK) {
-        Problem = XML_ErrorString(XML_GetErrorCode(Inner->Parser));
+        Problem = ParseError();
         return false;
     }
     return true;
+}
+
+// The same words whether the fault shows as the bytes come or only at the end, as an expat
+// that defers a token cut between two pieces finds it.
+std::string TMultistatusReader::ParseError() const
+{
+    return std::string(XML_ErrorString(XML_GetErrorCode(Inner->Parser))) + " at line " +
+           std::to_string(XML_GetCurrentLineNumber(Inner->Parser));
 }
 
 std::string PathOfHref(std::string_view Written)

@@ -40,6 +40,8 @@ public:
     const std::string& Error() const { return Problem; }
 
 private:
+    std::string ParseError() const;
+
     struct Impl;
     std::unique_ptr<Impl> Inner;
     std::string Problem;

@@ -147,20 +147,23 @@ bool TS3PageReader::Feed(const char* Bytes, size_t Size)
 {
     if (!Problem.empty()) return false;
     if (XML_Parse(State->Parser, Bytes, int(Size), XML_FALSE) == XML_STATUS_OK) return true;
-    Problem = !State->Fault.empty()
-                  ? State->Fault
-                  : std::string(XML_ErrorString(XML_GetErrorCode(State->Parser))) + " at line " +
-                        std::to_string(XML_GetCurrentLineNumber(State->Parser));
+    Problem = !State->Fault.empty() ? State->Fault : ParseError();
     return false;
+}
+
+// The same words whether the fault shows as the bytes come or only at the end, as an expat
+// that defers a token cut between two pieces finds it.
+std::string TS3PageReader::ParseError() const
+{
+    return std::string(XML_ErrorString(XML_GetErrorCode(State->Parser))) + " at line " +
+           std::to_string(XML_GetCurrentLineNumber(State->Parser));
 }
 
 bool TS3PageReader::Finish(TS3Page& Page)
 {
     if (!Problem.empty()) return false;
     if (XML_Parse(State->Parser, nullptr, 0, XML_TRUE) != XML_STATUS_OK || !State->Fault.empty()) {
-        Problem = !State->Fault.empty()
-                      ? State->Fault
-                      : std::string(XML_ErrorString(XML_GetErrorCode(State->Parser)));
+        Problem = !State->Fault.empty() ? State->Fault : ParseError();
         return false;
     }
     Page = std::move(State->Page);

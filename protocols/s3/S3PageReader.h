@@ -40,6 +40,8 @@ public:
     const std::string& Fault() const { return Problem; }
 
 private:
+    std::string ParseError() const;
+
     struct TState;
     std::unique_ptr<TState> State;
     std::string Problem;

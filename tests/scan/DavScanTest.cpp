@@ -79,7 +79,7 @@ const ReaderCase kReaderCases[] = {
      "<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" +
          Multistatus(Response("/&e;", "")),
      "error: the answer declares a document type"},
-    {"CutShort", Multistatus(Response("/a", "")).substr(0, 80), "error: unclosed token"},
+    {"CutShort", Multistatus(Response("/a", "")).substr(0, 80), "error: unclosed token at line 1"},
     {"OverlongName", Multistatus(Response("/" + std::string(70000, 'n'), "")),
      "error: a name or property is longer than 64 KiB"},
 };

@@ -178,7 +178,7 @@ TEST(S3Scan, FaultsEndTheScanOrMarkTheirFolder)
              R"(}, {"prefix": "broken/", "status": 200, "body": "<ListBucketResult><Contents>"})",
          "b", "s3cr3t/+key", "",
          "/a=30/2[..=0/0 1=10/1 /b=20/1[..=0/0 2=20/1]] /big=5/1[..=0/0 x=5/1] /broken=0/0<cut: "
-         "The listing of \"broken/\" could not be read: no element found>[..=0/0] "
+         "The listing of \"broken/\" could not be read: no element found at line 1>[..=0/0] "
          "/secret=0/0<AccessDenied: no>[..=0/0] top=3/1"},
     };
     for (const auto& row : rows) {
