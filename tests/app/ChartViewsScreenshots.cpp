@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QListView>
-#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -35,9 +34,8 @@ bool Picture(TFolderList& Root, int View, bool Maximised, const QString& Path)
     window.TimerRun->stop(); // no site dialog: the tree is made here
     window.ShowFolder(&Root);
     window.ListBoxFiles->setCurrentIndex(window.ListBoxFiles->model()->index(0, 0));
-    QTest::qWait(150);
-    const bool saved = window.grab().save(Path);
-    std::printf("%s %s\n", saved ? "Wrote" : "Could not write", qPrintable(Path));
+    const bool saved = SaveScreenshot(window, Path, 150);
+    if (saved) std::printf("Wrote %s\n", qPrintable(Path));
     return saved;
 }
 
@@ -46,12 +44,9 @@ bool Picture(TFolderList& Root, int View, bool Maximised, const QString& Path)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    const std::optional<QString> folder = ScreenshotFolder(argc, argv);
+    if (!folder) return 2;
+    const QString& out = *folder;
     TFolderList site(nullptr, ".");
     ReadSavedScan(HostingScanJson(6000), site);
     site.IsRoot = true;

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <cstdio>
@@ -57,25 +56,14 @@ std::string SiteScript(const std::string& Release, int Grown)
     return (script + "}}}").toStdString();
 }
 
-bool Save(QWidget& Widget, const QString& Path)
-{
-    QTest::qWait(700); // the status bar lays itself out again, and the clock moves on
-    if (Widget.grab().save(Path)) return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(Path));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    const std::optional<QString> folder = ScreenshotFolder(argc, argv);
+    if (!folder) return 2;
+    const QString& out = *folder;
     TMemoryCredentialStore store;
     bool ok = true;
 
@@ -111,7 +99,8 @@ int main(int argc, char** argv)
         waited.start();
         while (Panel(window, 3) != "Scanning /uploads/..." && waited.elapsed() < kScanWaitMs)
             QTest::qWait(50);
-        ok &= Save(window, out + picture);
+        // The status bar lays itself out again, and the clock moves on.
+        ok &= SaveScreenshot(window, out + picture, 700);
         std::ofstream(release).close();
         run.WaitForScan();
         std::filesystem::remove(release);
@@ -119,7 +108,7 @@ int main(int argc, char** argv)
     }
 
     TNextShowing history(*window.FormHistory, [&] {
-        ok &= Save(*window.FormHistory, out + "/history.png");
+        ok &= SaveScreenshot(*window.FormHistory, out + "/history.png", 700);
         window.FormHistory->reject();
     });
     window.MenuViewHistory->trigger();

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <cstdio>
@@ -94,25 +93,14 @@ std::string HostingSite()
     return script + "}}";
 }
 
-bool Save(QWidget& Window, const QString& Path)
-{
-    QTest::qWait(100);
-    if (Window.grab().save(Path)) return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(Path));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    const std::optional<QString> folder = ScreenshotFolder(argc, argv);
+    if (!folder) return 2;
+    const QString& out = *folder;
     TMemoryCredentialStore store;
     bool ok = true;
     for (const bool dark : {false, true}) {
@@ -131,7 +119,7 @@ int main(int argc, char** argv)
             {run.Window().MenuViewByAge, "space-by-age"}};
         for (const auto& [item, name] : views) {
             item->trigger();
-            ok &= Save(*run.Window().FormSpaceTables, out + "/" + name + theme + ".png");
+            ok &= SaveScreenshot(*run.Window().FormSpaceTables, out + "/" + name + theme + ".png");
         }
     }
     return ok ? 0 : 1;

@@ -20,7 +20,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <cstdio>
@@ -78,14 +77,6 @@ std::unique_ptr<TWindowRun> OpenSite(TCredentialStore& Store, const std::string&
     return run;
 }
 
-bool Save(QWidget& Window, const QString& Path)
-{
-    QTest::qWait(100); // the status bar lays itself out again after its texts change
-    if (Window.grab().save(Path)) return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(Path));
-    return false;
-}
-
 // Selects the line whose label ends in Label, as a click would.
 void SelectLine(const TFormMain& Window, const QString& Label)
 {
@@ -100,12 +91,9 @@ void SelectLine(const TFormMain& Window, const QString& Label)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    const std::optional<QString> folder = ScreenshotFolder(argc, argv);
+    if (!folder) return 2;
+    const QString& out = *folder;
     TMemoryCredentialStore store;
     bool ok = true;
 
@@ -119,7 +107,7 @@ int main(int argc, char** argv)
     {
         auto run = OpenSite(store, deepServer.Site(), deep, {553, 370}, false);
         run->Window().MenuUnitsBytes->trigger();
-        ok &= Save(run->Window(), out + "/window-deep-folder.png");
+        ok &= SaveScreenshot(run->Window(), out + "/window-deep-folder.png");
     }
 
     // A backup with a long name beside the site's files, in a window of its first size and
@@ -141,7 +129,7 @@ int main(int argc, char** argv)
         run->Window().show();
         run->WaitForScan();
         SelectLine(run->Window(), "final.tar.gz");
-        ok &= Save(run->Window(), out + "/window-long-name.png");
+        ok &= SaveScreenshot(run->Window(), out + "/window-long-name.png");
         if (QGuiApplication::platformName() == "xcb")
             ok &= run->Window().screen()->grabWindow(0).save(out + "/window-on-screen.png");
     }
@@ -151,11 +139,11 @@ int main(int argc, char** argv)
         auto run = OpenSite(store, site.Site(), "/", {553, 370}, false);
         SelectLine(run->Window(), "/cgi-bin (unreadable)");
         run->Window().ListBoxFiles->setFocus();
-        ok &= Save(run->Window(), out + "/window-unreadable.png");
+        ok &= SaveScreenshot(run->Window(), out + "/window-unreadable.png");
     }
     {
         auto run = OpenSite(store, site.Site(), "/", {}, true);
-        ok &= Save(run->Window(), out + "/window-maximised.png");
+        ok &= SaveScreenshot(run->Window(), out + "/window-maximised.png");
     }
     {
         QApplication::setPalette(DarkPalette());
@@ -163,7 +151,7 @@ int main(int argc, char** argv)
         QApplication::setActiveWindow(&run->Window());
         run->Window().PieChart->setFocus();
         QTest::keyClick(run->Window().PieChart, Qt::Key_Right); // the first slice outlined
-        ok &= Save(run->Window(), out + "/window-dark.png");
+        ok &= SaveScreenshot(run->Window(), out + "/window-dark.png");
     }
     QApplication::setPalette(QApplication::style()->standardPalette());
     {
@@ -180,7 +168,7 @@ int main(int argc, char** argv)
         });
         run->Window().show();
         run->WaitForScan();
-        ok &= Save(run->Window(), out + "/window-password-notice.png");
+        ok &= SaveScreenshot(run->Window(), out + "/window-password-notice.png");
     }
     {
         ScriptedServer refusing(R"({"user": "web", "password": "right", "folders": {}})");
@@ -192,8 +180,9 @@ int main(int argc, char** argv)
         TNextShowing answer(run->SiteDialog(), [&] {
             EnterSite(run->SiteDialog(), QString::fromStdString(refusing.Site()), "web", "wrong");
             again.emplace(run->SiteDialog(), [&] {
-                ok &= Save(run->Window(), out + "/window-failed-login.png");
-                ok &= Save(run->SiteDialog(), out + "/dialogs/site-details-offered-again.png");
+                ok &= SaveScreenshot(run->Window(), out + "/window-failed-login.png");
+                ok &= SaveScreenshot(run->SiteDialog(),
+                                     out + "/dialogs/site-details-offered-again.png");
             });
         });
         run->Window().show();
@@ -214,11 +203,11 @@ int main(int argc, char** argv)
                      FileLine("index.html", 12000))
                 .toStdString());
         auto run = OpenSite(store, quotaServer.Site(), "/", {640, 370}, false);
-        ok &= Save(run->Window(), out + QString("/window-quota-%1.png").arg(percent));
+        ok &= SaveScreenshot(run->Window(), out + QString("/window-quota-%1.png").arg(percent));
         if (percent != 85) continue;
         TFormSpace& dialog = *run->Window().FormSpace;
         TNextShowing answer(dialog, [&] {
-            ok &= Save(dialog, out + "/dialogs/allowed-space-server.png");
+            ok &= SaveScreenshot(dialog, out + "/dialogs/allowed-space-server.png");
             dialog.reject();
         });
         run->Window().OptionsAllowedSpace->trigger();

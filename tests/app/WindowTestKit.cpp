@@ -5,6 +5,7 @@
 #include "ProgramTranslations.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -13,8 +14,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
 
 TCredentialStatus TLentCredentialStore::Save(const std::string& Key, const std::string& Secret)
 {
@@ -203,4 +207,22 @@ QPalette DarkPalette()
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     return dark;
+}
+
+std::optional<QString> ScreenshotFolder(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return std::nullopt;
+    }
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    return QString::fromLocal8Bit(argv[1]);
+}
+
+bool SaveScreenshot(QWidget& Widget, const QString& Path, int SettleMs)
+{
+    QTest::qWait(SettleMs);
+    if (Widget.grab().save(Path)) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(Path));
+    return false;
 }

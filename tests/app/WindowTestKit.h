@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 
@@ -102,3 +103,11 @@ void ForgetSettings();
 
 // The dark theme the window pictures are taken on.
 QPalette DarkPalette();
+
+// What every screenshot program starts with, once its QApplication is made: the folder it was
+// given to write in, with the style every picture is taken in set; none, after a usage line,
+// when it was given no folder.
+std::optional<QString> ScreenshotFolder(int argc, char** argv);
+// Saves Widget's picture at Path once it has had SettleMs to lay itself out again; false, with
+// a line on standard error, when the file cannot be written.
+bool SaveScreenshot(QWidget& Widget, const QString& Path, int SettleMs = 100);
