@@ -7,6 +7,7 @@
 #include "FolderChartTree.h"
 #include "HostingTree.h"
 #include "MainForm.h"
+#include "MedianTime.h"
 #include "MemoryCredentialStore.h"
 #include "PieChart.h"
 #include "RingsChart.h"
@@ -28,20 +29,6 @@
 #include <vector>
 
 namespace {
-
-// Milliseconds of one call of Step, the median of Runs.
-template <typename TStep> double MedianMs(int Runs, TStep Step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        Step();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The window showing Root in View, each run from the tree: the folder shown again and the
 // chart painted.

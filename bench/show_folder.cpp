@@ -5,6 +5,7 @@
 #include "FolderSummary.h"
 #include "GrowthSummary.h"
 #include "MainForm.h"
+#include "MedianTime.h"
 #include "MemoryCredentialStore.h"
 #include "PieChart.h"
 #include "VersInfo.h"
@@ -19,24 +20,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Milliseconds of one call of Step, the median of Runs.
-template <typename TStep> double MedianMs(int Runs, TStep Step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        Step();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

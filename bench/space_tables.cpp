@@ -1,6 +1,7 @@
 // Times the space tables of a subtree of many entries: the space by type and by age, the
 // largest files, and the window's rows of each view. Not a test; bench/space_tables.sh runs it.
 //   bench_space_tables [FOLDERS] [FILES_PER_FOLDER] [RUNS]
+#include "MedianTime.h"
 #include "SpaceTableRows.h"
 #include "SpaceTables.h"
 
@@ -52,20 +53,6 @@ private:
     const int Folders;
     const int Files;
 };
-
-// Milliseconds of one call of Step, the median of Runs.
-template <typename TStep> double MedianMs(int Runs, TStep Step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        Step();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 } // namespace
 
