@@ -398,13 +398,9 @@ class ApacheDav(Server):
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
 
 
-class LighttpdDav(Server):
-    """lighttpd with mod_webdav from their unpacked packages, its webdav.opts allowing
-    Depth: infinity, the site served without a login. It ends a Depth: infinity answer after
-    some 1,600 resources, well formed: on a larger site the start folder's own entries are
-    cut, the scan sees it and lists folder by folder."""
+class OpenDav(Server):
+    """A WebDAV server that lets anyone in at its root and allows Depth: infinity."""
 
-    name = "lighttpd-dav"
     scheme = "dav"
     stat = False
     recursive = True
@@ -413,6 +409,15 @@ class LighttpdDav(Server):
     @property
     def user(self):
         return ""
+
+
+class LighttpdDav(OpenDav):
+    """lighttpd with mod_webdav from their unpacked packages, its webdav.opts allowing
+    Depth: infinity, the site served without a login. It ends a Depth: infinity answer after
+    some 1,600 resources, well formed: on a larger site the start folder's own entries are
+    cut, the scan sees it and lists folder by folder."""
+
+    name = "lighttpd-dav"
 
     def launch(self):
         folder = os.path.join(self.workdir, "lighttpd")
@@ -441,20 +446,12 @@ class LighttpdDav(Server):
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
 
 
-class RcloneDav(Server):
+class RcloneDav(OpenDav):
     """rclone's "serve webdav", without a login: it answers Depth: infinity with the whole
     tree, where lighttpd ends its answer after some 1,600 resources (and the scan lists folder
     by folder)."""
 
     name = "rclone-dav"
-    scheme = "dav"
-    stat = False
-    recursive = True
-    dav_path = "/"
-
-    @property
-    def user(self):
-        return ""
 
     def launch(self):
         return subprocess.Popen(
