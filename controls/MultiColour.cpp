@@ -14,3 +14,15 @@ void TMultiColourControl::SetColours(std::string_view Text)
     update();
     if (OnColourChange) OnColourChange(this);
 }
+
+void TMultiColourControl::focusInEvent(QFocusEvent* Event)
+{
+    QWidget::focusInEvent(Event);
+    update();
+}
+
+void TMultiColourControl::focusOutEvent(QFocusEvent* Event)
+{
+    QWidget::focusOutEvent(Event);
+    update();
+}

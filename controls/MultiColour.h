@@ -30,6 +30,12 @@ public:
 
     TNotifyEvent OnColourChange;
 
+protected:
+    // Each chart marks the part the keyboard is on while it has the focus: it repaints as the
+    // focus comes and goes.
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+
 private:
     TColourPalette Palette;
 };

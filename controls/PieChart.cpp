@@ -200,18 +200,6 @@ void TPieChart::keyPressEvent(QKeyEvent* Event)
     }
 }
 
-void TPieChart::focusInEvent(QFocusEvent* Event)
-{
-    TMultiColourControl::focusInEvent(Event);
-    update();
-}
-
-void TPieChart::focusOutEvent(QFocusEvent* Event)
-{
-    TMultiColourControl::focusOutEvent(Event);
-    update();
-}
-
 void TPieChart::mouseReleaseEvent(QMouseEvent* Event) { MouseUp(Event->button()); }
 
 void TPieChart::mouseDoubleClickEvent(QMouseEvent* Event)

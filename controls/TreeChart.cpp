@@ -165,15 +165,3 @@ void TTreeChart::keyPressEvent(QKeyEvent* Event)
     SetCurrentNode(next);
     if (OnClick) OnClick(this);
 }
-
-void TTreeChart::focusInEvent(QFocusEvent* Event)
-{
-    TMultiColourControl::focusInEvent(Event);
-    update();
-}
-
-void TTreeChart::focusOutEvent(QFocusEvent* Event)
-{
-    TMultiColourControl::focusOutEvent(Event);
-    update();
-}
