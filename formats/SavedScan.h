@@ -69,6 +69,9 @@ private:
     std::optional<TSiteQuota> SiteQuota;
 };
 
+// The quota a saved scan's header holds, read without reading past the header; none without
+// one, or where the file is no saved scan or its quota is none the scan could have read.
+std::optional<TSiteQuota> ReadSavedScanQuota(QIODevice& In);
 // Reads a saved scan from In as it comes, to its end, without building its tree. Throws
 // ESavedScanError when In is not an ncdu export, is nested too deeply for a JSON reader, or
 // holds what no scan makes: a size that is not a whole number from 0 to 2^63 - 1, a folder

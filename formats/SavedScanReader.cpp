@@ -354,6 +354,20 @@ private:
 
 } // namespace
 
+std::optional<TSiteQuota> ReadSavedScanQuota(QIODevice& In)
+{
+    TJsonStream in(In);
+    try {
+        if (in.Next() != TPiece::ArrayStart) return std::nullopt;
+        for (int i = 0; i < 2; ++i)
+            in.Skip(in.Next());
+        if (in.Next() != TPiece::ObjectStart) return std::nullopt;
+        return ReadHeader(in);
+    } catch (const EJsonSyntax&) {
+        return std::nullopt;
+    }
+}
+
 TSavedScan ParseSavedScan(QIODevice& In)
 {
     TJsonStream in(In);

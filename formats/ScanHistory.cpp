@@ -1,8 +1,8 @@
 // A site's kept scans listed; see ScanHistory.h.
 #include "ScanHistory.h"
 
-#include "JsonStream.h"
 #include "JsonText.h"
+#include "SavedScan.h"
 #include "ScanReport.h"
 
 #include <QDateTime>
@@ -12,55 +12,12 @@
 
 namespace {
 
-using TPiece = TJsonStream::TPiece;
-
 std::string TimeText(int64_t Timestamp, const char* Format)
 {
     return QDateTime::fromSecsSinceEpoch(Timestamp, Qt::UTC).toString(Format).toStdString();
 }
 
-// The quota object whose start has been read.
-TSiteQuota QuotaFrom(TJsonStream& In)
-{
-    TSiteQuota quota;
-    while (In.Next() != TPiece::ObjectEnd) {
-        const std::string key = In.Text();
-        const TPiece piece = In.Next();
-        const std::string text = In.Text();
-        In.Skip(piece);
-        if (key == "source" && piece == TPiece::String) quota.Source = text;
-        for (auto [name, figure] :
-             {std::pair{"used", &quota.Used}, std::pair{"limit", &quota.Limit},
-              std::pair{"free", &quota.Free}}) {
-            long long value = 0;
-            if (key == name && piece == TPiece::Number &&
-                std::sscanf(text.c_str(), "%lld", &value) == 1)
-                *figure = value;
-        }
-    }
-    return quota;
-}
-
 } // namespace
-
-std::optional<TSiteQuota> ReadHeaderQuota(QIODevice& In)
-{
-    TJsonStream in(In);
-    try {
-        if (in.Next() != TPiece::ArrayStart) return std::nullopt;
-        for (int i = 0; i < 2; ++i)
-            in.Skip(in.Next());
-        if (in.Next() != TPiece::ObjectStart) return std::nullopt;
-        while (in.Next() != TPiece::ObjectEnd) {
-            const std::string key = in.Text();
-            const TPiece piece = in.Next();
-            if (key == "quota" && piece == TPiece::ObjectStart) return QuotaFrom(in);
-            in.Skip(piece);
-        }
-    } catch (const EJsonSyntax&) {
-    }
-    return std::nullopt;
-}
 
 std::vector<TScanHistoryEntry> ReadScanHistory(const TScanArchive& Archive, const std::string& Site)
 {
@@ -68,7 +25,7 @@ std::vector<TScanHistoryEntry> ReadScanHistory(const TScanArchive& Archive, cons
     for (TArchivedScan& scan : Archive.List(Site)) {
         QFile file(QString::fromStdString(scan.File));
         std::optional<TSiteQuota> quota;
-        if (file.open(QIODevice::ReadOnly)) quota = ReadHeaderQuota(file);
+        if (file.open(QIODevice::ReadOnly)) quota = ReadSavedScanQuota(file);
         history.push_back({std::move(scan), std::move(quota)});
     }
     return history;

@@ -5,8 +5,6 @@
 #include "ScanArchive.h"
 #include "SiteQuota.h"
 
-#include <QIODevice>
-
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,10 +20,6 @@ struct TScanHistoryEntry {
 // gives none.
 std::vector<TScanHistoryEntry> ReadScanHistory(const TScanArchive& Archive,
                                                const std::string& Site);
-
-// The "quota" a saved scan's header holds ({"used", "limit", "free", "source"}, each figure
-// where given), read without reading past the header; none without one.
-std::optional<TSiteQuota> ReadHeaderQuota(QIODevice& In);
 
 // A line per scan: "2027-01-01 03:00:00 UTC  6000  3 files  2 folders", sizes as du -h writes
 // them with Human, with how full the account was and "partial" where they apply.
