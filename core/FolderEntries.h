@@ -24,6 +24,9 @@ public:
     bool HasTime() const { return Flags & kHasTime; }
     uint32_t Time() const { return ChangeTime; }
     void SetTime(int64_t SecondsSince1970);
+    // One more name of a file counted at an earlier name: the entry counts no bytes and no file.
+    bool IsHardLinkRepeat() const { return Flags & kHardLinkRepeat; }
+    void MarkHardLinkRepeat() { Flags |= kHardLinkRepeat; }
 
     double Size;
     int32_t FileCount;
@@ -31,6 +34,7 @@ public:
 private:
     friend class TFolderEntries;
     static constexpr uint8_t kHasTime = 1;
+    static constexpr uint8_t kHardLinkRepeat = 2;
     // Where the entry's name starts in its list's text of names. It fills what would be
     // padding after FileCount.
     uint32_t NameStart = 0;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -359,6 +360,60 @@ TEST(SavedScan, KindsTimesAndTheRootNameSurviveARoundTrip)
             EXPECT_EQ(a.HasTime() ? a.Time() : 946684800u, 946684800u) << e.options;
         }
     }
+}
+
+// ncdu exports a file of several links at each name with its inode ("hlnkc", "ino", the device
+// given once at the top): it reads back counted once, the names after the first kept as marked
+// repeats. Written back, a repeat keeps its mark and takes no room on disk, and ncdu reads the
+// file with the repeats as empty files, so that its total is the scan's.
+TEST(SavedScan, HardLinksCountOnceAndKeepTheirMark)
+{
+    TempDir dir;
+    dir.Add("three", 1000);
+    dir.Add("one", 7);
+    dir.Add("d1/two", 200);
+    dir.Add("d2/");
+    std::filesystem::create_hard_link(dir.Path() + "/three", dir.Path() + "/three again");
+    std::filesystem::create_hard_link(dir.Path() + "/three", dir.Path() + "/d2/three");
+    std::filesystem::create_hard_link(dir.Path() + "/d1/two", dir.Path() + "/d2/two");
+    const TempDir out;
+    const std::string exported = out.Path() + "/export.json";
+    const std::string command = "ncdu -0 -o '" + exported + "' '" + dir.Path() + "' </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(exported);
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(json.find(R"("hlnkc":true)"), std::string::npos) << json;
+
+    TFolderList loaded(nullptr, "");
+    const std::string tree = ReadBack(json, loaded);
+    EXPECT_EQ(loaded.Total, 1207) << tree;
+    EXPECT_EQ(loaded.FileCount, 3) << tree;
+    // Which name counts is the one ncdu wrote first; each file has one name that counts.
+    const std::vector<std::string> repeats = HardLinkRepeats(loaded);
+    ASSERT_EQ(repeats.size(), 3u) << tree;
+    const auto marked = [&](const std::string& name) {
+        return std::count(repeats.begin(), repeats.end(), name);
+    };
+    EXPECT_EQ(marked("/three") + marked("/three again") + marked("/d2/three"), 2) << tree;
+    EXPECT_EQ(marked("/d1/two") + marked("/d2/two"), 1) << tree;
+
+    const std::string saved = Saved(loaded);
+    EXPECT_NE(saved.find(R"("asize": 0, "dsize": 0, "hardlink": true})"), std::string::npos)
+        << saved;
+    TFolderList again(nullptr, "");
+    EXPECT_EQ(ReadBack(saved, again), tree);
+    EXPECT_EQ(HardLinkRepeats(again), repeats);
+
+    std::ofstream(out.Path() + "/in.json") << saved;
+    const std::string reread = "ncdu -0 -f '" + out.Path() + "/in.json' -o '" + out.Path() +
+                               "/out.json' </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(std::system(reread.c_str()), 0) << reread;
+    std::ifstream byNcdu(out.Path() + "/out.json");
+    const std::string written((std::istreambuf_iterator<char>(byNcdu)),
+                              std::istreambuf_iterator<char>());
+    TFolderList fromNcdu(nullptr, "");
+    ReadBack(written, fromNcdu);
+    EXPECT_EQ(fromNcdu.Total, 1207) << written;
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "FtpClient.h"
 #include "NameOrder.h"
 #include "NameText.h"
+#include "TreeWalk.h"
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -155,6 +158,20 @@ std::string TreeText(const TFolderList& list)
         out << "[" << TreeText(*data.ChildList) << "]";
     }
     return out.str();
+}
+
+std::vector<std::string> HardLinkRepeats(const TFolderList& list)
+{
+    std::vector<std::string> paths;
+    WalkTree(list, {[&](const TTreeVisit& visit) {
+                        if (visit.Data().IsHardLinkRepeat())
+                            paths.push_back(visit.List.Path().substr(list.Path().size() - 1) +
+                                            std::string(visit.List.Strings(visit.Index)));
+                        return visit.Data().ChildList != nullptr;
+                    },
+                    {}});
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 std::string InvariantViolation(const TFolderList& list)

@@ -82,3 +82,6 @@ std::string TreeText(const TFolderList& list);
 // back links point home, folders and only folders are of the folder kind), or "" when nothing
 // does.
 std::string InvariantViolation(const TFolderList& list);
+
+// The paths below `list` of the entries marked as hard links' repeats ("/d/name"), sorted.
+std::vector<std::string> HardLinkRepeats(const TFolderList& list);
