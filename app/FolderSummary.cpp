@@ -73,8 +73,9 @@ std::string SummaryWord(const char* Text)
     return QCoreApplication::translate("FolderSummary", Text).toStdString();
 }
 
-std::string UnreadSuffix(const TFolderData& Data)
+std::string EntrySuffix(const TFolderData& Data)
 {
+    if (Data.IsHardLinkRepeat()) return SummaryWord(kHardLinkSuffix);
     const TReadError* error = Data.ChildList ? Data.ChildList->ReadError() : nullptr;
     if (!error) return {};
     const bool partly = error->Error.empty() || error->CutShort;
@@ -141,7 +142,7 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
         const TFolderData& data = *List.Objects(i);
         const double value = EntryValue(data.Size, data.FileCount, Options);
         summary.Lines.push_back(
-            MakeLine(value, format, decimalMark, List.Strings(i), UnreadSuffix(data), &data));
+            MakeLine(value, format, decimalMark, List.Strings(i), EntrySuffix(data), &data));
         summary.Sum += value;
     }
     if (unit == kUnitFileCount) return summary;

@@ -127,7 +127,7 @@ TRow EntryRow(const TChange& Change, const TListingTrust& Trust, const TSummaryO
     TRow row;
     row.Data = Change.Entry;
     row.Label = ShownUtf8(Change.Name);
-    if (Change.Entry) row.Label += UnreadSuffix(*Change.Entry);
+    if (Change.Entry) row.Label += EntrySuffix(*Change.Entry);
     row.New = !Change.Previous;
     row.Gone = Change.Gone;
     const bool nowShort = !Trust.NowWhole || (Change.Now && !IsComplete(*Change.Now)) ||
