@@ -156,30 +156,23 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
                  kind == TEntryKind::Folder ? 0 : size, time};
     // Every entry is held, here or by whoever it is handed on to.
     if (!Charge(sizeof(TFound))) return;
-    // Only the first pass hands on the start folder's entries: the second names them again.
-    const bool handedOn = !SecondPass || !parent.empty();
-    if (handedOn && kind != TEntryKind::Folder && links > 1) {
-        found.HardLinkRepeat = SeenFiles.count({device, inode}) > 0;
-        if (!found.HardLinkRepeat) {
-            if (!Charge(kSeenFileBytes)) return;
-            SeenFiles.emplace(device, inode);
-        }
-    }
     if (!SecondPass) {
         if (!parent.empty())
             Broken = true;
-        else
+        else if (CountOnce(parent, {device, inode}, links, found))
             Events.OnEntry(found.Entry());
         return;
     }
     // The start folder's entries were handed on in the first pass: here its folders only
     // open their sections.
     EndSectionsBelow(parent);
+    if (!parent.empty() && (Open.empty() || Open.back().Path != parent)) {
+        Broken = true; // find names a folder's entries right after the folder
+        return;
+    }
+    const bool taken = kind == TEntryKind::Folder && Taken(parent, found);
     if (!parent.empty()) {
-        if (Open.empty() || Open.back().Path != parent) {
-            Broken = true; // find names a folder's entries right after the folder
-            return;
-        }
+        if (!CountOnce(parent, {device, inode}, links, found)) return;
         const size_t bytes = sizeof(TFound) + found.Name.size();
         Open.back().Entries.push_back(std::move(found));
         Open.back().Bytes += bytes;
@@ -187,9 +180,31 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
     }
     if (kind == TEntryKind::Folder) {
         if (!Charge(sizeof(TSection) + path.size())) return;
-        Open.push_back({std::string(path), {}, sizeof(TSection) + path.size()});
+        Open.push_back({std::string(path), {}, sizeof(TSection) + path.size(), taken});
         SectionBytes += Open.back().Bytes;
     }
+}
+
+// Marks Found, of the folder Parent, as a repeat where it is a file of several links met before
+// under a name the walk takes; false when the set of such files would grow past the bound.
+bool TFindListingReader::CountOnce(std::string_view Parent, const TFileId& Id, int64_t Links,
+                                   TFound& Found)
+{
+    if (Found.Kind == TEntryKind::Folder || Links < 2 || !Taken(Parent, Found)) return true;
+    Found.HardLinkRepeat = SeenFiles.count(Id) > 0;
+    if (Found.HardLinkRepeat) return true;
+    if (!Charge(kSeenFileBytes)) return false;
+    SeenFiles.insert(Id);
+    return true;
+}
+
+// Whether the walk takes Found, of the folder Parent (an open section's path, or "" for the start
+// folder): the folder's entries are taken, and so is Found.
+bool TFindListingReader::Taken(std::string_view Parent, const TFound& Found) const
+{
+    if (!Parent.empty() && !Open.back().Taken) return false;
+    if (!Events.Taken) return true;
+    return Events.Taken(Parent.empty() ? std::string() : std::string(Parent) + "/", Found.Entry());
 }
 
 // Ends the sections of the folders find has left: those that Parent is not in.

@@ -24,8 +24,8 @@ std::optional<std::string> FindCommand(const std::string& Folder);
 // entries of the folders on the way down are held. What the answer costs is counted as it
 // grows, before anything is held: its bytes as they arrive, and the fixed size of each entry
 // and open folder it makes. Past MaxBytes the reader refuses the rest. A file of several hard
-// links counts once, as du counts it: each name after the first that find prints is handed on
-// marked as a repeat.
+// links counts once, as du counts it: each name after the first that find prints, of those the
+// walk takes, is handed on marked as a repeat.
 class TFindListingReader {
 public:
     explicit TFindListingReader(TFolderLister::TTreeEvents Events,
@@ -53,12 +53,16 @@ private:
         std::string Path; // below the start folder, without a "/" at either end
         // A deque grows in small blocks: what it holds stays close to what is counted.
         std::deque<TFound> Entries;
-        size_t Bytes = 0; // held for the path and the entries
+        size_t Bytes = 0;  // held for the path and the entries
+        bool Taken = true; // by the walk, its entries with it (TTreeEvents::Taken)
     };
     bool Charge(size_t Bytes);
     void EndField();
     void Record(std::string_view Entry, std::string_view LinkTarget);
     void EndSectionsBelow(std::string_view Parent);
+    using TFileId = std::pair<int64_t, int64_t>; // the device, then the inode
+    bool CountOnce(std::string_view Parent, const TFileId& Id, int64_t Links, TFound& Found);
+    bool Taken(std::string_view Parent, const TFound& Found) const;
     void EndSection();
 
     TFolderLister::TTreeEvents Events;
@@ -72,5 +76,5 @@ private:
     std::vector<TSection> Open; // the folders from the start folder's child down
     size_t SectionBytes = 0;    // what Open holds
     // The (device, inode) of every file of several hard links handed on so far.
-    std::set<std::pair<int64_t, int64_t>> SeenFiles;
+    std::set<TFileId> SeenFiles;
 };

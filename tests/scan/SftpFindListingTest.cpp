@@ -58,8 +58,9 @@ END_GCC12_STRING_OVERLAP_ALARM_OFF
 // The folders and entries as the reader hands them on, in its order: "<folder>:", then
 // "name=size" with a link's "@", a time's " t" and a hard link's repeat's " again"; "<not
 // read>" when it is not find's. The output is fed in pieces of Piece bytes, all at once by
-// default.
-std::vector<std::string> Events(const std::string& output, size_t piece = std::string::npos)
+// default; Taken says which entries the walk takes.
+std::vector<std::string> Events(const std::string& output, size_t piece = std::string::npos,
+                                std::function<bool(std::string_view, const TEntry&)> taken = {})
 {
     std::vector<std::string> events;
     TFindListingReader reader({[&](const std::string& below) { events.push_back(below + ":"); },
@@ -70,7 +71,8 @@ std::vector<std::string> Events(const std::string& output, size_t piece = std::s
                                        (entry.HasTime ? " t" + std::to_string(entry.Time) : "") +
                                        (entry.HardLinkRepeat ? " again" : ""));
                                },
-                               {}});
+                               {},
+                               std::move(taken)});
     for (size_t at = 0; at < output.size(); at += piece)
         reader.Feed(std::string_view(output).substr(at, piece));
     if (!reader.Finish()) events.push_back("<not read>");
@@ -168,6 +170,22 @@ TEST(SftpFindListing, HardLinksAfterTheFirstNameAreRepeats)
                                             "once=10 t1700000000"};
     for (const size_t piece : {size_t(1), size_t(3), size_t(17), std::string::npos})
         EXPECT_EQ(Events(output, piece), expected) << piece;
+}
+
+// A name the walk leaves out, or one in a folder it leaves out, is not where its file counts:
+// the first name it takes is.
+TEST(SftpFindListing, HardLinksCountAtANameTheWalkTakes)
+{
+    const std::string output = Linked("skipped", 11, 3) + Entry('d', 4096, "x") + kMark +
+                               Entry('d', 4096, "x") + Entry('d', 4096, "x/out") +
+                               Linked("x/out/deep", 11, 3) + Linked("x/kept", 11, 3);
+    const auto taken = [](std::string_view below, const TEntry& entry) {
+        return entry.Name != "skipped" && !(below == "x/" && entry.Name == "out");
+    };
+    const std::vector<std::string> events = Events(output, 5, taken);
+    EXPECT_EQ(events, (std::vector<std::string>{":", "skipped=10 t1700000000", "x=0 t1700000000",
+                                                "x/out/:", "deep=10 t1700000000", "x/:",
+                                                "out=0 t1700000000", "kept=10 t1700000000"}));
 }
 
 // Output that the command does not print is no listing, however much of it reads well.

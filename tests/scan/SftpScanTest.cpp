@@ -266,13 +266,17 @@ TEST(SftpScan, FindCountsAFileOfSeveralLinksOnce)
     fs::create_hard_link(site.Path() + "/three", site.Path() + "/d2/three");
     fs::create_hard_link(site.Path() + "/d1/two", site.Path() + "/d2/two");
     SshdServer sshd;
-    for (const Mode& mode : kModes) {
-        ScanRun run("", site.Path() + "/");
+    const auto scan = [&](ScanRun& run, const Mode& mode) {
         run.options.Timeouts = kTimeouts;
         run.options.Connections = mode.connections;
         run.options.RecursiveListing = mode.recursive;
         run.options.Lister = SftpListerFactory(sshd.Login(), run.options.Timeouts, run.stop);
         run.Scan();
+    };
+    std::string countedIn; // the folder whose "two" counted
+    for (const Mode& mode : kModes) {
+        ScanRun run("", site.Path() + "/");
+        scan(run, mode);
         EXPECT_EQ(InvariantViolation(run.root), "") << mode.name;
         const std::vector<std::string> repeats = HardLinkRepeats(run.root);
         std::ostringstream json;
@@ -299,8 +303,18 @@ TEST(SftpScan, FindCountsAFileOfSeveralLinksOnce)
         };
         EXPECT_EQ(repeated({"/three", "/three again", "/d2/three"}), 2) << mode.name;
         EXPECT_EQ(repeated({"/d1/two", "/d2/two"}), 1) << mode.name;
+        countedIn = repeated({"/d2/two"}) ? "d1" : "d2";
         EXPECT_EQ(marks(json.str()), 3) << json.str();
     }
+    // A folder left out takes none of its files' counts with it: with the folder where "two"
+    // counted left out, it counts at its other name.
+    ScanRun run("", site.Path() + "/");
+    run.options.Exclude = TExcludePatterns({countedIn + "/"});
+    scan(run, kModes[2]);
+    EXPECT_EQ(run.root.Total, 1000 + 200 + 7) << countedIn << TreeText(run.root);
+    const std::vector<std::string> repeats = HardLinkRepeats(run.root);
+    const std::string other = countedIn == "d1" ? "/d2/two" : "/d1/two";
+    EXPECT_EQ(std::count(repeats.begin(), repeats.end(), other), 0) << TreeText(run.root);
 }
 
 // An account that may only use SFTP: find is refused, and the scan lists folder by folder.
