@@ -74,6 +74,31 @@ std::string Script(const std::vector<std::pair<std::string, std::vector<std::str
     return script + "}}";
 }
 
+// ncdu's export of Folder, made with Options, from no terminal.
+std::string NcduExport(const std::string& folder, const std::string& options = "-0")
+{
+    const TempDir out;
+    const std::string file = out.Path() + "/export.json";
+    const std::string command =
+        "ncdu " + options + " -o '" + file + "' '" + folder + "' </dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What ncdu writes back of the saved scan Json once it has read it. ncdu ends well even on a
+// file it cannot read: what it wrote back tells.
+std::string NcduReadBack(const std::string& json)
+{
+    const TempDir dir;
+    std::ofstream(dir.Path() + "/in.json") << json;
+    const std::string command = "ncdu -0 -f '" + dir.Path() + "/in.json' -o '" + dir.Path() +
+                                "/out.json' </dev/null >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(dir.Path() + "/out.json");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Names with blanks at either end, quotes, backslashes and letters beyond ASCII, a size
 // above 4 GiB, a link (a file as its listing shows it), an empty folder and some depth.
 TEST(SavedScan, ATreeReadsBackAsItWasScanned)
@@ -292,12 +317,7 @@ TEST(SavedScan, ReadsWhatNcduExports)
     dir.Add("Sub/deeper/c", 1);
     dir.Add("empty/");
     std::filesystem::create_symlink("a", dir.Path() + "/ln");
-    const TempDir out;
-    const std::string file = out.Path() + "/export.json";
-    const std::string command = "ncdu -0 -o '" + file + "' '" + dir.Path() + "' </dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(file);
-    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string json = NcduExport(dir.Path());
 
     TFolderList loaded(nullptr, "");
     EXPECT_EQ(ReadBack(json, loaded), "a=5/1 /empty=0/0[..=0/0] ln=1/1 "
@@ -328,14 +348,7 @@ TEST(SavedScan, KindsTimesAndTheRootNameSurviveARoundTrip)
         bool times;
     } exports[] = {{"-0", TEntryKind::Other, false}, {"-0 -e", TEntryKind::Link, true}};
     for (const auto& e : exports) {
-        const TempDir out;
-        const std::string file = out.Path() + "/export.json";
-        const std::string command =
-            std::string("ncdu ") + e.options + " -o '" + file + "' '" + site + "' </dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream in(file);
-        const std::string json((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+        const std::string json = NcduExport(site, e.options);
 
         TFolderList loaded(nullptr, "");
         const std::string tree = ReadBack(json, loaded);
@@ -369,19 +382,8 @@ TEST(SavedScan, KindsTimesAndTheRootNameSurviveARoundTrip)
 TEST(SavedScan, HardLinksCountOnceAndKeepTheirMark)
 {
     TempDir dir;
-    dir.Add("three", 1000);
-    dir.Add("one", 7);
-    dir.Add("d1/two", 200);
-    dir.Add("d2/");
-    std::filesystem::create_hard_link(dir.Path() + "/three", dir.Path() + "/three again");
-    std::filesystem::create_hard_link(dir.Path() + "/three", dir.Path() + "/d2/three");
-    std::filesystem::create_hard_link(dir.Path() + "/d1/two", dir.Path() + "/d2/two");
-    const TempDir out;
-    const std::string exported = out.Path() + "/export.json";
-    const std::string command = "ncdu -0 -o '" + exported + "' '" + dir.Path() + "' </dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(exported);
-    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    AddHardLinkedTree(dir);
+    const std::string json = NcduExport(dir.Path());
     ASSERT_NE(json.find(R"("hlnkc":true)"), std::string::npos) << json;
 
     TFolderList loaded(nullptr, "");
@@ -404,13 +406,7 @@ TEST(SavedScan, HardLinksCountOnceAndKeepTheirMark)
     EXPECT_EQ(ReadBack(saved, again), tree);
     EXPECT_EQ(HardLinkRepeats(again), repeats);
 
-    std::ofstream(out.Path() + "/in.json") << saved;
-    const std::string reread = "ncdu -0 -f '" + out.Path() + "/in.json' -o '" + out.Path() +
-                               "/out.json' </dev/null >/dev/null 2>&1";
-    ASSERT_EQ(std::system(reread.c_str()), 0) << reread;
-    std::ifstream byNcdu(out.Path() + "/out.json");
-    const std::string written((std::istreambuf_iterator<char>(byNcdu)),
-                              std::istreambuf_iterator<char>());
+    const std::string written = NcduReadBack(saved);
     TFolderList fromNcdu(nullptr, "");
     ReadBack(written, fromNcdu);
     EXPECT_EQ(fromNcdu.Total, 1207) << written;
@@ -445,14 +441,7 @@ TEST(SavedScan, TheQuotaSurvivesARoundTripAndNcduPassesOverIt)
     EXPECT_EQ(quota->Source, "SITE QUOTA");
     EXPECT_EQ(TreeText(loaded), TreeText(root));
 
-    const TempDir dir;
-    std::ofstream(dir.Path() + "/in.json") << out.str();
-    const std::string command = "ncdu -0 -f '" + dir.Path() + "/in.json' -o '" + dir.Path() +
-                                "/out.json' </dev/null >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    // ncdu ends well even on a file it cannot read: what it wrote back tells.
-    std::ifstream in(dir.Path() + "/out.json");
-    const std::string again((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string again = NcduReadBack(out.str());
     EXPECT_NE(again.find(R"({"name":"a","asize":10)"), std::string::npos) << again;
 }
 

@@ -258,13 +258,7 @@ TEST(SftpScan, FindListsEveryFolderAsSftpDoes)
 TEST(SftpScan, FindCountsAFileOfSeveralLinksOnce)
 {
     TempDir site;
-    site.Add("three", 1000);
-    site.Add("one", 7);
-    site.Add("d1/two", 200);
-    site.Add("d2/");
-    fs::create_hard_link(site.Path() + "/three", site.Path() + "/three again");
-    fs::create_hard_link(site.Path() + "/three", site.Path() + "/d2/three");
-    fs::create_hard_link(site.Path() + "/d1/two", site.Path() + "/d2/two");
+    AddHardLinkedTree(site);
     SshdServer sshd;
     const auto scan = [&](ScanRun& run, const Mode& mode) {
         run.options.Timeouts = kTimeouts;

@@ -53,6 +53,17 @@ void AddExampleTree(const TempDir& site)
     DateLongPast(site);
 }
 
+void AddHardLinkedTree(const TempDir& site)
+{
+    site.Add("three", 1000);
+    site.Add("one", 7);
+    site.Add("d1/two", 200);
+    site.Add("d2/");
+    fs::create_hard_link(site.Path() + "/three", site.Path() + "/three again");
+    fs::create_hard_link(site.Path() + "/three", site.Path() + "/d2/three");
+    fs::create_hard_link(site.Path() + "/d1/two", site.Path() + "/d2/two");
+}
+
 void DateLongPast(const TempDir& site)
 {
     const auto longPast = std::chrono::file_clock::from_sys(
