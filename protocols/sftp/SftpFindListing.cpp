@@ -153,7 +153,7 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
     }
     const TEntryKind kind = KindOfTypeLetter((*type)[0]);
     TFound found{kind == TEntryKind::Link ? LinkName(name, LinkTarget) : std::string(name), kind,
-                 kind == TEntryKind::Folder ? 0 : size, time};
+                 false, kind == TEntryKind::Folder ? 0 : size, time};
     // Every entry is held, here or by whoever it is handed on to.
     if (!Charge(sizeof(TFound))) return;
     if (!SecondPass) {

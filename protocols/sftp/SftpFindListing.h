@@ -44,9 +44,9 @@ private:
     struct TFound {
         std::string Name;
         TEntryKind Kind;
+        bool HardLinkRepeat; // beside Kind, in what would be padding
         int64_t Size;
         int64_t Time;
-        bool HardLinkRepeat = false;
         TEntry Entry() const { return {Name, Kind, Size, true, Time, HardLinkRepeat}; }
     };
     struct TSection {
