@@ -12,6 +12,7 @@
 #include "WalkRule.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <tuple>
 #include <type_traits>
@@ -67,6 +68,20 @@ std::string FolderNamed(std::string_view line)
         entry.Name == "." || entry.Name == "..")
         return {};
     return std::string(entry.Name);
+}
+
+// Whether a Unix listing line's link count says that the folder it lists holds folders: each
+// adds one to the two of a folder without any.
+bool SaysItHoldsFolders(std::string_view line)
+{
+    const size_t gap = line.find(' ');
+    const size_t start = line.find_first_not_of(' ', gap);
+    if (gap == std::string_view::npos || start == std::string_view::npos) return false;
+    const size_t end = line.find(' ', start);
+    if (end == std::string_view::npos) return false;
+    unsigned links = 0;
+    const auto [stop, error] = std::from_chars(line.data() + start, line.data() + end, links);
+    return error == std::errc() && stop == line.data() + end && links > 2;
 }
 
 std::string Below(const std::string& folder, const std::string& name)
@@ -463,12 +478,20 @@ TListResult TFtpListings::ListAndTryOthers(const std::string& folder, const TLin
         return result;
     }
     THeldListing all(onLine);
-    std::string subfolder; // the first the listing names
+    // A folder to learn on should it be too long to list twice: the first one whose link count
+    // says it holds folders, where one does (so that "LIST -R" can be judged on it), else the
+    // first.
+    std::string subfolder;
+    bool subfolderHoldsFolders = false;
     const TListResult allResult = Exchange(
         "LIST -a", folder,
         [&](std::string_view line) {
             all.Line(line);
-            if (subfolder.empty()) subfolder = FolderNamed(line);
+            if (subfolderHoldsFolders) return;
+            std::string name = FolderNamed(line);
+            if (name.empty()) return;
+            subfolderHoldsFolders = SaysItHoldsFolders(line);
+            if (subfolder.empty() || subfolderHoldsFolders) subfolder = std::move(name);
         },
         nullptr);
     // Listings the server cut short cannot be compared: the next folder decides.

@@ -314,12 +314,15 @@ std::map<std::string, int> ListingsByFolder(const std::string& log)
 TEST(ScriptedServer, AWideStartFolderIsListedOnce)
 {
     constexpr int kWide = 1100;
-    std::string lines;
-    for (int i = 0; i < kWide; ++i)
-        lines += (i ? ", " : "") + FolderLine("s" + std::to_string(i));
+    // The first folder holds no folders, by its link count and its listing, which tells
+    // nothing of "LIST -R"; each of the others holds one.
+    std::string lines = FolderLine("s0");
+    for (int i = 1; i < kWide; ++i)
+        lines += R"(, "drwxr-xr-x 3 o g 0 Jan 1 2000 s)" + std::to_string(i) + "\"";
     ScriptedServer server(R"({"stat": "same", "recursive": "plain", "folders": {"/": {"lines": [)" +
-                          lines + R"(]}}, "every_folder": {"depth": 2, "lines": [)" +
-                          FolderLine("inner") + ", " + FileLine("f", 5) + "]}}");
+                          lines + R"(]}, "/s0/": {"lines": [)" + FileLine("f", 5) +
+                          R"(]}}, "every_folder": {"depth": 2, "lines": [)" + FolderLine("inner") +
+                          ", " + FileLine("f", 5) + "]}}");
     ScanRun run(server.Site());
     run.options.RecursiveListing = true; // on one connection, whose commands the log keeps in order
     run.options.StatListing = true;
@@ -328,7 +331,7 @@ TEST(ScriptedServer, AWideStartFolderIsListedOnce)
     EXPECT_EQ(run.root.Total, 5 * kWide);
     const std::string log = server.CommandLog();
     EXPECT_EQ(ListingsByFolder(log).at("/"), 1) << log.substr(0, 400);
-    EXPECT_NE(log.find("CWD /s0/\nEPSV\nLIST -aR\n"), std::string::npos) << log.substr(0, 400);
+    EXPECT_NE(log.find("CWD /s1/\nEPSV\nLIST -aR\n"), std::string::npos) << log.substr(0, 400);
 }
 
 constexpr const char* kRootWithSub = R"("/": {"lines": [
