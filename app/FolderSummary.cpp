@@ -38,7 +38,7 @@ TUnitFormat FormatFor(int unit)
 // rounds it. The chart is given this number with the line, so that it need not read it back.
 double RoundedValue(double Value, const TUnitFormat& Format)
 {
-    const double scale = std::pow(10.0, Format.Decimals);
+    const double scale = PowerOfTen(Format.Decimals);
     const double rounded = std::round(Value / Format.Divisor * scale) / scale;
     return rounded == 0 ? 0.0 : rounded;
 }

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -291,6 +293,46 @@ const std::string kNamesListedTwice =
     FolderLine("sub") + ", " + FolderLine("sub") + ", " + FileLine("a", 1) + R"(, "", "./sub:", )" +
     FileLine("f", 4) + ", " + FileLine("f", 8) + ", " + FolderLine("d") + ", " + FolderLine("d") +
     ", " + FileLine("d", 3) + R"(, "", "./sub/d:", )" + FileLine("g", 2) + "]}";
+
+// How many times each folder was listed, by the folder the connection was in: listings over
+// data and STAT listings alike.
+std::map<std::string, int> ListingsByFolder(const std::string& log)
+{
+    std::map<std::string, int> listings;
+    std::istringstream lines(log);
+    std::string folder;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("CWD ")) folder = line.substr(4);
+        if (line.starts_with("LIST") || line == "STAT ." || line == "STAT -a .") ++listings[folder];
+    }
+    return listings;
+}
+
+// A start folder of many folders is listed once: what the server's listings give ("LIST -a",
+// STAT, whether "LIST -R" lists a tree) is learned on one of its folders, and a server that
+// ignores "-R" is not asked for the start folder's tree, which would be its listing again.
+TEST(ScriptedServer, AWideStartFolderIsListedOnce)
+{
+    constexpr int kWide = 1100;
+    // The first folder holds no folders, by its link count and its listing, which tells
+    // nothing of "LIST -R"; each of the others holds one.
+    std::string lines = FolderLine("s0");
+    for (int i = 1; i < kWide; ++i)
+        lines += R"(, "drwxr-xr-x 3 o g 0 Jan 1 2000 s)" + std::to_string(i) + "\"";
+    ScriptedServer server(R"({"stat": "same", "recursive": "plain", "folders": {"/": {"lines": [)" +
+                          lines + R"(]}, "/s0/": {"lines": [)" + FileLine("f", 5) +
+                          R"(]}}, "every_folder": {"depth": 2, "lines": [)" + FolderLine("inner") +
+                          ", " + FileLine("f", 5) + "]}}");
+    ScanRun run(server.Site());
+    run.options.RecursiveListing = true; // on one connection, whose commands the log keeps in order
+    run.options.StatListing = true;
+    run.Scan();
+    EXPECT_EQ(run.root.FileCount, kWide);
+    EXPECT_EQ(run.root.Total, 5 * kWide);
+    const std::string log = server.CommandLog();
+    EXPECT_EQ(ListingsByFolder(log).at("/"), 1) << log.substr(0, 400);
+    EXPECT_NE(log.find("CWD /s1/\nEPSV\nLIST -aR\n"), std::string::npos) << log.substr(0, 400);
+}
 
 constexpr const char* kRootWithSub = R"("/": {"lines": [
     "-rw-r--r-- 1 o g 1 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 sub",
