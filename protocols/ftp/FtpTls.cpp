@@ -1,4 +1,4 @@
-// TCertificateCheck and TTlsData: OpenSSL directly, beside curl, which is built with it.
+// TCertificateCheck, TControlTls and TTlsData: the TLS of FTPS, with OpenSSL.
 #include "FtpTls.h"
 
 #include "FtpError.h"
@@ -51,8 +51,8 @@ SSL_CTX* DataContext()
     return context;
 }
 
-// The system's trusted authorities, read once for every login of the process: curl would read
-// and decode the whole bundle again for each connection, the larger part of a TLS login's work.
+// The system's trusted authorities, read once for every login of the process: reading and
+// decoding the whole bundle again for each connection was the larger part of a TLS login's work.
 X509_STORE* SystemTrustStore()
 {
     static X509_STORE* store = [] {
@@ -94,18 +94,22 @@ void TCertificateCheck::ApplyTo(CURL* Curl)
 
 CURLcode TCertificateCheck::OnContext(CURL*, void* Context, void* Self)
 {
-    auto* check = static_cast<TCertificateCheck*>(Self);
-    auto* context = static_cast<SSL_CTX*>(Context);
-    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(context);
-    const bool named = IsAddress(check->Host)
-                           ? X509_VERIFY_PARAM_set1_ip_asc(param, check->Host.c_str())
-                           : X509_VERIFY_PARAM_set1_host(param, check->Host.c_str(), 0);
-    if (!named) return CURLE_SSL_CERTPROBLEM;
+    return static_cast<TCertificateCheck*>(Self)->ApplyTo(static_cast<SSL_CTX*>(Context))
+               ? CURLE_OK
+               : CURLE_SSL_CERTPROBLEM;
+}
+
+bool TCertificateCheck::ApplyTo(SSL_CTX* Context)
+{
+    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(Context);
+    const bool named = IsAddress(Name) ? X509_VERIFY_PARAM_set1_ip_asc(param, Name.c_str())
+                                       : X509_VERIFY_PARAM_set1_host(param, Name.c_str(), 0);
     X509_STORE* trusted = SystemTrustStore();
-    if (!trusted) return CURLE_SSL_CACERT_BADFILE;
-    SSL_CTX_set1_cert_store(context, trusted);
-    SSL_CTX_set_cert_verify_callback(context, &TCertificateCheck::OnVerify, Self);
-    return CURLE_OK;
+    if (!named || !trusted) return false;
+    SSL_CTX_set1_cert_store(Context, trusted);
+    SSL_CTX_set_verify(Context, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_cert_verify_callback(Context, &TCertificateCheck::OnVerify, this);
+    return true;
 }
 
 int TCertificateCheck::OnVerify(X509_STORE_CTX* Store, void* Self)
@@ -121,6 +125,72 @@ int TCertificateCheck::OnVerify(X509_STORE_CTX* Store, void* Self)
     if (X509_verify_cert(Store) > 0) return 1;
     check->Problem = X509_verify_cert_error_string(X509_STORE_CTX_get_error(Store));
     return 0;
+}
+
+TControlTls::TControlTls(int Socket, TCertificateCheck& Check)
+    : Context(SSL_CTX_new(TLS_client_method()))
+{
+    // The first key share is P-256's, which FTP servers' TLS takes where it does not take
+    // X25519 (OpenSSL's first): no handshake then starts over with a HelloRetryRequest.
+    const bool set =
+        Context && Check.ApplyTo(Context) &&
+        SSL_CTX_set_min_proto_version(Context, TLS1_2_VERSION) &&
+        SSL_CTX_set1_groups_list(Context, "P-256:X25519:P-384") && (Tls = SSL_new(Context)) &&
+        SSL_set_fd(Tls, Socket) &&
+        (IsAddress(Check.Host()) || SSL_set_tlsext_host_name(Tls, Check.Host().c_str()));
+    if (!set) {
+        SSL_free(Tls);
+        SSL_CTX_free(Context);
+        throw EFtpError("Could not start TLS: " + TlsErrorText("no TLS connection"));
+    }
+    SSL_set_connect_state(Tls);
+}
+
+TControlTls::~TControlTls()
+{
+    SSL_free(Tls);
+    SSL_CTX_free(Context);
+}
+
+short TControlTls::Handshake()
+{
+    ERR_clear_error();
+    const int done = SSL_do_handshake(Tls);
+    if (done == 1) return 0;
+    switch (SSL_get_error(Tls, done)) {
+    case SSL_ERROR_WANT_READ:
+        return POLLIN;
+    case SSL_ERROR_WANT_WRITE:
+        return POLLOUT;
+    default:
+        throw EFtpError(TlsErrorText("the server closed the connection"));
+    }
+}
+
+ssize_t TlsReceive(SSL* Tls, char* Buffer, size_t Size)
+{
+    ERR_clear_error();
+    const int got = SSL_read(Tls, Buffer, static_cast<int>(std::min<size_t>(Size, INT32_MAX)));
+    if (got > 0) return got;
+    const int error = SSL_get_error(Tls, got);
+    return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? -1 : 0;
+}
+
+ssize_t TlsSend(SSL* Tls, const char* Text, size_t Size, short& Wants)
+{
+    ERR_clear_error();
+    const int sent = SSL_write(Tls, Text, static_cast<int>(std::min<size_t>(Size, INT32_MAX)));
+    if (sent > 0) return sent;
+    switch (SSL_get_error(Tls, sent)) {
+    case SSL_ERROR_WANT_READ:
+        Wants = POLLIN;
+        return -1;
+    case SSL_ERROR_WANT_WRITE:
+        Wants = POLLOUT;
+        return -1;
+    default:
+        return 0;
+    }
 }
 
 TTlsData::TTlsData(int Socket, SSL* Control) : Tls(SSL_new(DataContext())), Control(Control)
@@ -192,13 +262,5 @@ ssize_t TTlsData::Read(char* Buffer, size_t Size)
 }
 
 bool TTlsData::Pending() const { return SSL_pending(Tls) > 0; }
-
-SSL* CurlTls(CURL* Curl)
-{
-    curl_tlssessioninfo* info = nullptr;
-    if (curl_easy_getinfo(Curl, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info) return nullptr;
-    if (info->backend != CURLSSLBACKEND_OPENSSL) return nullptr;
-    return static_cast<SSL*>(info->internals);
-}
 
 bool TlsPending(SSL* Tls) { return Tls && SSL_pending(Tls) > 0; }
