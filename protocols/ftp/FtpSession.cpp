@@ -145,7 +145,7 @@ void TFtpSession::LogInOn(TClock::time_point deadline)
     }
     ControlConnection.Send("USER " + SentUser + "\r\nPASS " + Login.Password + "\r\n");
     const TFtpReply user = Await(deadline);
-    if (user.Code / 100 == 2) {
+    if (user.Code == 230) {
         Await(deadline); // to the password
     } else if (user.Code == 331) {
         const TFtpReply password = Await(deadline);
