@@ -104,14 +104,14 @@ bool TCertificateCheck::ApplyTo(SSL_CTX* Context)
     X509_VERIFY_PARAM* param = SSL_CTX_get0_param(Context);
     const bool named = IsAddress(Name) ? X509_VERIFY_PARAM_set1_ip_asc(param, Name.c_str())
                                        : X509_VERIFY_PARAM_set1_host(param, Name.c_str(), 0);
-    X509_STORE* trusted = SystemTrustStore();
-    if (!named || !trusted) return false;
-    SSL_CTX_set1_cert_store(Context, trusted);
+    if (!named) return false;
     SSL_CTX_set_verify(Context, SSL_VERIFY_PEER, nullptr);
     SSL_CTX_set_cert_verify_callback(Context, &TCertificateCheck::OnVerify, this);
     return true;
 }
 
+// The trusted certificate is taken before the trust store is asked, so that a scan that trusts
+// one never reads the store (about 10 ms of a TLS login).
 int TCertificateCheck::OnVerify(X509_STORE_CTX* Store, void* Self)
 {
     auto* check = static_cast<TCertificateCheck*>(Self);
@@ -122,8 +122,17 @@ int TCertificateCheck::OnVerify(X509_STORE_CTX* Store, void* Self)
         X509_STORE_CTX_set_error(Store, X509_V_OK);
         return 1;
     }
-    if (X509_verify_cert(Store) > 0) return 1;
-    check->Problem = X509_verify_cert_error_string(X509_STORE_CTX_get_error(Store));
+    X509_STORE* trusted = SystemTrustStore();
+    X509_STORE_CTX* verify = X509_STORE_CTX_new();
+    int error = X509_V_ERR_UNSPECIFIED;
+    if (trusted && verify &&
+        X509_STORE_CTX_init(verify, trusted, shown, X509_STORE_CTX_get0_untrusted(Store)) &&
+        X509_VERIFY_PARAM_set1(X509_STORE_CTX_get0_param(verify), X509_STORE_CTX_get0_param(Store)))
+        error = X509_verify_cert(verify) > 0 ? X509_V_OK : X509_STORE_CTX_get_error(verify);
+    X509_STORE_CTX_free(verify);
+    X509_STORE_CTX_set_error(Store, error);
+    if (error == X509_V_OK) return 1;
+    check->Problem = X509_verify_cert_error_string(error);
     return 0;
 }
 
