@@ -240,6 +240,11 @@ short TTlsData::Handshake()
                 throw EFtpError("The data connection showed another TLS certificate than the "
                                 "control connection");
         }
+        // A listing is only read: our close_notify goes at once, so that the server's shutdown
+        // at the end of the listing finds it waiting instead of asking for it, a round trip
+        // before its closing reply, and another for its own close_notify held back behind the
+        // listing's last segment. Only TLS 1.3 lets the other side go on sending after it.
+        if (SSL_version(Tls) == TLS1_3_VERSION) SSL_shutdown(Tls);
         return 0;
     }
     switch (SSL_get_error(Tls, done)) {
