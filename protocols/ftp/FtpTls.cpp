@@ -27,6 +27,23 @@ std::string TlsErrorText(const char* fallback)
     return text;
 }
 
+// Goes on with a handshake: 0 once it is done, else the poll event it waits for. Throws
+// EFtpError with what, then the reason, when it fails.
+short HandshakeStep(SSL* tls, const char* what, const char* fallback)
+{
+    ERR_clear_error();
+    const int done = SSL_do_handshake(tls);
+    if (done == 1) return 0;
+    switch (SSL_get_error(tls, done)) {
+    case SSL_ERROR_WANT_READ:
+        return POLLIN;
+    case SSL_ERROR_WANT_WRITE:
+        return POLLOUT;
+    default:
+        throw EFtpError(what + TlsErrorText(fallback));
+    }
+}
+
 bool IsAddress(const std::string& host)
 {
     unsigned char address[sizeof(in6_addr)];
@@ -163,17 +180,7 @@ TControlTls::~TControlTls()
 
 short TControlTls::Handshake()
 {
-    ERR_clear_error();
-    const int done = SSL_do_handshake(Tls);
-    if (done == 1) return 0;
-    switch (SSL_get_error(Tls, done)) {
-    case SSL_ERROR_WANT_READ:
-        return POLLIN;
-    case SSL_ERROR_WANT_WRITE:
-        return POLLOUT;
-    default:
-        throw EFtpError(TlsErrorText("the server closed the connection"));
-    }
+    return HandshakeStep(Tls, "", "the server closed the connection");
 }
 
 ssize_t TlsReceive(SSL* Tls, char* Buffer, size_t Size)
@@ -230,32 +237,22 @@ TTlsData::~TTlsData() { SSL_free(Tls); }
 
 short TTlsData::Handshake()
 {
-    ERR_clear_error();
-    const int done = SSL_do_handshake(Tls);
-    if (done == 1) {
-        if (!SSL_session_reused(Tls)) {
-            X509* shown = SSL_get0_peer_certificate(Tls);
-            X509* expected = SSL_get0_peer_certificate(Control);
-            if (!shown || !expected || X509_cmp(shown, expected) != 0)
-                throw EFtpError("The data connection showed another TLS certificate than the "
-                                "control connection");
-        }
-        // A listing is only read: our close_notify goes at once, so that the server's shutdown
-        // at the end of the listing finds it waiting instead of asking for it, a round trip
-        // before its closing reply, and another for its own close_notify held back behind the
-        // listing's last segment. Only TLS 1.3 lets the other side go on sending after it.
-        if (SSL_version(Tls) == TLS1_3_VERSION) SSL_shutdown(Tls);
-        return 0;
+    const short wants =
+        HandshakeStep(Tls, "The data connection's TLS handshake failed: ", "the server closed it");
+    if (wants) return wants;
+    if (!SSL_session_reused(Tls)) {
+        X509* shown = SSL_get0_peer_certificate(Tls);
+        X509* expected = SSL_get0_peer_certificate(Control);
+        if (!shown || !expected || X509_cmp(shown, expected) != 0)
+            throw EFtpError("The data connection showed another TLS certificate than the "
+                            "control connection");
     }
-    switch (SSL_get_error(Tls, done)) {
-    case SSL_ERROR_WANT_READ:
-        return POLLIN;
-    case SSL_ERROR_WANT_WRITE:
-        return POLLOUT;
-    default:
-        throw EFtpError("The data connection's TLS handshake failed: " +
-                        TlsErrorText("the server closed it"));
-    }
+    // A listing is only read: our close_notify goes at once, so that the server's shutdown at
+    // the end of the listing finds it waiting instead of asking for it, a round trip before its
+    // closing reply, and another for its own close_notify held back behind the listing's last
+    // segment. Only TLS 1.3 lets the other side go on sending after it.
+    if (SSL_version(Tls) == TLS1_3_VERSION) SSL_shutdown(Tls);
+    return 0;
 }
 
 ssize_t TTlsData::Read(char* Buffer, size_t Size)
