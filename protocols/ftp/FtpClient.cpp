@@ -1,4 +1,4 @@
-// TFtpClient: one session (curl's login and the connection it hands over) and the listings on
+// TFtpClient: one session (the login and its control connection) and the listings on
 // it, with the rule for when a listing logs in again.
 #include "FtpClient.h"
 

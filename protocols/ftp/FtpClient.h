@@ -1,6 +1,6 @@
-// A small read-only FTP client over libcurl: logs in once, then lists folders on the same
-// control connection, in plain text or over TLS. It only ever sends AUTH, USER, PASS, PBSZ,
-// PROT, PWD, CWD, TYPE, EPSV/PASV, LIST (with -a and -R), STAT, SITE QUOTA, AVBL and QUIT.
+// A small read-only FTP client on a connection libcurl opens: logs in once, then lists folders
+// on the same control connection, in plain text or over TLS. It only ever sends AUTH, USER, PASS,
+// PBSZ, PROT, PWD, CWD, TYPE, EPSV/PASV, LIST (with -a and -R), STAT, SITE QUOTA, AVBL and QUIT.
 #pragma once
 
 #include "FolderLister.h"

@@ -1,5 +1,6 @@
-// TFtpControl: our own reading and writing of the control connection once curl has logged in,
-// so that the commands of a listing can go out together instead of one round trip each.
+// TFtpControl: our own reading and writing of the control connection once curl has connected,
+// so that the commands of the login and of a listing can go out together instead of one round
+// trip each.
 #include "FtpControl.h"
 
 #include "FtpError.h"
@@ -15,23 +16,21 @@ constexpr size_t kMaxReplyBytes = size_t(1) << 20;
 
 } // namespace
 
-void TFtpControl::Attach(int loggedInSocket, CURL* tlsCurl, SSL* tls)
+void TFtpControl::Attach(int connectedSocket)
 {
     PeerLength = sizeof Peer;
-    if (getpeername(loggedInSocket, reinterpret_cast<sockaddr*>(&Peer), &PeerLength) != 0)
+    if (getpeername(connectedSocket, reinterpret_cast<sockaddr*>(&Peer), &PeerLength) != 0)
         throw EFtpError(kConnectionFailedText);
-    if (tlsCurl && !tls) throw EFtpError("The TLS connection could not be taken over");
-    TlsCurl = tlsCurl;
-    Tls = tls;
-    Fd = loggedInSocket;
+    Tls = nullptr;
+    Fd = connectedSocket;
     Replies.Clear();
+    AnyReplyThisBatch = false;
 }
 
 void TFtpControl::Shutdown()
 {
     if (Fd >= 0) shutdown(Fd, SHUT_RDWR);
     Fd = -1;
-    TlsCurl = nullptr;
     Tls = nullptr;
 }
 
@@ -78,6 +77,22 @@ TFtpReply TFtpControl::ReadReply(const char* command)
     }
 }
 
+std::optional<TFtpReply> TFtpControl::ReplyBy(TClock::time_point Deadline)
+{
+    std::optional<TFtpReply> reply;
+    while (!(reply = Replies.Next()))
+        if (!ReceiveMore(Deadline)) break;
+    return reply;
+}
+
+std::optional<std::string> TFtpControl::LineBy(TClock::time_point Deadline)
+{
+    std::optional<std::string_view> line;
+    while (!(line = Replies.NextLine()))
+        if (!ReceiveMore(Deadline)) return std::nullopt;
+    return std::string(*line);
+}
+
 std::string_view TFtpControl::ReadLine(TListingPace& Pace)
 {
     while (true) {
@@ -104,16 +119,15 @@ bool TFtpControl::Receive()
 
 ssize_t TFtpControl::ReadSome(char* buffer, size_t size)
 {
-    if (TlsCurl) {
+    if (Tls) {
         // A read takes one TLS record: what has arrived is taken in one go rather than a poll a
         // record.
         size_t total = 0;
         while (total < size) {
-            size_t got = 0;
-            const CURLcode code = curl_easy_recv(TlsCurl, buffer + total, size - total, &got);
-            if (code == CURLE_AGAIN) break;
-            if (code != CURLE_OK || got == 0) return total ? static_cast<ssize_t>(total) : 0;
-            total += got;
+            const ssize_t got = TlsReceive(Tls, buffer + total, size - total);
+            if (got < 0) break;
+            if (got == 0) return total ? static_cast<ssize_t>(total) : 0;
+            total += static_cast<size_t>(got);
         }
         return total ? static_cast<ssize_t>(total) : -1;
     }
@@ -132,7 +146,7 @@ ssize_t TFtpControl::ReadSome(char* buffer, size_t size)
 // corked together into as few packets as the commands take.
 bool TFtpControl::Write(std::string_view text, TClock::time_point deadline)
 {
-    if (!TlsCurl) return SendAll(Fd, text, deadline, AbortFlag);
+    if (!Tls) return SendAll(Fd, text, deadline, AbortFlag);
     const int cork = 1, uncork = 0;
     setsockopt(Fd, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
     bool sent = true;
@@ -149,14 +163,14 @@ bool TFtpControl::Write(std::string_view text, TClock::time_point deadline)
 bool TFtpControl::WriteRecord(std::string_view text, TClock::time_point deadline)
 {
     while (!text.empty()) {
-        size_t sent = 0;
-        const CURLcode code = curl_easy_send(TlsCurl, text.data(), text.size(), &sent);
-        if (code == CURLE_OK) {
-            text.remove_prefix(sent);
+        short wants = 0;
+        const ssize_t sent = TlsSend(Tls, text.data(), text.size(), wants);
+        if (sent == 0) return false;
+        if (sent > 0) {
+            text.remove_prefix(static_cast<size_t>(sent));
             continue;
         }
-        if (code != CURLE_AGAIN) return false;
-        pollfd ready{Fd, POLLOUT, 0};
+        pollfd ready{Fd, wants, 0};
         if (!WaitReady(&ready, 1, deadline, AbortFlag)) return false;
     }
     return true;

@@ -23,7 +23,7 @@ struct TOutOfStep {
 
 // Reads and writes a socket that it does not own (TFtpSession's curl handle does), keeping the
 // replies that have arrived and the peer's address, where data connections go. Over TLS, the
-// bytes go through curl's handle, which holds the session.
+// bytes go through the session's TLS connection.
 class TFtpControl {
 public:
     TFtpControl(TScanTimeouts Bounds, const std::atomic<bool>* AbortFlag)
@@ -31,9 +31,10 @@ public:
     {
     }
 
-    // Takes over a logged-in socket, and with TlsCurl the TLS on it (Tls, curl's connection);
-    // throws EFtpError when its peer cannot be named.
-    void Attach(int loggedInSocket, CURL* TlsCurl = nullptr, SSL* Tls = nullptr);
+    // Takes over a connected socket, and its TLS once that is up; throws EFtpError when its
+    // peer cannot be named.
+    void Attach(int connectedSocket);
+    void UseTls(SSL* Connection) { Tls = Connection; }
     // Shuts the socket down in both directions and lets go of it.
     void Shutdown();
     bool IsOpen() const { return Fd >= 0; }
@@ -55,6 +56,11 @@ public:
     // The next line of a reply that is read line by line, as fast as Pace asks. It stays valid
     // until the next read.
     std::string_view ReadLine(TListingPace& Pace);
+    // For the login, whose waits have a bound of their own: the next reply, or the next line
+    // (of a greeting that may be no FTP reply), once it has arrived by Deadline; nothing when
+    // it has not. Throws TDropped when the server closes the connection.
+    std::optional<TFtpReply> ReplyBy(TClock::time_point Deadline);
+    std::optional<std::string> LineBy(TClock::time_point Deadline);
     // The next complete reply that has already arrived.
     std::optional<TFtpReply> NextReply() { return Replies.Next(); }
     // Reads what has arrived; false when the server has closed the connection.
@@ -76,7 +82,6 @@ private:
     TScanTimeouts Bounds;
     const std::atomic<bool>* AbortFlag;
     int Fd = -1;
-    CURL* TlsCurl = nullptr;
     SSL* Tls = nullptr;
     sockaddr_storage Peer{};
     socklen_t PeerLength = 0;

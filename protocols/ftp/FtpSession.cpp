@@ -1,5 +1,5 @@
-// TFtpSession: curl's set-up for a login that stops once logged in (CONNECT_ONLY), and the
-// mapping of its failures to the texts the scan reports.
+// TFtpSession: curl's connection, the login's conversation on it, and the texts the scan
+// reports for what fails there.
 #include "FtpSession.h"
 
 #include "FtpAddress.h"
@@ -18,6 +18,26 @@ void InitCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The folder a 257 reply names: from its first quote to the next one standing alone, a doubled
+// quote standing for one. "" when it names none.
+std::string QuotedFolder(const std::string& line)
+{
+    const size_t open = line.find('"');
+    if (open == std::string::npos) return "";
+    std::string folder;
+    for (size_t i = open + 1; i < line.size(); ++i) {
+        if (line[i] != '"') {
+            folder += line[i];
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+            folder += '"';
+            ++i;
+        } else {
+            return folder;
+        }
+    }
+    return "";
+}
+
 } // namespace
 
 TFtpSession::TFtpSession(TFtpLogin loginIn, TScanTimeouts timeouts, const std::atomic<bool>* abort)
@@ -33,7 +53,7 @@ TFtpSession::TFtpSession(TFtpLogin loginIn, TScanTimeouts timeouts, const std::a
     CheckCommandText("The proxy", Login.Proxy);
 
     const TSiteAddress site = ParseSiteAddress(Login.Host);
-    CurlUser = Login.User;
+    SentUser = Login.User;
     std::string host = UrlHost(site.Host);
     long port = site.Port;
     // A gateway proxy would hold the TLS session, not the site: what it passes on goes in the
@@ -41,40 +61,15 @@ TFtpSession::TFtpSession(TFtpLogin loginIn, TScanTimeouts timeouts, const std::a
     if (UsesTls() && !Login.Proxy.empty())
         throw EFtpError("The FTP proxy is for plain FTP sites; FTPS goes to the site directly");
     if (!Login.Proxy.empty()) {
-        CurlUser += "@" + Login.Host;
+        SentUser += "@" + Login.Host;
         host = UrlHost(Login.Proxy);
         port = Login.ProxyPort;
         if (port < 1 || port > 65535)
             throw EFtpError("Invalid proxy port: " + std::to_string(port));
     }
-    BaseUrl = (Login.Protocol == TSiteProtocol::Ftps ? "ftps://" : "ftp://") + host + ":" +
-              std::to_string(port) + "/";
+    BaseUrl = "telnet://" + host + ":" + std::to_string(port);
     ConnectHost = Login.Proxy.empty() ? site.Host : Login.Proxy;
     ConnectPort = port;
-}
-
-size_t TFtpSession::OnReply(char* data, size_t size, size_t count, void* self)
-{
-    auto* session = static_cast<TFtpSession*>(self);
-    std::string line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    if (!line.empty()) {
-        bool continues = false;
-        const std::optional<int> code = ReplyCode(line, continues);
-        // A first line without a reply code is no FTP greeting (an SSH or web server's banner):
-        // ending the transfer here says so at once instead of waiting for the login bound.
-        if (session->LastReply.empty() && !code) {
-            session->NotFtpGreeting = line;
-            return 0;
-        }
-        if (!session->GreetingCode && code && !continues) session->GreetingCode = *code;
-        session->LastReply = line;
-        // Only while curl is at work does it name its TLS connection.
-        if (session->UsesTls()) session->ControlTls = CurlTls(session->Curl.get());
-        if (line.rfind("230", 0) == 0) session->LoggedIn = true;
-    }
-    return size * count;
 }
 
 // Called by curl during every wait, so an abort takes effect within a fraction of a second.
@@ -85,102 +80,172 @@ int TFtpSession::OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, 
 
 void TFtpSession::Connect()
 {
+    const auto deadline = TClock::now() + std::chrono::seconds(ConnectTimeout);
+    Greeted = false;
+    ConnectSocket();
+    try {
+        LogInOn(deadline);
+    } catch (const TDropped&) {
+        Disconnect();
+        if (!Greeted) throw EFtpError(PeerName() + " closed the connection before it greeted");
+        if (!Login.Proxy.empty()) FailLogin("it closed the connection without an answer");
+        throw EFtpError(PeerName() + " closed the connection during the login");
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+// curl's plain connection (a telnet URL is nothing more) brings its name lookup, its choice
+// among the host's addresses and its texts for what fails there.
+void TFtpSession::ConnectSocket()
+{
     InitCurlOnce();
     Curl.reset(curl_easy_init());
     if (!Curl) throw EFtpError("Could not start the FTP client");
     CURL* c = Curl.get();
     curl_easy_setopt(c, CURLOPT_URL, BaseUrl.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, UsesTls() ? "ftp,ftps" : "ftp");
-    if (UsesTls()) {
-        // TLS before USER, and on every data connection; a server that refuses it fails the
-        // login rather than have it go on in the clear.
-        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-        curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-        // The first key share is P-256's, which FTP servers' TLS takes where it does not take
-        // X25519 (OpenSSL's first): no handshake then starts over with a HelloRetryRequest.
-        curl_easy_setopt(c, CURLOPT_SSL_EC_CURVES, "P-256:X25519:P-384");
-        Certificate.ApplyTo(c);
-    }
-    // The environment's proxy (ALL_PROXY, ftp_proxy) is not used: curl would take the login
-    // through it while the data connections, which are ours, went straight to the server.
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "telnet");
+    // The environment's proxy (ALL_PROXY) is not used: the login would go through it while
+    // the data connections went straight to the server.
     curl_easy_setopt(c, CURLOPT_PROXY, "");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USERNAME, CurlUser.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, Login.Password.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, ConnectTimeout);
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, ControlConnection.Timeouts().Reply);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, ErrorBuffer);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &TFtpSession::OnReply);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
     if (ControlConnection.Abort()) {
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &TFtpSession::OnTransferInfo);
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     }
     ErrorBuffer[0] = '\0';
-    ControlTls = nullptr;
-    LastReply.clear();
-    NotFtpGreeting.clear();
-    GreetingCode = 0;
     const CURLcode code = curl_easy_perform(c);
-    if (code != CURLE_OK) {
-        long response = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
-        Fail(code, response);
-    }
+    if (code != CURLE_OK) FailConnect(code);
     curl_socket_t socket = CURL_SOCKET_BAD;
-    const char* entry = nullptr;
     curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket);
-    curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
     if (socket == CURL_SOCKET_BAD) throw EFtpError(kConnectionFailedText);
-    if (UsesTls())
-        ControlConnection.Attach(socket, c, ControlTls);
-    else
-        ControlConnection.Attach(socket);
-    EntryFolder = entry ? entry : "";
+    ControlConnection.Attach(socket);
+}
+
+// After the greeting (and TLS) the user name and the password go out together, and once the
+// password is taken the rest of the login. Nothing goes out behind the password before its
+// answer: a server may hold back a refusal of it (pyftpdlib, for seconds) while it answers the
+// commands behind it, whose replies would then read as the password's. A server that takes the
+// user without a password answers the password it was not asked for, and that answer is
+// passed over.
+void TFtpSession::LogInOn(TClock::time_point deadline)
+{
+    if (Login.Protocol == TSiteProtocol::Ftps) StartTls(deadline);
+    ReadGreeting(deadline);
+    if (Login.Protocol == TSiteProtocol::Ftpes) {
+        ControlConnection.Send("AUTH TLS\r\n");
+        const TFtpReply auth = Await(deadline);
+        if (auth.Code != 234) throw EFtpError("The server does not offer TLS: " + auth.Line);
+        StartTls(deadline);
+    }
+    ControlConnection.Send("USER " + SentUser + "\r\nPASS " + Login.Password + "\r\n");
+    const TFtpReply user = Await(deadline);
+    if (user.Code == 230) {
+        Await(deadline); // to the password
+    } else if (user.Code == 331) {
+        const TFtpReply password = Await(deadline);
+        if (password.Code / 100 != 2) FailLogin(password.Line);
+    } else if (user.Code >= 400 || user.Code == 332) {
+        FailLogin(user.Line); // 332: an account, which no login here names
+    } else {
+        FailLogin("The server's replies do not answer the commands sent: " + user.Line);
+    }
+    LoggedIn = true;
+    ControlConnection.Send(UsesTls() ? "PBSZ 0\r\nPROT P\r\nPWD\r\n" : "PWD\r\n");
+    if (UsesTls()) {
+        Await(deadline); // to PBSZ, which only says that TLS frames the data
+        const TFtpReply protection = Await(deadline);
+        if (protection.Code / 100 != 2)
+            throw EFtpError("The server does not offer TLS: " + protection.Line);
+    }
+    const TFtpReply folder = Await(deadline);
+    EntryFolder = folder.Code == 257 ? QuotedFolder(folder.Line) : "";
     if (!IsSendableName(EntryFolder))
         EntryFolder.clear(); // never sent: a relative path then needs a fresh login (TFtpClient)
 }
 
+void TFtpSession::ReadGreeting(TClock::time_point deadline)
+{
+    const std::optional<std::string> first = ControlConnection.LineBy(deadline);
+    if (!first) FailTimedOut();
+    bool continues = false;
+    const std::optional<int> code = ReplyCode(*first, continues);
+    // A first line without a reply code is no FTP greeting (an SSH or web server's banner):
+    // it says so at once instead of waiting for the login bound.
+    if (!code) throw EFtpError("The server did not answer as an FTP server: " + *first);
+    TFtpReply greeting{*code, *first};
+    if (continues) greeting = Await(deadline);
+    while (greeting.Code / 100 == 1) // "ready in a moment": the greeting follows
+        greeting = Await(deadline);
+    Greeted = true;
+    if (greeting.Code == 421) throw EServerBusy(greeting.Line);
+    if (greeting.Code / 100 != 2) FailLogin(greeting.Line);
+}
+
+TFtpReply TFtpSession::Await(TClock::time_point deadline)
+{
+    std::optional<TFtpReply> reply = ControlConnection.ReplyBy(deadline);
+    if (!reply) FailTimedOut();
+    return *reply;
+}
+
+void TFtpSession::StartTls(TClock::time_point deadline)
+{
+    Tls = std::make_unique<TControlTls>(ControlConnection.Socket(), Certificate);
+    while (true) {
+        short wants = 0;
+        try {
+            wants = Tls->Handshake();
+        } catch (const EFtpError& failure) {
+            FailHandshake(failure.what());
+        }
+        if (!wants) break;
+        pollfd ready{ControlConnection.Socket(), wants, 0};
+        if (!WaitReady(&ready, 1, deadline, ControlConnection.Abort())) FailTimedOut();
+    }
+    ControlConnection.UseTls(Tls->Connection());
+}
+
 void TFtpSession::Disconnect()
 {
-    ControlConnection.Shutdown(); // curl's QUIT then fails at once
+    ControlConnection.Shutdown();
+    Tls.reset();
     Curl.reset();
 }
 
-void TFtpSession::Fail(CURLcode code, long response) const
+void TFtpSession::FailHandshake(const std::string& reason) const
 {
-    if (!NotFtpGreeting.empty())
-        throw EFtpError("The server did not answer as an FTP server: " + NotFtpGreeting);
-    if (GreetingCode == 421) throw EServerBusy(LastReply);
     if (!Certificate.Refusal().empty())
         throw ECertificateError("The server's TLS certificate is not trusted (" +
                                     Certificate.Refusal() + "); its fingerprint is " +
                                     Certificate.Fingerprint(),
                                 Certificate.Fingerprint());
-    if (code == CURLE_USE_SSL_FAILED)
-        throw EFtpError("The server does not offer TLS" +
-                        (LastReply.empty() ? std::string() : ": " + LastReply));
-    if (code == CURLE_SSL_CONNECT_ERROR)
-        throw EFtpError(
-            std::string("The TLS handshake with the server failed") +
-            (Login.Protocol == TSiteProtocol::Ftps
-                 ? " (a server that starts in plain text and offers TLS is named ftpes://)"
-                 : "") +
-            ": " + (ErrorBuffer[0] ? ErrorBuffer : curl_easy_strerror(code)));
-    // A proxy that failed before its greeting is named by the failure itself; after it, the
-    // login is where the proxy reaches the site: say which step.
-    if (Login.Proxy.empty() || code == CURLE_ABORTED_BY_CALLBACK || !GreetingCode)
-        FailDirect(code, response);
-    const std::string step = "The proxy " + Login.Proxy + " could not log in to " + Login.Host;
-    if (code == CURLE_RECV_ERROR)
-        throw EFtpError(step + ": it closed the connection without an answer");
-    try {
-        FailDirect(code, response);
-    } catch (const EFtpError& error) {
-        throw EFtpError(step + ": " + error.what());
-    }
+    throw EFtpError(std::string("The TLS handshake with the server failed") +
+                    (Login.Protocol == TSiteProtocol::Ftps
+                         ? " (a server that starts in plain text and offers TLS is named ftpes://)"
+                         : "") +
+                    ": " + reason);
+}
+
+// A proxy that failed before its greeting is named by the failure itself; after it, the
+// login is where the proxy reaches the site: say which step.
+void TFtpSession::FailLogin(const std::string& text) const
+{
+    if (Login.Proxy.empty() || !Greeted) throw EFtpError(text);
+    throw EFtpError("The proxy " + Login.Proxy + " could not log in to " + Login.Host + ": " +
+                    text);
+}
+
+void TFtpSession::FailTimedOut() const
+{
+    if (!Login.Proxy.empty() && !Greeted)
+        throw EFtpError(PeerName() + " did not answer" + SecondsText(ConnectTimeout));
+    FailLogin("Timed out connecting to the server and logging in" + SecondsText(ConnectTimeout));
 }
 
 std::string TFtpSession::PeerName() const
@@ -189,11 +254,10 @@ std::string TFtpSession::PeerName() const
            std::to_string(ConnectPort);
 }
 
-void TFtpSession::FailDirect(CURLcode code, long response) const
+void TFtpSession::FailConnect(CURLcode code) const
 {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
         throw EFtpError(kHostLookupFailedText);
     case CURLE_ABORTED_BY_CALLBACK:
         throw EFtpError(kScanAbortedText);
@@ -207,23 +271,9 @@ void TFtpSession::FailDirect(CURLcode code, long response) const
         throw EFtpError(ConnectionFailedText(host, ConnectPort, shown,
                                              failure ? std::strerror(int(failure)) : ""));
     }
-    case CURLE_RECV_ERROR:
-        // The peer hung up: curl's own text gives a left-over errno ("errno: 115") instead.
-        throw EFtpError(PeerName() + " closed the connection " +
-                        (GreetingCode ? "during the login" : "before it greeted"));
-    case CURLE_LOGIN_DENIED:
-    case CURLE_REMOTE_ACCESS_DENIED:
-        if (!LastReply.empty()) throw EFtpError(LastReply);
-        break;
     case CURLE_OPERATION_TIMEDOUT:
-        if (IsRefusal(response) && !LastReply.empty()) throw EFtpError(LastReply);
-        if (!Login.Proxy.empty() && !GreetingCode)
-            throw EFtpError(PeerName() + " did not answer" + SecondsText(ConnectTimeout));
-        throw EFtpError("Timed out connecting to the server and logging in" +
-                        SecondsText(ConnectTimeout));
+        FailTimedOut();
     default:
-        break;
+        throw EFtpError(ErrorBuffer[0] ? std::string(ErrorBuffer) : curl_easy_strerror(code));
     }
-    if (IsRefusal(response) && !LastReply.empty()) throw EFtpError(LastReply);
-    throw EFtpError(ErrorBuffer[0] ? std::string(ErrorBuffer) : curl_easy_strerror(code));
 }

@@ -1,6 +1,7 @@
-// The login, done by libcurl (connect, greeting, with TLS: AUTH TLS or the implicit handshake;
-// USER, PASS, with TLS: PBSZ and PROT; PWD), and the control connection it then hands over;
-// curl's failures become EFtpError texts here.
+// The login: curl connects (name lookup, the connect bound and its failures), then the
+// conversation is ours (greeting, with TLS: AUTH TLS or the implicit handshake; then USER,
+// PASS, with TLS: PBSZ and PROT, and PWD sent together), on the control connection that the
+// listings then use; every failure becomes an EFtpError text here.
 #pragma once
 
 #include "FtpControl.h"
@@ -23,8 +24,7 @@ public:
     TFtpSession(const TFtpSession&) = delete;
     TFtpSession& operator=(const TFtpSession&) = delete;
 
-    // Lets curl connect and log in, then takes over its connection. A 421 greeting throws
-    // EServerBusy.
+    // Connects and logs in. A 421 greeting throws EServerBusy.
     void Connect();
     // Closes the control connection without the goodbye, for a connection in an unknown state.
     void Disconnect();
@@ -39,10 +39,17 @@ public:
 private:
     using TCurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
-    static size_t OnReply(char* data, size_t size, size_t count, void* self);
     static int OnTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-    [[noreturn]] void Fail(CURLcode code, long response) const;
-    [[noreturn]] void FailDirect(CURLcode code, long response) const;
+    void ConnectSocket();
+    void LogInOn(TClock::time_point deadline);
+    void StartTls(TClock::time_point deadline);
+    TFtpReply Await(TClock::time_point deadline);
+    void ReadGreeting(TClock::time_point deadline);
+    [[noreturn]] void FailHandshake(const std::string& reason) const;
+    [[noreturn]] void FailConnect(CURLcode code) const;
+    // A failure of the login after the greeting, named with the proxy's step where there is one.
+    [[noreturn]] void FailLogin(const std::string& text) const;
+    [[noreturn]] void FailTimedOut() const;
     // Where the connection goes, for the failure texts: "The proxy HOST port N", or the server.
     std::string PeerName() const;
     bool UsesTls() const { return Login.Protocol != TSiteProtocol::Ftp; }
@@ -52,16 +59,14 @@ private:
     std::string BaseUrl;
     std::string ConnectHost; // where the connection goes, the proxy or the site, as written
     long ConnectPort = 0;
-    std::string CurlUser;
+    std::string SentUser; // with a proxy, "user@site"
     TCertificateCheck Certificate;
-    SSL* ControlTls = nullptr; // curl's, found while it logs in
     TFtpControl ControlConnection;
     std::string EntryFolder;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
-    std::string LastReply;
-    std::string NotFtpGreeting; // the first line, when it was no FTP reply
-    int GreetingCode = 0;       // once the greeting's last line has come
+    bool Greeted = false;
     bool LoggedIn = false;
-    // Last, so that it is freed while the buffers its callbacks write to are still there.
-    TCurlHandle Curl{nullptr, curl_easy_cleanup};
+    TCurlHandle Curl{nullptr, curl_easy_cleanup}; // owns the socket
+    // Last, so that it goes before the socket it runs on.
+    std::unique_ptr<TControlTls> Tls;
 };

@@ -78,6 +78,10 @@ TDataConnection::TDataConnection(const sockaddr_storage& Peer, socklen_t PeerLen
         DataConnectionFailed();
     Fd = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (Fd < 0) DataConnectionFailed();
+    // The TLS close_notify that follows the handshake's last message goes with it, not a round
+    // trip later behind its acknowledgement.
+    const int immediate = 1;
+    setsockopt(Fd, IPPROTO_TCP, TCP_NODELAY, &immediate, sizeof immediate);
     if (connect(Fd, reinterpret_cast<const sockaddr*>(&address), PeerLength) == 0) {
         try {
             Connected();

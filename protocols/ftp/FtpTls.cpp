@@ -1,4 +1,4 @@
-// TCertificateCheck and TTlsData: OpenSSL directly, beside curl, which is built with it.
+// TCertificateCheck, TControlTls and TTlsData: the TLS of FTPS, with OpenSSL.
 #include "FtpTls.h"
 
 #include "FtpError.h"
@@ -27,6 +27,23 @@ std::string TlsErrorText(const char* fallback)
     return text;
 }
 
+// Goes on with a handshake: 0 once it is done, else the poll event it waits for. Throws
+// EFtpError with what, then the reason, when it fails.
+short HandshakeStep(SSL* tls, const char* what, const char* fallback)
+{
+    ERR_clear_error();
+    const int done = SSL_do_handshake(tls);
+    if (done == 1) return 0;
+    switch (SSL_get_error(tls, done)) {
+    case SSL_ERROR_WANT_READ:
+        return POLLIN;
+    case SSL_ERROR_WANT_WRITE:
+        return POLLOUT;
+    default:
+        throw EFtpError(what + TlsErrorText(fallback));
+    }
+}
+
 bool IsAddress(const std::string& host)
 {
     unsigned char address[sizeof(in6_addr)];
@@ -51,8 +68,8 @@ SSL_CTX* DataContext()
     return context;
 }
 
-// The system's trusted authorities, read once for every login of the process: curl would read
-// and decode the whole bundle again for each connection, the larger part of a TLS login's work.
+// The system's trusted authorities, read once for every login of the process: reading and
+// decoding the whole bundle again for each connection was the larger part of a TLS login's work.
 X509_STORE* SystemTrustStore()
 {
     static X509_STORE* store = [] {
@@ -94,20 +111,24 @@ void TCertificateCheck::ApplyTo(CURL* Curl)
 
 CURLcode TCertificateCheck::OnContext(CURL*, void* Context, void* Self)
 {
-    auto* check = static_cast<TCertificateCheck*>(Self);
-    auto* context = static_cast<SSL_CTX*>(Context);
-    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(context);
-    const bool named = IsAddress(check->Host)
-                           ? X509_VERIFY_PARAM_set1_ip_asc(param, check->Host.c_str())
-                           : X509_VERIFY_PARAM_set1_host(param, check->Host.c_str(), 0);
-    if (!named) return CURLE_SSL_CERTPROBLEM;
-    X509_STORE* trusted = SystemTrustStore();
-    if (!trusted) return CURLE_SSL_CACERT_BADFILE;
-    SSL_CTX_set1_cert_store(context, trusted);
-    SSL_CTX_set_cert_verify_callback(context, &TCertificateCheck::OnVerify, Self);
-    return CURLE_OK;
+    return static_cast<TCertificateCheck*>(Self)->ApplyTo(static_cast<SSL_CTX*>(Context))
+               ? CURLE_OK
+               : CURLE_SSL_CERTPROBLEM;
 }
 
+bool TCertificateCheck::ApplyTo(SSL_CTX* Context)
+{
+    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(Context);
+    const bool named = IsAddress(Name) ? X509_VERIFY_PARAM_set1_ip_asc(param, Name.c_str())
+                                       : X509_VERIFY_PARAM_set1_host(param, Name.c_str(), 0);
+    if (!named) return false;
+    SSL_CTX_set_verify(Context, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_cert_verify_callback(Context, &TCertificateCheck::OnVerify, this);
+    return true;
+}
+
+// The trusted certificate is taken before the trust store is asked, so that a scan that trusts
+// one never reads the store (about 10 ms of a TLS login).
 int TCertificateCheck::OnVerify(X509_STORE_CTX* Store, void* Self)
 {
     auto* check = static_cast<TCertificateCheck*>(Self);
@@ -118,9 +139,74 @@ int TCertificateCheck::OnVerify(X509_STORE_CTX* Store, void* Self)
         X509_STORE_CTX_set_error(Store, X509_V_OK);
         return 1;
     }
-    if (X509_verify_cert(Store) > 0) return 1;
-    check->Problem = X509_verify_cert_error_string(X509_STORE_CTX_get_error(Store));
+    X509_STORE* trusted = SystemTrustStore();
+    X509_STORE_CTX* verify = X509_STORE_CTX_new();
+    int error = X509_V_ERR_UNSPECIFIED;
+    if (trusted && verify &&
+        X509_STORE_CTX_init(verify, trusted, shown, X509_STORE_CTX_get0_untrusted(Store)) &&
+        X509_VERIFY_PARAM_set1(X509_STORE_CTX_get0_param(verify), X509_STORE_CTX_get0_param(Store)))
+        error = X509_verify_cert(verify) > 0 ? X509_V_OK : X509_STORE_CTX_get_error(verify);
+    X509_STORE_CTX_free(verify);
+    X509_STORE_CTX_set_error(Store, error);
+    if (error == X509_V_OK) return 1;
+    check->Problem = X509_verify_cert_error_string(error);
     return 0;
+}
+
+TControlTls::TControlTls(int Socket, TCertificateCheck& Check)
+    : Context(SSL_CTX_new(TLS_client_method()))
+{
+    // The first key share is P-256's, which FTP servers' TLS takes where it does not take
+    // X25519 (OpenSSL's first): no handshake then starts over with a HelloRetryRequest.
+    const bool set =
+        Context && Check.ApplyTo(Context) &&
+        SSL_CTX_set_min_proto_version(Context, TLS1_2_VERSION) &&
+        SSL_CTX_set1_groups_list(Context, "P-256:X25519:P-384") && (Tls = SSL_new(Context)) &&
+        SSL_set_fd(Tls, Socket) &&
+        (IsAddress(Check.Host()) || SSL_set_tlsext_host_name(Tls, Check.Host().c_str()));
+    if (!set) {
+        SSL_free(Tls);
+        SSL_CTX_free(Context);
+        throw EFtpError("Could not start TLS: " + TlsErrorText("no TLS connection"));
+    }
+    SSL_set_connect_state(Tls);
+}
+
+TControlTls::~TControlTls()
+{
+    SSL_free(Tls);
+    SSL_CTX_free(Context);
+}
+
+short TControlTls::Handshake()
+{
+    return HandshakeStep(Tls, "", "the server closed the connection");
+}
+
+ssize_t TlsReceive(SSL* Tls, char* Buffer, size_t Size)
+{
+    ERR_clear_error();
+    const int got = SSL_read(Tls, Buffer, static_cast<int>(std::min<size_t>(Size, INT32_MAX)));
+    if (got > 0) return got;
+    const int error = SSL_get_error(Tls, got);
+    return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? -1 : 0;
+}
+
+ssize_t TlsSend(SSL* Tls, const char* Text, size_t Size, short& Wants)
+{
+    ERR_clear_error();
+    const int sent = SSL_write(Tls, Text, static_cast<int>(std::min<size_t>(Size, INT32_MAX)));
+    if (sent > 0) return sent;
+    switch (SSL_get_error(Tls, sent)) {
+    case SSL_ERROR_WANT_READ:
+        Wants = POLLIN;
+        return -1;
+    case SSL_ERROR_WANT_WRITE:
+        Wants = POLLOUT;
+        return -1;
+    default:
+        return 0;
+    }
 }
 
 TTlsData::TTlsData(int Socket, SSL* Control) : Tls(SSL_new(DataContext())), Control(Control)
@@ -151,27 +237,22 @@ TTlsData::~TTlsData() { SSL_free(Tls); }
 
 short TTlsData::Handshake()
 {
-    ERR_clear_error();
-    const int done = SSL_do_handshake(Tls);
-    if (done == 1) {
-        if (!SSL_session_reused(Tls)) {
-            X509* shown = SSL_get0_peer_certificate(Tls);
-            X509* expected = SSL_get0_peer_certificate(Control);
-            if (!shown || !expected || X509_cmp(shown, expected) != 0)
-                throw EFtpError("The data connection showed another TLS certificate than the "
-                                "control connection");
-        }
-        return 0;
+    const short wants =
+        HandshakeStep(Tls, "The data connection's TLS handshake failed: ", "the server closed it");
+    if (wants) return wants;
+    if (!SSL_session_reused(Tls)) {
+        X509* shown = SSL_get0_peer_certificate(Tls);
+        X509* expected = SSL_get0_peer_certificate(Control);
+        if (!shown || !expected || X509_cmp(shown, expected) != 0)
+            throw EFtpError("The data connection showed another TLS certificate than the "
+                            "control connection");
     }
-    switch (SSL_get_error(Tls, done)) {
-    case SSL_ERROR_WANT_READ:
-        return POLLIN;
-    case SSL_ERROR_WANT_WRITE:
-        return POLLOUT;
-    default:
-        throw EFtpError("The data connection's TLS handshake failed: " +
-                        TlsErrorText("the server closed it"));
-    }
+    // A listing is only read: our close_notify goes at once, so that the server's shutdown at
+    // the end of the listing finds it waiting instead of asking for it, a round trip before its
+    // closing reply, and another for its own close_notify held back behind the listing's last
+    // segment. Only TLS 1.3 lets the other side go on sending after it.
+    if (SSL_version(Tls) == TLS1_3_VERSION) SSL_shutdown(Tls);
+    return 0;
 }
 
 ssize_t TTlsData::Read(char* Buffer, size_t Size)
@@ -192,13 +273,5 @@ ssize_t TTlsData::Read(char* Buffer, size_t Size)
 }
 
 bool TTlsData::Pending() const { return SSL_pending(Tls) > 0; }
-
-SSL* CurlTls(CURL* Curl)
-{
-    curl_tlssessioninfo* info = nullptr;
-    if (curl_easy_getinfo(Curl, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info) return nullptr;
-    if (info->backend != CURLSSLBACKEND_OPENSSL) return nullptr;
-    return static_cast<SSL*>(info->internals);
-}
 
 bool TlsPending(SSL* Tls) { return Tls && SSL_pending(Tls) > 0; }

@@ -183,6 +183,21 @@ TEST(ScriptedServer, RelativeStartFolder)
     EXPECT_EQ(log.substr(log.size() - 5), "QUIT\n");
 }
 
+// The login folder is read from between the quotes of the reply to PWD, a doubled quote standing
+// for one; without a closing quote the server has not named it.
+TEST(ScriptedServer, TheLoginFolderIsReadFromBetweenItsQuotes)
+{
+    for (const char* pwd : {R"(257 \"/home/we\"\"ird\" is the current folder)",
+                            R"(257 \"/home/we\"\"ird is the current folder)"}) {
+        ScriptedServer server(std::string(R"({"login_folder": "/home/we\"ird", "pwd": ")") + pwd +
+                              R"(", "folders": {
+            "/home/we\"ird/pub/": {"lines": ["-rw-r--r-- 1 o g 9 Jan 1 2000 top"]}}})");
+        ScanRun run(server.Site(), "pub");
+        run.Scan();
+        EXPECT_EQ(TreeText(run.root), "top=9/1") << pwd;
+    }
+}
+
 // A server that will not name the login folder: a relative folder is then listed from a fresh
 // login, since a change of folder from wherever the last one left off would go astray.
 TEST(ScriptedServer, RelativeStartFolderWithoutTheLoginFolder)
@@ -362,6 +377,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "530 Login incorrect.", ""},
         FailureCase{"BusyGreeting", R"({"greeting": "421 Too many connections", "folders": {}})",
                     "421 Too many connections", ""},
+        // The login's replies are read in the order its commands went out together: a
+        // greeting in several lines or after a wait, and a user let in without the password
+        // (whose answer to the password is passed over), leave the replies in step.
+        FailureCase{"GreetingInLines",
+                    R"({"greeting": "220-Welcome\r\n 2 lines\r\n220 Ready", "folders": {}})", "",
+                    ""},
+        FailureCase{"GreetingAfterAWait",
+                    R"({"greeting": "120 Ready in a moment\r\n220 Ready", "folders": {}})", "", ""},
+        FailureCase{"UserLetInWithoutPassword",
+                    (std::string(R"({"user_reply": "230 No password needed", "folders": {)") +
+                     kRootWithSub +
+                     R"(, "/sub/": {"lines": ["-rw-r--r-- 1 o g 4 Jan 1 2000 f"]}}})"),
+                    "", "a=1/1 /sub=4/1[..=0/0 f=4/1] z=2/1", true},
+        // A second greeting (a gateway's and then the site's) answers no command sent.
+        FailureCase{"AnUnaskedGreeting",
+                    R"({"greeting": "220 Gateway ready\r\n220 Site ready", "folders": {}})",
+                    "The server's replies do not answer the commands sent: 220 Site ready", ""},
         // A start folder the account cannot read leaves nothing to scan: the reply is the error.
         FailureCase{"RefusedStartFolderFails",
                     R"({"folders": {"/": {"list": "550 Permission denied"}}})",

@@ -12,6 +12,8 @@ The script (all keys optional):
   greeting_times  the scripted greeting goes to this many connections, the later ones get
                 the default greeting
   user, password  the login accepted (default: any user, any password)
+  user_reply    a reply to USER that logs in without a password ("230 ..."); PASS is then
+                answered "503 Already logged in"
   login_folder  the folder a login starts in, default "/"
   pwd           a reply refusing PWD (the client then does not know the login folder)
   epsv          false to refuse EPSV (the client then uses PASV)
@@ -201,7 +203,10 @@ class Session(socketserver.StreamRequestHandler):
             verb = verb.upper()
             if verb == "USER":
                 user = arg
-                self.reply("331 Password required")
+                logged_in = "user_reply" in script
+                self.reply(script.get("user_reply", "331 Password required"))
+            elif verb == "PASS" and logged_in:
+                self.reply("503 Already logged in")
             elif verb == "PASS":
                 if script.get("user", user) == user and script.get("password", arg) == arg:
                     logged_in = True
