@@ -44,8 +44,8 @@ QString EntryDetails(const TFolderData* Data, const std::string& Label, double F
 {
     QStringList lines{QString::fromStdString(EntryHint(Data, Label))};
     if (!Data) return lines.join('\n');
-    lines << SizeLine(Data->Size, FolderBytes);
-    if (Data->ChildList) lines << FilesLine(Data->FileCount);
+    lines << SizeLine(Data->Size(), FolderBytes);
+    if (Data->ChildList()) lines << FilesLine(Data->FileCount());
     if (Data->HasTime()) lines << TimeLine(Data->Time());
     return lines.join('\n');
 }

@@ -75,7 +75,7 @@ std::string SummaryWord(const char* Text)
 
 std::string UnreadSuffix(const TFolderData& Data)
 {
-    const TReadError* error = Data.ChildList ? Data.ChildList->ReadError() : nullptr;
+    const TReadError* error = Data.ChildList() ? Data.ChildList()->ReadError() : nullptr;
     if (!error) return {};
     const bool partly = error->Error.empty() || error->CutShort;
     return SummaryWord(partly ? kPartlyReadSuffix : kUnreadableSuffix);
@@ -101,8 +101,8 @@ std::string ReadErrorText(const TFolderList& List)
 
 std::string EntryHint(const TFolderData* Data, const std::string& Label)
 {
-    if (!Data || !Data->ChildList) return Label;
-    const std::string error = ReadErrorText(*Data->ChildList);
+    if (!Data || !Data->ChildList()) return Label;
+    const std::string error = ReadErrorText(*Data->ChildList());
     return error.empty() ? Label : Label + ": " + error;
 }
 
@@ -139,7 +139,7 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
     summary.Lines.reserve(List.Count() + 2);
     for (size_t i = 0; i < List.Count(); ++i) {
         const TFolderData& data = *List.Objects(i);
-        const double value = EntryValue(data.Size, data.FileCount, Options);
+        const double value = EntryValue(data.Size(), data.FileCount(), Options);
         summary.Lines.push_back(
             MakeLine(value, format, decimalMark, List.Strings(i), UnreadSuffix(data), &data));
         summary.Sum += value;

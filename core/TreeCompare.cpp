@@ -12,7 +12,7 @@ bool IsComplete(const TFolderList& Folder)
 {
     bool complete = !Folder.ReadError() && !Folder.Partial;
     WalkTree(Folder, {[&complete](const TTreeVisit& visit) {
-                          if (const TFolderList* child = visit.Data().ChildList.get())
+                          if (const TFolderList* child = visit.Data().ChildList())
                               complete = complete && !child->ReadError() && !child->Partial;
                           return complete; // nothing below an incomplete folder can mend it
                       },
@@ -31,17 +31,17 @@ std::vector<TChange> CompareFolder(const TFolderList* Now, const TFolderList* Th
     entries(Now, [&](std::string_view name, const TFolderData& data) {
         TChange& change = byName[name];
         change.Name = std::string(name);
-        change.Size = data.Size;
-        change.Files = data.FileCount;
+        change.Size = data.Size();
+        change.Files = data.FileCount();
         change.Gone = false;
-        change.Now = data.ChildList.get();
+        change.Now = data.ChildList();
         change.Entry = &data;
     });
     entries(Then, [&](std::string_view name, const TFolderData& data) {
         TChange& change = byName[name];
         change.Name = std::string(name);
-        change.Previous = data.Size;
-        change.Then = data.ChildList.get();
+        change.Previous = data.Size();
+        change.Then = data.ChildList();
     });
     std::vector<TChange> byNameOrder;
     byNameOrder.reserve(byName.size());

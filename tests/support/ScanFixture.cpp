@@ -145,14 +145,14 @@ std::string TreeText(const TFolderList& list)
     std::ostringstream out;
     for (size_t i = 0; i < list.Count(); ++i) {
         const TFolderData& data = *list.Objects(i);
-        out << (i ? " " : "") << list.Strings(i) << "=" << data.Size << "/" << data.FileCount;
-        if (!data.ChildList) continue;
-        if (const TReadError* error = data.ChildList->ReadError()) {
+        out << (i ? " " : "") << list.Strings(i) << "=" << data.Size() << "/" << data.FileCount();
+        if (!data.ChildList()) continue;
+        if (const TReadError* error = data.ChildList()->ReadError()) {
             if (!error->Error.empty())
                 out << "<" << (error->CutShort ? "cut: " : "") << error->Error << ">";
             if (error->UnreadLines) out << "<" << error->UnreadLines << " unread>";
         }
-        out << "[" << TreeText(*data.ChildList) << "]";
+        out << "[" << TreeText(*data.ChildList()) << "]";
     }
     return out.str();
 }
@@ -164,14 +164,14 @@ std::string InvariantViolation(const TFolderList& list)
     for (size_t i = 0; i < list.Count(); ++i) {
         const TFolderData& data = *list.Objects(i);
         const bool folder = data.Kind == TEntryKind::Folder;
-        if (folder != (data.ChildList || list.Strings(i) == ".."))
+        if (folder != (data.ChildList() || list.Strings(i) == ".."))
             return list.Path() + ": wrong kind of " + std::string(list.Strings(i));
-        total += data.Size;
-        files += data.FileCount;
-        if (data.ChildList) {
-            if (data.ChildList->Parent != &list) return list.Path() + ": wrong parent below";
-            folders += 1 + data.ChildList->FolderCount;
-            const std::string below = InvariantViolation(*data.ChildList);
+        total += data.Size();
+        files += data.FileCount();
+        if (data.ChildList()) {
+            if (data.ChildList()->Parent != &list) return list.Path() + ": wrong parent below";
+            folders += 1 + data.ChildList()->FolderCount;
+            const std::string below = InvariantViolation(*data.ChildList());
             if (!below.empty()) return below;
         }
     }
