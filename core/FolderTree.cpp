@@ -59,7 +59,7 @@ void TFolderData::SetTime(int64_t SecondsSince1970)
 }
 
 static_assert(sizeof(TFolderData) == 24, "an entry of the tree stays at 24 bytes");
-static_assert(sizeof(TFolderList) <= 112, "a folder list stays within a 128-byte heap block");
+static_assert(sizeof(TFolderList) <= 72, "a folder list stays within an 80-byte heap block");
 
 TFolderList::TFolderList(TFolderList* Parent, std::string Path) : Parent(Parent)
 {
