@@ -29,5 +29,5 @@ inline constexpr size_t kMinListedAheadBytes = size_t(2) << 20;
 inline constexpr size_t kListedAheadShare = 16;
 
 // The default bound on the entries of one scan: a site of forty copies of one folder name at
-// four levels already holds millions, and each entry costs about 60 bytes of memory.
+// four levels already holds millions, and each entry costs about 50 bytes of memory.
 inline constexpr size_t kDefaultMaxEntries = 10'000'000;
