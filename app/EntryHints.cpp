@@ -31,6 +31,12 @@ QString FilesLine(int32_t Files)
     return QCoreApplication::translate("EntryHints", "%n files inside", nullptr, Files);
 }
 
+QString HardLinkLine()
+{
+    return QCoreApplication::translate(
+        "EntryHints", "A hard link to a file counted at another name: its bytes count there");
+}
+
 QString TimeLine(uint32_t Time)
 {
     const QDateTime when = QDateTime::fromSecsSinceEpoch(Time);
@@ -45,6 +51,7 @@ QString EntryDetails(const TFolderData* Data, const std::string& Label, double F
     QStringList lines{QString::fromStdString(EntryHint(Data, Label))};
     if (!Data) return lines.join('\n');
     lines << SizeLine(Data->Size(), FolderBytes);
+    if (Data->IsHardLinkRepeat()) lines << HardLinkLine();
     if (Data->ChildList()) lines << FilesLine(Data->FileCount());
     if (Data->HasTime()) lines << TimeLine(Data->Time());
     return lines.join('\n');

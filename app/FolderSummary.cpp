@@ -38,7 +38,7 @@ TUnitFormat FormatFor(int unit)
 // rounds it. The chart is given this number with the line, so that it need not read it back.
 double RoundedValue(double Value, const TUnitFormat& Format)
 {
-    const double scale = std::pow(10.0, Format.Decimals);
+    const double scale = PowerOfTen(Format.Decimals);
     const double rounded = std::round(Value / Format.Divisor * scale) / scale;
     return rounded == 0 ? 0.0 : rounded;
 }
@@ -73,8 +73,9 @@ std::string SummaryWord(const char* Text)
     return QCoreApplication::translate("FolderSummary", Text).toStdString();
 }
 
-std::string UnreadSuffix(const TFolderData& Data)
+std::string EntrySuffix(const TFolderData& Data)
 {
+    if (Data.IsHardLinkRepeat()) return SummaryWord(kHardLinkSuffix);
     const TReadError* error = Data.ChildList() ? Data.ChildList()->ReadError() : nullptr;
     if (!error) return {};
     const bool partly = error->Error.empty() || error->CutShort;
@@ -141,7 +142,7 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
         const TFolderData& data = *List.Objects(i);
         const double value = EntryValue(data.Size(), data.FileCount(), Options);
         summary.Lines.push_back(
-            MakeLine(value, format, decimalMark, List.Strings(i), UnreadSuffix(data), &data));
+            MakeLine(value, format, decimalMark, List.Strings(i), EntrySuffix(data), &data));
         summary.Sum += value;
     }
     if (unit == kUnitFileCount) return summary;

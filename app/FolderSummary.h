@@ -69,9 +69,12 @@ double FoldersSpace(const TFolderList& List, const TSummaryOptions& Options);
 // not taken for an empty one; one read less some listing lines gets the second.
 inline constexpr char kUnreadableSuffix[] = QT_TRANSLATE_NOOP("FolderSummary", " (unreadable)");
 inline constexpr char kPartlyReadSuffix[] = QT_TRANSLATE_NOOP("FolderSummary", " (partly read)");
-// The suffix of an entry whose folder was not read whole, in the user's language; empty for
-// every other entry.
-std::string UnreadSuffix(const TFolderData& Data);
+// Follows the name of a hard link's repeat, so that its empty size is not taken for an empty file.
+inline constexpr char kHardLinkSuffix[] =
+    QT_TRANSLATE_NOOP("FolderSummary", " (hard link, counted at another name)");
+// The suffix of an entry whose folder was not read whole, or of a hard link's repeat, in the
+// user's language; empty for every other entry.
+std::string EntrySuffix(const TFolderData& Data);
 
 // What kept a folder from being read whole, for people: the server's reply, the count of
 // listing lines that could not be read, or both. Empty for a folder read whole.

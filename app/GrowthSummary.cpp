@@ -23,19 +23,31 @@ std::string Tr(const char* Text)
     return QCoreApplication::translate("GrowthSummary", Text).toStdString();
 }
 
-// One entry, or a fixed line, with both sides in the unit.
+// One entry, or a fixed line, with both sides in the unit. Its texts are made only as its line
+// is written: a folder of 100,000 entries has as many rows, sorted before any is written.
 struct TRow {
-    std::string Label;
+    std::string_view Name;             // an entry's, as its tree names it
+    std::string Fixed;                 // a fixed line's label, and its hint
     const TFolderData* Data = nullptr; // in the newer tree; none for a gone entry
     double Now = 0;
     double Then = 0;
     bool New = false;
     bool Gone = false;
-    bool Compared = true;
-    std::string Hint;
+    bool NowShort = false;  // not read whole in this scan
+    bool ThenShort = false; // not read whole in the earlier one
 
+    bool Compared() const { return !NowShort && !ThenShort; }
     double Growth() const { return Now - Then; }
 };
+
+// Why an entry's change is unknown, for its hint: true for this scan, for the earlier one.
+std::string NotComparedText(bool NowShort, bool ThenShort)
+{
+    if (NowShort && ThenShort)
+        return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in either scan"));
+    if (NowShort) return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in this scan"));
+    return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in the earlier scan"));
+}
 
 // Writes the lines in one unit; the words it writes on every line are translated once.
 class TLineWriter {
@@ -54,7 +66,7 @@ public:
 
     std::string Change(const TRow& Row) const
     {
-        if (!Row.Compared) return NotReadWhole;
+        if (!Row.Compared()) return NotReadWhole;
         if (Row.New) return NewText;
         if (Row.Gone)
             return GoneText.arg(QString::fromStdString(TrimText(Size(Row.Then)))).toStdString();
@@ -68,14 +80,24 @@ public:
     double SliceValue(const TRow& Row) const
     {
         if (Unit != kUnitGrowth) return ShownValue(Row.Now, Unit);
-        return Row.Compared && Row.Growth() > 0 ? Row.Growth() : 0;
+        return Row.Compared() && Row.Growth() > 0 ? Row.Growth() : 0;
     }
 
-    TSummaryLine Line(const TRow& Row) const
+    // The row's line, and its hint into Hint.
+    TSummaryLine Line(const TRow& Row, std::string& Hint) const
     {
         TSummaryLine line{Size(Row.Now), Row.Data, SliceValue(Row)};
         line.Text.append(kLineSeparator).append(Change(Row)).append(kLineSeparator);
-        line.Text.append(Row.Label);
+        if (!Row.Fixed.empty()) {
+            line.Text.append(Row.Fixed);
+            Hint = Row.Fixed;
+            return line;
+        }
+        const std::string shown = ShownUtf8(Row.Name);
+        line.Text.append(shown);
+        if (Row.Data) line.Text.append(EntrySuffix(*Row.Data));
+        Hint = EntryHint(Row.Data, shown);
+        if (!Row.Compared()) Hint += " (" + NotComparedText(Row.NowShort, Row.ThenShort) + ")";
         return line;
     }
 
@@ -113,34 +135,21 @@ struct TListingTrust {
     }
 };
 
-// Why an entry's change is unknown, for its hint: true for this scan, for the earlier one.
-std::string NotComparedText(bool NowShort, bool ThenShort)
-{
-    if (NowShort && ThenShort)
-        return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in either scan"));
-    if (NowShort) return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in this scan"));
-    return Tr(QT_TRANSLATE_NOOP("GrowthSummary", "not read whole in the earlier scan"));
-}
-
 TRow EntryRow(const TChange& Change, const TListingTrust& Trust, const TSummaryOptions& Options)
 {
     TRow row;
+    row.Name = Change.Name;
     row.Data = Change.Entry;
-    row.Label = ShownUtf8(Change.Name);
-    if (Change.Entry) row.Label += UnreadSuffix(*Change.Entry);
     row.New = !Change.Previous;
     row.Gone = Change.Gone;
-    const bool nowShort = !Trust.NowWhole || (Change.Now && !IsComplete(*Change.Now)) ||
-                          (row.Gone && !Trust.NowMissesNothing);
-    const bool thenShort = !Trust.ThenWhole || (Change.Then && !IsComplete(*Change.Then)) ||
-                           (row.New && !Trust.ThenMissesNothing);
-    row.Compared = !nowShort && !thenShort;
+    row.NowShort = !Trust.NowWhole || (Change.Now && !IsComplete(*Change.Now)) ||
+                   (row.Gone && !Trust.NowMissesNothing);
+    row.ThenShort = !Trust.ThenWhole || (Change.Then && !IsComplete(*Change.Then)) ||
+                    (row.New && !Trust.ThenMissesNothing);
     row.Now = Change.Gone ? 0 : EntryValue(Change.Size, Change.Files, Options);
     // A file counts one file; a folder the files below it.
     const int32_t thenFiles = Change.Then ? Change.Then->FileCount : 1;
     row.Then = Change.Previous ? EntryValue(*Change.Previous, thenFiles, Options) : 0;
-    row.Hint = EntryHint(Change.Entry, ShownUtf8(Change.Name));
-    if (!row.Compared) row.Hint += " (" + NotComparedText(nowShort, thenShort) + ")";
     return row;
 }
 
@@ -153,8 +162,8 @@ std::vector<uint32_t> GrowthOrder(const std::vector<TRow>& Rows)
     std::stable_sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) {
         const TRow& a = Rows[i];
         const TRow& b = Rows[j];
-        if (a.Compared != b.Compared) return a.Compared;
-        return a.Compared ? a.Growth() > b.Growth() : a.Now > b.Now;
+        if (a.Compared() != b.Compared()) return a.Compared();
+        return a.Compared() ? a.Growth() > b.Growth() : a.Now > b.Now;
     });
     return order;
 }
@@ -176,18 +185,18 @@ void AddFixedRows(std::vector<TRow>& Rows, const TFolderList& Now, const TFolder
     if (Now.IsRoot && Options.BytesAllowed != 0 && unit != kUnitFileCount && unit != kUnitGrowth) {
         const double free = Options.BytesAllowed - Sums.first;
         if (free > 0)
-            Rows.push_back({.Label = SummaryWord(kFreeSpaceLabel),
+            Rows.push_back({.Name = {},
+                            .Fixed = SummaryWord(kFreeSpaceLabel),
                             .Now = free,
                             .Then = std::max(0.0, Options.BytesAllowed - Sums.second),
-                            .Compared = AllCompared,
-                            .Hint = SummaryWord(kFreeSpaceLabel)});
+                            .NowShort = !AllCompared});
     }
     if (HasFoldersSpaceLine(Now, Options))
-        Rows.push_back({.Label = SummaryWord(kFoldersSpaceLabel),
+        Rows.push_back({.Name = {},
+                        .Fixed = SummaryWord(kFoldersSpaceLabel),
                         .Now = FoldersSpace(Now, Options),
                         .Then = Then ? FoldersSpace(*Then, Options) : 0,
-                        .Compared = AllCompared,
-                        .Hint = SummaryWord(kFoldersSpaceLabel)});
+                        .NowShort = !AllCompared});
 }
 
 } // namespace
@@ -226,7 +235,7 @@ TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
         TRow row = EntryRow(change, trust, Options);
         summary.Sum += row.Now;
         thenSum += row.Then;
-        if (row.Compared)
+        if (row.Compared())
             summary.Change += row.Growth();
         else
             ++summary.NotCompared;
@@ -245,8 +254,9 @@ TGrowthSummary SummarizeGrowth(const TFolderList& Now, const TFolderList* Then,
         summary.Hints.push_back("..");
     }
     for (const uint32_t i : order) {
-        summary.Lines.push_back(writer.Line(rows[i]));
-        summary.Hints.push_back(std::move(rows[i].Hint));
+        std::string hint;
+        summary.Lines.push_back(writer.Line(rows[i], hint));
+        summary.Hints.push_back(std::move(hint));
     }
     return summary;
 }

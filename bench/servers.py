@@ -477,12 +477,26 @@ class S3rver(Server):
         subprocess.run(["rm", "-rf", data], check=True)
         s3rver_server.fill(self.root, os.path.join(data, S3_BUCKET), every_marker=False)
         installed = os.environ.get("ORVANTA_S3RVER", os.path.join(HERE, "..", "build", "s3rver"))
-        program = os.path.join(installed, "node_modules", "s3rver", "bin", "s3rver.js")
         return subprocess.Popen(
-            self.network.server_argv(["node", "--openssl-legacy-provider", program, "-d", data,
-                                      "-a", self.host, "-p", str(self.port), "--silent",
-                                      "--no-vhost-buckets"]),
+            self.network.server_argv(["node", "--openssl-legacy-provider"] + self.command(
+                os.path.join(installed, "node_modules", "s3rver"), data)),
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, start_new_session=True)
+
+    def command(self, package, data):
+        return [os.path.join(package, "bin", "s3rver.js"), "-d", data, "-a", self.host,
+                "-p", str(self.port), "--silent", "--no-vhost-buckets"]
+
+
+class S3rverParallel(S3rver):
+    """The same bucket served by S3RVER_WORKERS s3rver processes sharing one port: requests
+    answered side by side, as a provider answers them, where one s3rver answers one at a time."""
+
+    name = "s3rver-parallel"
+    workers = 8
+
+    def command(self, package, data):
+        return [os.path.join(HERE, "s3rver_cluster.js"), package, data, self.host,
+                str(self.port), str(self.workers)]
 
 
 def add_account(home):
@@ -533,4 +547,5 @@ def account_processes(uid):
 
 SERVERS = {cls.name: cls for cls in (PureFtpd, PureFtpdStock, PyFtpd, Vsftpd, Proftpd, PyFtpdWithoutStat,
                                      PureFtpdTls, VsftpdTls, VsftpdImplicitTls, Sshd,
-                                     ApacheDav, LighttpdDav, RcloneDav, S3rver)}
+                                     ApacheDav, LighttpdDav, RcloneDav, S3rver,
+                                     S3rverParallel)}

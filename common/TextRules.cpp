@@ -251,9 +251,16 @@ std::string_view DropFieldView(std::string_view s)
     return rest;
 }
 
+double PowerOfTen(int Exponent)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (Exponent >= 0 && Exponent < int(std::size(kPowers))) return kPowers[Exponent];
+    return std::pow(10.0, Exponent);
+}
+
 std::string FormatValueText(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    const double scale = PowerOfTen(decimals);
     const double scaled = std::round(value * scale);
     // to_chars, not printf: printf follows the C library's LC_NUMERIC, which Qt takes from the
     // environment, and a decimal comma would make the chart's reader drop every line.

@@ -50,6 +50,9 @@ std::string_view DropFieldsKeepingBlanks(std::string_view s, int count);
 // A number in fixed-point notation: rounded to `decimals` places with halves away from zero,
 // "." as the decimal point whatever the locale, no grouping, padded with blanks to 3 characters.
 std::string FormatValueText(double value, int decimals);
+// 10 to the power of Exponent: from a table for the few that lines show (std::pow costs as much
+// as writing the rest of a line).
+double PowerOfTen(int Exponent);
 
 // A number rounded to a whole one (halves away from zero), its digits grouped in threes from
 // the right with `separator` between the groups; "-" only when it does not round to 0.

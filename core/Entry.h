@@ -18,6 +18,9 @@ struct TEntry {
     // where the site gives one.
     bool HasTime = false;
     int64_t Time = 0;
+    // One more name of a file that the scan has met under an earlier name (a hard link): its
+    // Size is the file's, but the tree counts the file once, at that earlier name.
+    bool HardLinkRepeat = false;
 };
 
 // The kind "ls -l" and find's "%y" write as a letter: d, l, then c, b, p and s for devices,

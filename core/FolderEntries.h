@@ -26,7 +26,8 @@ public:
 
     // The entry's bytes: a subfolder's are the total of its list, as far as it is scanned.
     double Size() const;
-    // The files the entry counts for: 1 for an entry that is not a folder, none for "..".
+    // The files the entry counts for: 1 for an entry that is not a folder, none for ".." or a
+    // hard link's repeat.
     int32_t FileCount() const;
     // A subfolder's list; none for any other entry, ".." too.
     TFolderList* ChildList() const { return Kind == TEntryKind::Folder ? Child.get() : nullptr; }
@@ -35,11 +36,15 @@ public:
     bool HasTime() const { return Flags & kHasTime; }
     uint32_t Time() const { return ChangeTime; }
     void SetTime(int64_t SecondsSince1970);
+    // One more name of a file counted at an earlier name: the entry counts no bytes and no file.
+    bool IsHardLinkRepeat() const { return Flags & kHardLinkRepeat; }
+    void MarkHardLinkRepeat() { Flags |= kHardLinkRepeat; }
 
 private:
     friend class TFolderEntries;
     friend class TFolderList;
     static constexpr uint8_t kHasTime = 1;
+    static constexpr uint8_t kHardLinkRepeat = 2;
     // Gives up the subfolder's list, leaving the entry without one.
     std::unique_ptr<TFolderList> TakeChildList();
 

@@ -35,6 +35,10 @@ public:
         std::function<void(const std::string& Below)> OnFolder;
         TEntryEvent OnEntry;
         std::function<void()> OnUnreadable; // an entry of the folder named last not read
+        // Whether the walk takes Entry, listed in the folder Below ("" or "a/b/"): an entry into
+        // the tree, a folder's entries too. A lister that counts a file of several hard links
+        // once counts it at a name that is taken. None: every entry is.
+        std::function<bool(std::string_view Below, const TEntry& Entry)> Taken = {};
     };
 
     virtual ~TFolderLister() = default;

@@ -43,7 +43,7 @@ double TFolderData::Size() const
 
 int32_t TFolderData::FileCount() const
 {
-    if (Kind != TEntryKind::Folder) return 1;
+    if (Kind != TEntryKind::Folder) return IsHardLinkRepeat() ? 0 : 1;
     return Child ? Child->FileCount : 0;
 }
 
@@ -84,14 +84,18 @@ std::string TFolderList::Path() const
 
 TFolderList::~TFolderList() { Clear(); }
 
-void TFolderList::AddFile(const TEntry& Entry)
+const TFolderData& TFolderList::AddFile(const TEntry& Entry)
 {
-    const auto size = static_cast<double>(Entry.Size);
+    const bool counted = !Entry.HardLinkRepeat;
+    const double size = counted ? static_cast<double>(Entry.Size) : 0;
+    const int32_t files = counted ? 1 : 0;
     TFolderData data(size, Entry.Kind);
     if (Entry.HasTime) data.SetTime(Entry.Time);
+    if (!counted) data.MarkHardLinkRepeat();
     Entries.Append("", Entry.Name, std::move(data));
     Total += size;
-    FileCount += 1;
+    FileCount += files;
+    return Entries[Count() - 1];
 }
 
 // Frees the tree below without recursion: each list is emptied before it is freed.
@@ -165,9 +169,9 @@ public:
             if (Exclude.Excludes(frame.Below, item.Entry())) continue;
             AtLimit = ++Added >= MaxEntries;
             if (!folder) {
-                list.AddFile(item.Entry());
-                Counters.Files.fetch_add(1, std::memory_order_relaxed);
-                Counters.Bytes.fetch_add(item.Size, std::memory_order_relaxed);
+                const TFolderData& added = list.AddFile(item.Entry());
+                Counters.Files.fetch_add(added.FileCount(), std::memory_order_relaxed);
+                Counters.Bytes.fetch_add(int64_t(added.Size()), std::memory_order_relaxed);
             } else if (EnterSubfolder(list, item.Entry(), visit))
                 continue; // its end ends this entry
             if (StopsHere()) Leave();

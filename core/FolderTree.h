@@ -63,8 +63,10 @@ public:
     TFolderList(const TFolderList&) = delete;
     TFolderList& operator=(const TFolderList&) = delete;
 
-    // Adds an entry that is not a folder: a file, a link or another kind.
-    void AddFile(const TEntry& Entry);
+    // Adds an entry that is not a folder: a file, a link or another kind. A hard link's repeat
+    // is kept, marked, with no bytes and no file, so that its file counts once. Returns what
+    // the entry counts for.
+    const TFolderData& AddFile(const TEntry& Entry);
     // Frees every entry's data (and so the tree below); totals and details stay as they are.
     void Clear();
     // Clears the list and makes it the root of a new scan starting at Path, a folder's path

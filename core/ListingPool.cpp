@@ -295,9 +295,16 @@ std::optional<TListingPool::TTreeAnswer> TListingPool::ListRecursive(TFolderList
                                                                      const TPendingList& Plain)
 {
     TTreeListing tree(StartPath);
+    TFolderLister::TTreeEvents events = tree.Events();
+    events.Taken = [this](std::string_view below, const TEntry& entry) {
+        return entry.Kind == TEntryKind::Folder
+                   ? IsEnteredFolder(entry, std::count(below.begin(), below.end(), '/'), below,
+                                     Exclude)
+                   : !Exclude.Excludes(below, entry);
+    };
     TListResult result;
     try {
-        result = Lister.ListRecursive(StartPath, tree.Events());
+        result = Lister.ListRecursive(StartPath, events);
         if (!result.Listed()) return std::nullopt;
     } catch (...) {
         return std::nullopt; // listed folder by folder instead

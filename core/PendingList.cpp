@@ -10,9 +10,12 @@
 
 namespace {
 
-// A size takes the low 56 bits: 64 PiB is more than any site holds.
+// A size takes the low 56 bits: 64 PiB is more than any site holds. The kind takes the next six,
+// then come a hard link's repeat and whether there is a time.
 constexpr int kKindShift = 56;
 constexpr uint64_t kSizeMask = (uint64_t(1) << kKindShift) - 1;
+constexpr uint64_t kKindBits = 0x3F;
+constexpr uint64_t kHardLinkRepeatBit = uint64_t(1) << 62;
 constexpr uint64_t kHasTimeBit = uint64_t(1) << 63;
 
 } // namespace
@@ -23,7 +26,7 @@ void TPendingList::Add(const TEntry& Entry)
     Slots.push_back(
         {static_cast<uint32_t>(Names.size()), Entry.HasTime ? StoredTime(Entry.Time) : 0,
          std::min(size, kSizeMask) | (uint64_t(static_cast<uint8_t>(Entry.Kind)) << kKindShift) |
-             (Entry.HasTime ? kHasTimeBit : 0)});
+             (Entry.HardLinkRepeat ? kHardLinkRepeatBit : 0) | (Entry.HasTime ? kHasTimeBit : 0)});
     Names.append(Entry.Name);
     Sorted = false;
 }
@@ -37,9 +40,13 @@ std::string_view TPendingList::NameAt(size_t index) const
 TEntry TPendingList::At(size_t index) const
 {
     const TSlot& slot = Slots[index];
-    const auto kind = static_cast<TEntryKind>((slot.Packed >> kKindShift) & 0x7F);
-    return {NameAt(index), kind, static_cast<int64_t>(slot.Packed & kSizeMask),
-            (slot.Packed & kHasTimeBit) != 0, slot.Time};
+    const auto kind = static_cast<TEntryKind>((slot.Packed >> kKindShift) & kKindBits);
+    return {NameAt(index),
+            kind,
+            static_cast<int64_t>(slot.Packed & kSizeMask),
+            (slot.Packed & kHasTimeBit) != 0,
+            slot.Time,
+            (slot.Packed & kHardLinkRepeatBit) != 0};
 }
 
 // Sorting the whole listing once gives the same order as inserting every entry in front of
@@ -109,7 +116,8 @@ TPendingList::TItem TPendingList::TakeFirst()
 {
     Sort();
     const TEntry entry = At(Next++);
-    TItem item{std::string(entry.Name), entry.Kind, entry.Size, entry.HasTime, entry.Time};
+    TItem item{std::string(entry.Name), entry.Kind, entry.Size,
+               entry.HasTime,           entry.Time, entry.HardLinkRepeat};
     if (Next == Slots.size()) {
         Slots.clear();
         Names.clear();

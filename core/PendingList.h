@@ -19,11 +19,12 @@ public:
     // An entry taken from the list: its name is its own.
     struct TItem {
         std::string Name;
-        TEntry Entry() const { return {Name, Kind, Size, HasTime, Time}; }
+        TEntry Entry() const { return {Name, Kind, Size, HasTime, Time, HardLinkRepeat}; }
         TEntryKind Kind;
         int64_t Size;
         bool HasTime;
         int64_t Time;
+        bool HardLinkRepeat;
     };
 
     void Add(const TEntry& Entry);
@@ -74,7 +75,7 @@ private:
     struct TSlot {
         uint32_t Start;
         uint32_t Time;
-        uint64_t Packed; // the size, then the kind and whether there is a time (kKindShift)
+        uint64_t Packed; // the size, the kind, a hard link's repeat, a time's presence (kKindShift)
     };
     TEntry At(size_t index) const;
     std::string_view NameAt(size_t index) const;

@@ -102,7 +102,7 @@ TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now)
                                              ? TFileType::Mail
                                              : FileTypeOfName(visit.List.Strings(visit.Index));
                   types[int(type)].Size += data.Size();
-                  types[int(type)].Files += 1;
+                  types[int(type)].Files += data.FileCount();
                   TSpaceShare* age = &undated;
                   if (data.HasTime()) {
                       const auto date = DateOf(data.Time());
@@ -112,11 +112,11 @@ TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now)
                       if (back < 12) {
                           TSpaceShare& month = months[11 - std::max(back, 0)];
                           month.Size += data.Size();
-                          month.Files += 1;
+                          month.Files += data.FileCount();
                       }
                   }
                   age->Size += data.Size();
-                  age->Files += 1;
+                  age->Files += data.FileCount();
                   return false;
               },
               {}});

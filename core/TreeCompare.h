@@ -6,10 +6,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TChange {
-    std::string Name;               // as the tree names it: "/" + name for a folder
+    // As the tree names it ("/" + name for a folder), in whichever tree holds the entry: the
+    // change lives no longer than the trees.
+    std::string_view Name;
     double Size = 0;                // now; 0 for an entry that is gone
     int32_t Files = 0;              // now
     std::optional<double> Previous; // then; none for a new entry

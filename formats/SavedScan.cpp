@@ -17,11 +17,13 @@ void WriteTime(std::ostream& Out, const TFolderData* Data)
 void WriteFileInfo(std::ostream& Out, std::string_view Name, const TFolderData& Data,
                    double Allowance)
 {
+    // A hard link's repeat takes no room of its own: no allowance either.
     Out << "{\"name\": " << JsonName(Name) << ", \"asize\": " << JsonNumber(Data.Size())
-        << ", \"dsize\": " << JsonNumber(Data.Size() + Allowance);
+        << ", \"dsize\": " << JsonNumber(Data.Size() + Data.FileCount() * Allowance);
     WriteTime(Out, &Data);
     if (Data.Kind != TEntryKind::File) Out << ", \"notreg\": true";
     if (Data.Kind == TEntryKind::Link) Out << ", \"mode\": " << kSavedLinkMode;
+    if (Data.IsHardLinkRepeat()) Out << ", \"" << kSavedHardLinkKey << "\": true";
     Out << "}";
 }
 

@@ -39,6 +39,11 @@ public:
 inline constexpr int64_t kSavedLinkMode = 0120777;
 inline constexpr int64_t kSavedTypeBits = 0170000;
 
+// A hard link's repeat, marked by a key of this program's own: its size of 0 is what the tree
+// counts, not the file's, and ncdu's "hlnkc" would need the inode number, which the tree does
+// not keep. ncdu passes over the key, and shows the repeat as an empty file.
+inline constexpr const char* kSavedHardLinkKey = "hardlink";
+
 // The text of the refusal that a folder marked "read_error" gets in a tree read back.
 inline constexpr const char* kSavedReadError = "could not be read when the scan was made";
 
@@ -47,6 +52,7 @@ inline constexpr const char* kSavedReadError = "could not be read when the scan 
 // not read whole carries "read_error"; an entry with a time of last change carries it as
 // "mtime". Names are written as UTF-8. An entry that is not a regular file is marked "notreg",
 // as ncdu marks one, and a link also carries a link's "mode", as ncdu's extended export does.
+// A hard link's repeat carries kSavedHardLinkKey, with no size on disk.
 void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScanHeader& Header);
 
 // A saved scan read and checked to its end, each folder's entries waiting for the walk that
@@ -86,7 +92,9 @@ TSavedScan ParseSavedScan(QIODevice& In);
 // own size is left out, as a listing gives none. A folder marked "read_error" with no entries
 // gets a ReadError with kSavedReadError; one with entries keeps them and counts one unread
 // line. "notreg" makes an entry a link where its "mode" says so, else an entry of another
-// kind; "mtime" is its time of last change. A folder deeper than kMaxFolderDepth, or one
+// kind; "mtime" is its time of last change. A file marked kSavedHardLinkKey is a hard link's
+// repeat; so is one that ncdu marks "hlnkc" with the device ("dev", else its folder's) and
+// inode ("ino") of a file met before it in the file. A folder deeper than kMaxFolderDepth, or one
 // whose name could change a path, is marked as a scan marks it; an element that is neither a
 // folder nor a named object counts as an unread line.
 void BuildSavedTree(TSavedScan Scan, TFolderList& Root);

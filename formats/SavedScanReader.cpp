@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory_resource>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -61,7 +62,7 @@ struct TInfoValue {
 // been read. A member given twice counts as its last.
 struct TInfo {
     std::string Name; // empty: none, or not a string
-    TInfoValue Asize, Dsize, Mtime, Notreg, Mode, ReadError;
+    TInfoValue Asize, Dsize, Mtime, Notreg, Mode, ReadError, HardLink, Hlnkc, Ino, Dev;
 
     explicit TInfo(TJsonStream& In)
     {
@@ -77,7 +78,11 @@ struct TInfo {
                                          {"mtime", &Mtime},
                                          {"notreg", &Notreg},
                                          {"mode", &Mode},
-                                         {"read_error", &ReadError}})
+                                         {"read_error", &ReadError},
+                                         {kSavedHardLinkKey, &HardLink},
+                                         {"hlnkc", &Hlnkc},
+                                         {"ino", &Ino},
+                                         {"dev", &Dev}})
                 if (key == field) *member = std::move(value);
         }
     }
@@ -127,6 +132,8 @@ uint64_t TakeNumber(std::string_view& In)
 }
 
 constexpr uint8_t kHasTimeFlag = 0x80;
+constexpr uint8_t kHardLinkRepeatFlag = 0x40;
+constexpr uint8_t kKindBits = 0x3F;
 
 // One folder's entries as they wait for the walk: packed end to end in one text (the kind, the
 // size, the time and the name's length as short numbers, then the name), about 10 bytes and
@@ -141,7 +148,8 @@ struct TSavedFolder {
 
     void Add(const TEntry& Entry)
     {
-        Packed += char(uint8_t(Entry.Kind) | (Entry.HasTime ? kHasTimeFlag : 0));
+        Packed += char(uint8_t(Entry.Kind) | (Entry.HasTime ? kHasTimeFlag : 0) |
+                       (Entry.HardLinkRepeat ? kHardLinkRepeatFlag : 0));
         PutNumber(Packed, uint64_t(Entry.Size));
         // A time before 1970 interleaved with the later ones, so that it stays short.
         if (Entry.HasTime)
@@ -156,7 +164,8 @@ struct TSavedFolder {
             const auto flags = static_cast<uint8_t>(rest.front());
             rest.remove_prefix(1);
             TEntry entry;
-            entry.Kind = TEntryKind(flags & ~kHasTimeFlag);
+            entry.Kind = TEntryKind(flags & kKindBits);
+            entry.HardLinkRepeat = flags & kHardLinkRepeatFlag;
             entry.Size = int64_t(TakeNumber(rest));
             entry.HasTime = flags & kHasTimeFlag;
             if (entry.HasTime) {
@@ -200,13 +209,26 @@ struct TOpenFolder {
     TSavedFolder* Into; // none for a folder the walk never lists: its entries are only checked
     size_t Depth;       // 0 for the top folder
     bool ReadError;
+    int64_t Device = 0; // ncdu's "dev", which a folder's entries take unless they give theirs
     bool Empty = true;
 };
+
+// Whether a file read is a hard link's repeat: marked so, or a file of several links, as ncdu
+// marks one, whose device and inode a file handed on before it had. One without "ino" is not
+// taken for a repeat, though ncdu reads it as inode 0: every such file would be one.
+bool IsHardLinkRepeat(const TInfo& Info, int64_t Device,
+                      std::set<std::pair<int64_t, int64_t>>& LinkedFiles)
+{
+    if (Info.HardLink.IsTrue()) return true;
+    if (!Info.Hlnkc.IsTrue() || !Info.Ino.Given()) return false;
+    return !LinkedFiles.emplace(Device, Info.Ino.Integer()).second;
+}
 
 // The folders below the top one, read into Folders as they come. The file's top array and the
 // top folder's info have been read.
 void ReadFolders(TJsonStream& In, TOpenFolder Top, TFoldersByPath& Folders)
 {
+    std::set<std::pair<int64_t, int64_t>> linkedFiles; // by device and inode
     std::vector<TOpenFolder> open;
     open.push_back(std::move(Top));
     while (!open.empty()) {
@@ -246,7 +268,11 @@ void ReadFolders(TJsonStream& In, TOpenFolder Top, TFoldersByPath& Folders)
         if (name == "." || name == "..")
             throw ESavedScanError(where + ": " + (isFolder ? "a folder" : "a file") +
                                   " cannot be named " + name);
-        if (!isFolder) entry.Size = size;
+        const int64_t device = info->Dev.Given() ? info->Dev.Integer() : folder.Device;
+        if (!isFolder) {
+            entry.Size = size;
+            entry.HardLinkRepeat = folder.Into && IsHardLinkRepeat(*info, device, linkedFiles);
+        }
         if (info->Mtime.Given()) {
             entry.HasTime = true;
             entry.Time = info->Mtime.Integer();
@@ -255,8 +281,8 @@ void ReadFolders(TJsonStream& In, TOpenFolder Top, TFoldersByPath& Folders)
         if (!isFolder) continue;
         // Kept for the walk only where it will list the folder: the first of its name in a
         // folder listed, entered by the walk's own rule.
-        TOpenFolder child{where + "/", folder.Below + name + "/", nullptr, folder.Depth + 1,
-                          info->ReadError.IsTrue()};
+        TOpenFolder child{where + "/",      folder.Below + name + "/", nullptr,
+                          folder.Depth + 1, info->ReadError.IsTrue(),  device};
         if (folder.Into && FolderVisit(name, folder.Depth) == TFolderVisit::Entered) {
             const auto [added, isNew] =
                 Folders.try_emplace(std::pmr::string(child.Below, Folders.get_allocator()));
@@ -404,7 +430,8 @@ TSavedScan ParseSavedScan(QIODevice& In)
         top->CheckedSize(top->Name);
         scan.RootName = top->Name;
         TSavedFolder& root = scan.Folders->ByPath[""];
-        ReadFolders(in, {TopPath(top->Name), "", &root, 0, top->ReadError.IsTrue()},
+        ReadFolders(in,
+                    {TopPath(top->Name), "", &root, 0, top->ReadError.IsTrue(), top->Dev.Integer()},
                     scan.Folders->ByPath);
         // A folder that could not be read has no tree to show, as a scan of it has none.
         if (root.Refused)

@@ -54,6 +54,7 @@ void WriteJsonTree(std::ostream& out, const TFolderList& root,
                             << ", \"size\": " << JsonNumber(data.Size())
                             << ", \"files\": " << data.FileCount();
                         if (data.HasTime()) out << ", \"time\": " << data.Time();
+                        if (data.IsHardLinkRepeat()) out << ", \"hardlink\": true";
                         if (!data.ChildList()) {
                             out << "}";
                             return false;

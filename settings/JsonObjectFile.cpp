@@ -1,6 +1,7 @@
 // Reading and changing a JSON object file; see JsonObjectFile.h.
 #include "JsonObjectFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,23 +15,29 @@ constexpr std::chrono::milliseconds kLockWait{10000};
 // A copy of the program holds the lock for one change of one file, a matter of milliseconds: a
 // lock this old was left behind, whoever's process id it names.
 constexpr std::chrono::milliseconds kLockHeldAtMost{5000};
+// Qt writes who holds a lock in the same call that makes its file: a lock file still empty
+// after this long was left by a copy that died in between (or ran out of disk).
+constexpr std::chrono::milliseconds kLockEmptyAtMost{1000};
 
 } // namespace
 
 std::unique_ptr<QLockFile> LockForChange(const QString& File, std::chrono::milliseconds Wait)
 {
-    auto lock = std::make_unique<QLockFile>(File + QLatin1String(".lock"));
+    const QString lockFile = File + QLatin1String(".lock");
+    auto lock = std::make_unique<QLockFile>(lockFile);
     // Qt takes over at once a lock whose process no longer runs on this host, and one older
     // than this.
     lock->setStaleLockTime(kLockHeldAtMost);
     if (lock->tryLock(std::chrono::milliseconds(0))) return lock;
-    // Qt writes a lock file in the same call that creates it, so one that names no process is
-    // left by a copy that died in between (or ran out of disk); Qt would wait for it to age.
-    // A live copy's lock is empty only for that instant: a copy taking it over then could save
-    // beside it, and each writes whole files, so the worst is one value of the other lost.
+    // An empty lock left behind is taken over at once, where Qt would wait for it to age. One
+    // just made is a live copy's (a busy machine may keep it empty for a while): taking it over
+    // would let both save at once and lose the other's values, so it is waited for.
     qint64 holder = 0;
     QString host, program;
-    if (!lock->getLockInfo(&holder, &host, &program)) lock->removeStaleLockFile();
+    const QDateTime made = QFileInfo(lockFile).lastModified();
+    if (!lock->getLockInfo(&holder, &host, &program) && made.isValid() &&
+        made.msecsTo(QDateTime::currentDateTime()) > kLockEmptyAtMost.count())
+        lock->removeStaleLockFile();
     if (lock->tryLock(Wait)) return lock;
     return nullptr;
 }

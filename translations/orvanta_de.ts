@@ -138,6 +138,10 @@
         <source>Last changed %1</source>
         <translation>Zuletzt geändert %1</translation>
     </message>
+    <message>
+        <source>A hard link to a file counted at another name: its bytes count there</source>
+        <translation>Ein harter Link auf eine Datei, die unter einem anderen Namen gezählt ist: Ihre Bytes zählen dort</translation>
+    </message>
 </context>
 <context>
     <name>FolderSummary</name>
@@ -171,6 +175,10 @@
             <numerusform>%n Zeile der Auflistung konnte nicht gelesen werden</numerusform>
             <numerusform>%n Zeilen der Auflistung konnten nicht gelesen werden</numerusform>
         </translation>
+    </message>
+    <message>
+        <source> (hard link, counted at another name)</source>
+        <translation> (harter Link, unter einem anderen Namen gezählt)</translation>
     </message>
 </context>
 <context>

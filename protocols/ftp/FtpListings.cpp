@@ -12,6 +12,7 @@
 #include "WalkRule.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <tuple>
 #include <type_traits>
@@ -44,6 +45,9 @@ constexpr size_t kStatSampleEvery = 200;
 // How many folders that are empty both with LIST and with "LIST -a" are listed both ways before
 // the server is taken not to tell: they prove nothing, yet a tree of them must not pay twice.
 constexpr int kMaxListAllTrials = 16;
+// A folder whose "LIST -a" gives this many entries is not listed a second time to learn what
+// the server's listings give: one of its subfolders is, much faster.
+constexpr size_t kLearnedElsewhereFrom = 1000;
 
 int ReplyClass(const TFtpReply& reply) { return reply.Code / 100; }
 
@@ -55,6 +59,35 @@ bool SameEntries(const std::vector<std::string>& a, const std::vector<std::strin
 
 // The STAT that lists a folder, with the dot-files ("-a") or as LIST would.
 const char* StatCommandFor(bool all) { return all ? "STAT -a ." : "STAT ."; }
+
+// The name of the folder a listing line lists, or "" for any other line ("." and ".." too).
+std::string FolderNamed(std::string_view line)
+{
+    TEntry entry;
+    if (ReadListingLine(line, 0, entry) != TLineRead::Entry || entry.Kind != TEntryKind::Folder ||
+        entry.Name == "." || entry.Name == "..")
+        return {};
+    return std::string(entry.Name);
+}
+
+// Whether a Unix listing line's link count says that the folder it lists holds folders: each
+// adds one to the two of a folder without any.
+bool SaysItHoldsFolders(std::string_view line)
+{
+    const size_t gap = line.find(' ');
+    const size_t start = line.find_first_not_of(' ', gap);
+    if (gap == std::string_view::npos || start == std::string_view::npos) return false;
+    const size_t end = line.find(' ', start);
+    if (end == std::string_view::npos) return false;
+    unsigned links = 0;
+    const auto [stop, error] = std::from_chars(line.data() + start, line.data() + end, links);
+    return error == std::errc() && stop == line.data() + end && links > 2;
+}
+
+std::string Below(const std::string& folder, const std::string& name)
+{
+    return folder + (folder.back() == '/' ? "" : "/") + name + "/";
+}
 
 // A closing reply that says the server stopped the listing before its end ("Output truncated
 // to 10000 matches").
@@ -91,7 +124,11 @@ bool SaysEmpty(const TFtpReply& reply)
 TListResult TFtpListings::List(TListingKind kind, const std::string& folder,
                                const TLineEvent& onLine, const std::string* next)
 {
-    if (kind == TListingKind::Tree) return Exchange(DataCommand(kind), folder, onLine, nullptr);
+    if (kind == TListingKind::Tree) {
+        if (Traits->Recursive == TServerTraits::Refused)
+            return {"The server lists no folders below " + folder + " in one answer"};
+        return Exchange(DataCommand(kind), folder, onLine, nullptr);
+    }
     if (const auto doubted = DoubtedStat.find(folder); doubted != DoubtedStat.end()) {
         const size_t statLines = doubted->second;
         DoubtedStat.erase(doubted);
@@ -441,25 +478,34 @@ TListResult TFtpListings::ListAndTryOthers(const std::string& folder, const TLin
         return result;
     }
     THeldListing all(onLine);
+    // A folder to learn on should it be too long to list twice: the first one whose link count
+    // says it holds folders, where one does (so that "LIST -R" can be judged on it), else the
+    // first.
+    std::string subfolder;
+    bool subfolderHoldsFolders = false;
     const TListResult allResult = Exchange(
-        "LIST -a", folder, [&](std::string_view line) { all.Line(line); }, nullptr);
+        "LIST -a", folder,
+        [&](std::string_view line) {
+            all.Line(line);
+            if (subfolderHoldsFolders) return;
+            std::string name = FolderNamed(line);
+            if (name.empty()) return;
+            subfolderHoldsFolders = SaysItHoldsFolders(line);
+            if (subfolder.empty() || subfolderHoldsFolders) subfolder = std::move(name);
+        },
+        nullptr);
     // Listings the server cut short cannot be compared: the next folder decides.
     if (!allResult.CutShort.empty()) {
         all.Release();
         return allResult;
     }
     if (allResult.Listed() && all.Digest.Entries() > 0) {
-        const bool shown = Trying([&] {
-            if (Traits->StatListing == TServerTraits::Untried) TryStat(folder, all.Digest, true);
-            if (Traits->StatListing == TServerTraits::Trusted) return true;
-            TListingDigest plain;
-            const TListResult plainResult = Exchange(
-                "LIST", folder, [&](std::string_view line) { plain.Add(line); }, nullptr);
-            return plainResult.Listed() && plainResult.CutShort.empty() &&
-                   all.Digest.HiddenFrom(plain).has_value();
-        });
-        Traits->ListAll = shown ? TServerTraits::Trusted : TServerTraits::Refused;
-        if (shown || all.Released()) {
+        std::optional<bool> shown;
+        if (all.Digest.Entries() >= kLearnedElsewhereFrom && !subfolder.empty())
+            shown = LearnFromSubfolder(Below(folder, subfolder));
+        if (!shown) shown = Trying([&] { return ShowsDotFiles(folder, all.Digest); });
+        Traits->ListAll = *shown ? TServerTraits::Trusted : TServerTraits::Refused;
+        if (*shown || all.Released()) {
             all.Release();
             return allResult;
         }
@@ -481,6 +527,56 @@ TListResult TFtpListings::ListAndTryOthers(const std::string& folder, const TLin
         Traits->ListAll = TServerTraits::Refused;
     if (plain.Entries() > 0) Trying([&] { TryStat(folder, plain, false); });
     return result;
+}
+
+// Whether "LIST -a" gives the folder's entries (All) and its dot-files: a STAT answer that gives
+// the same entries, or LIST giving the same but for dot-files, shows it.
+bool TFtpListings::ShowsDotFiles(const std::string& folder, const TListingDigest& all)
+{
+    if (Traits->StatListing == TServerTraits::Untried) TryStat(folder, all, true);
+    if (Traits->StatListing == TServerTraits::Trusted) return true;
+    TListingDigest plain;
+    const TListResult plainResult = Exchange(
+        "LIST", folder, [&](std::string_view line) { plain.Add(line); }, nullptr);
+    return plainResult.Listed() && plainResult.CutShort.empty() &&
+           all.HiddenFrom(plain).has_value();
+}
+
+// Learns on Folder, a subfolder of a folder too long to list again, what ShowsDotFiles would
+// there, and, where Folder holds folders itself, whether the server lists a tree in one
+// answer. Nothing when Folder proves nothing (it is empty or could not be listed whole).
+std::optional<bool> TFtpListings::LearnFromSubfolder(const std::string& folder)
+{
+    TListingDigest all;
+    bool holdsFolders = false;
+    std::optional<bool> shown;
+    const bool decided = Trying([&] {
+        const TListResult result = Exchange(
+            "LIST -a", folder,
+            [&](std::string_view line) {
+                all.Add(line);
+                holdsFolders = holdsFolders || !FolderNamed(line).empty();
+            },
+            nullptr);
+        if (!result.Listed() || !result.CutShort.empty() || all.Entries() == 0) return;
+        shown = ShowsDotFiles(folder, all);
+        if (*shown && holdsFolders && Traits->Recursive == TServerTraits::Untried)
+            Traits->Recursive = ListsTree(folder) ? TServerTraits::Trusted : TServerTraits::Refused;
+    });
+    if (!decided && !shown) return false; // the check failed: the server does not take -a
+    return shown;
+}
+
+// Whether "LIST -aR" of Folder, which holds folders, names folders below it.
+bool TFtpListings::ListsTree(const std::string& folder)
+{
+    bool named = false; // a folder below Folder, which the reader names first
+    TRecursiveListingReader reader(
+        folder, {[&](const std::string& below) { named = named || !below.empty(); },
+                 [](const TEntry&) {}, nullptr});
+    const TListResult result = Exchange(
+        "LIST -aR", folder, [&](std::string_view line) { reader.Line(line); }, nullptr);
+    return result.Listed() && reader.Finish() && named;
 }
 
 // Runs a check of what the server's listings give. A server that fails a listing it is only

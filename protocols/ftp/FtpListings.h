@@ -126,6 +126,9 @@ private:
                                       long stallSeconds = 0);
     TListResult ListAndTryOthers(const std::string& folder, const TLineEvent& onLine);
     template <class TCheck> bool Trying(const TCheck& Check);
+    bool ShowsDotFiles(const std::string& folder, const TListingDigest& all);
+    std::optional<bool> LearnFromSubfolder(const std::string& folder);
+    bool ListsTree(const std::string& folder);
     void TryStat(const std::string& folder, const TListingDigest& reference, bool withAll);
     void SendPipelined(const std::vector<std::string>& folders, const std::vector<size_t>& which);
     TPipelinedAnswer ReadPipelinedAnswer(const std::string& folder);

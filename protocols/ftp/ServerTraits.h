@@ -24,6 +24,8 @@ struct TServerTraits {
     // STAT answers stop at this many lines, where LIST gave more.
     std::atomic<size_t> StatCap{std::numeric_limits<size_t>::max()};
     std::atomic<int> Pipelining{Untried};
+    // Refused: "LIST -R" was seen to list no folders below one that holds some.
+    std::atomic<int> Recursive{Untried};
     std::atomic<bool> LetIn{false}; // a login of the scan has succeeded
     // Told what the server says of the account's space; asked once, by the first listing.
     TQuotaQuestion Quota;

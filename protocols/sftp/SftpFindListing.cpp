@@ -8,16 +8,44 @@
 namespace {
 
 // GNU find's fields: the type letter, the size (a link's own), the time of the last change
-// (seconds since 1970, with a fraction), the path below the start folder, then the link's
-// target. A find without -printf fails the command instead.
-constexpr const char* kEntryFormat = "'%y %s %T@ %P\\0%l\\0'";
+// (seconds since 1970, with a fraction), the device and inode numbers and the count of hard
+// links, the path below the start folder, then the link's target. A find without -printf, or
+// without one of these fields, fails the command or prints what the reader refuses instead.
+constexpr const char* kEntryFormat = "'%y %s %T@ %D %i %n %P\\0%l\\0'";
 // The mark between the passes, a record no entry can be: its type is ".".
 constexpr std::string_view kMark = ".";
+
+// What a file seen under one of its names takes in the set of them: about a tree node's size.
+constexpr size_t kSeenFileBytes = 64;
 
 bool KeptLiteralInQuotes(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 0x20 && byte != 0x7F && c != '\\' && c != '!';
+}
+
+// Takes Text's next field, up to the blank after it; none where no blank follows.
+std::optional<std::string_view> TakeField(std::string_view& Text)
+{
+    const size_t blank = Text.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const std::string_view field = Text.substr(0, blank);
+    Text.remove_prefix(blank + 1);
+    return field;
+}
+
+// Takes Text's next field as a whole number of at least 0.
+bool TakeNumber(std::string_view& Text, int64_t& Value)
+{
+    const auto field = TakeField(Text);
+    return field && TryStrToInt64(*field, Value) && Value >= 0;
+}
+
+// Takes Text's next field as seconds, passing over their fraction.
+bool TakeSeconds(std::string_view& Text, int64_t& Seconds)
+{
+    const auto field = TakeField(Text);
+    return field && TryStrToInt64(field->substr(0, field->find('.')), Seconds);
 }
 
 } // namespace
@@ -70,7 +98,8 @@ bool TFindListingReader::Finish()
 
 size_t TFindListingReader::HeldBytes() const
 {
-    return Field.size() + (EntryField ? EntryField->size() : 0) + SectionBytes;
+    return Field.size() + (EntryField ? EntryField->size() : 0) + SectionBytes +
+           SeenFiles.size() * kSeenFileBytes;
 }
 
 // Counts Bytes more against the bound; false, and the reader takes no more, once past it.
@@ -101,25 +130,20 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
         SecondPass = true;
         return;
     }
-    // "t size time path", the path not empty
-    const size_t sizeEnd = Entry.find(' ', 2);
-    const size_t timeEnd =
-        sizeEnd == std::string_view::npos ? sizeEnd : Entry.find(' ', sizeEnd + 1);
+    // "t size time device inode links path", the path not empty
+    std::string_view path = Entry;
+    const auto type = TakeField(path);
     int64_t size = 0;
     int64_t time = 0;
-    if (Entry.size() < 7 || Entry[1] != ' ' || timeEnd == std::string_view::npos ||
-        timeEnd + 1 >= Entry.size() || !TryStrToInt64(Entry.substr(2, sizeEnd - 2), size) ||
-        size < 0) {
+    int64_t device = 0;
+    int64_t inode = 0;
+    int64_t links = 0;
+    if (!type || type->size() != 1 || !TakeNumber(path, size) || !TakeSeconds(path, time) ||
+        !TakeNumber(path, device) || !TakeNumber(path, inode) || !TakeNumber(path, links) ||
+        path.empty()) {
         Broken = true;
         return;
     }
-    const std::string_view timeText = Entry.substr(sizeEnd + 1, timeEnd - sizeEnd - 1);
-    if (!TryStrToInt64(timeText.substr(0, timeText.find('.')), time)) {
-        Broken = true;
-        return;
-    }
-    const char type = Entry[0];
-    const std::string_view path = Entry.substr(timeEnd + 1);
     const size_t slash = path.rfind('/');
     const std::string_view parent = slash == std::string_view::npos ? "" : path.substr(0, slash);
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -127,26 +151,28 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
         Broken = true; // find names no entry by a path that ends in "/"
         return;
     }
-    const TEntryKind kind = KindOfTypeLetter(type);
+    const TEntryKind kind = KindOfTypeLetter((*type)[0]);
     TFound found{kind == TEntryKind::Link ? LinkName(name, LinkTarget) : std::string(name), kind,
-                 kind == TEntryKind::Folder ? 0 : size, time};
+                 false, kind == TEntryKind::Folder ? 0 : size, time};
     // Every entry is held, here or by whoever it is handed on to.
     if (!Charge(sizeof(TFound))) return;
     if (!SecondPass) {
         if (!parent.empty())
             Broken = true;
-        else
+        else if (CountOnce(parent, {device, inode}, links, found))
             Events.OnEntry(found.Entry());
         return;
     }
     // The start folder's entries were handed on in the first pass: here its folders only
     // open their sections.
     EndSectionsBelow(parent);
+    if (!parent.empty() && (Open.empty() || Open.back().Path != parent)) {
+        Broken = true; // find names a folder's entries right after the folder
+        return;
+    }
+    const bool taken = kind == TEntryKind::Folder && Taken(parent, found);
     if (!parent.empty()) {
-        if (Open.empty() || Open.back().Path != parent) {
-            Broken = true; // find names a folder's entries right after the folder
-            return;
-        }
+        if (!CountOnce(parent, {device, inode}, links, found)) return;
         const size_t bytes = sizeof(TFound) + found.Name.size();
         Open.back().Entries.push_back(std::move(found));
         Open.back().Bytes += bytes;
@@ -154,9 +180,31 @@ void TFindListingReader::Record(std::string_view Entry, std::string_view LinkTar
     }
     if (kind == TEntryKind::Folder) {
         if (!Charge(sizeof(TSection) + path.size())) return;
-        Open.push_back({std::string(path), {}, sizeof(TSection) + path.size()});
+        Open.push_back({std::string(path), {}, sizeof(TSection) + path.size(), taken});
         SectionBytes += Open.back().Bytes;
     }
+}
+
+// Marks Found, of the folder Parent, as a repeat where it is a file of several links met before
+// under a name the walk takes; false when the set of such files would grow past the bound.
+bool TFindListingReader::CountOnce(std::string_view Parent, const TFileId& Id, int64_t Links,
+                                   TFound& Found)
+{
+    if (Found.Kind == TEntryKind::Folder || Links < 2 || !Taken(Parent, Found)) return true;
+    Found.HardLinkRepeat = SeenFiles.count(Id) > 0;
+    if (Found.HardLinkRepeat) return true;
+    if (!Charge(kSeenFileBytes)) return false;
+    SeenFiles.insert(Id);
+    return true;
+}
+
+// Whether the walk takes Found, of the folder Parent (an open section's path, or "" for the start
+// folder): the folder's entries are taken, and so is Found.
+bool TFindListingReader::Taken(std::string_view Parent, const TFound& Found) const
+{
+    if (!Parent.empty() && !Open.back().Taken) return false;
+    if (!Events.Taken) return true;
+    return Events.Taken(Parent.empty() ? std::string() : std::string(Parent) + "/", Found.Entry());
 }
 
 // Ends the sections of the folders find has left: those that Parent is not in.

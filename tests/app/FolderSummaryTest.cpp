@@ -1,5 +1,6 @@
 // The summary lines of a folder in every unit, with cluster allowance, free and folders space.
 #include "FolderSummary.h"
+#include "EntryHints.h"
 #include "FolderChartTree.h"
 #include "MemorySite.h"
 #include "ScanFixture.h"
@@ -189,6 +190,27 @@ TEST(FolderSummaryStartFolder, StartBelowTheRootHasNoFreeSpace)
     const TFolderSummary summary = SummarizeFolder(list, {0, 0, 1 << 20, false});
     ASSERT_EQ(summary.Lines.size(), 1u);
     EXPECT_EQ(summary.Lines[0].Text, " 10   f");
+}
+
+// A hard link's repeat counts no bytes, no allowance and no file; its line and its hint say
+// that its file counts at another name, so that it is not taken for an empty file.
+TEST(FolderSummaryHardLinks, ARepeatSaysWhereItsFileCounts)
+{
+    TFolderList list(nullptr, "");
+    list.AddFile({"data", TEntryKind::File, 1000});
+    TEntry again{"data again", TEntryKind::File, 1000};
+    again.HardLinkRepeat = true;
+    list.AddFile(again);
+    for (const int unit : {kUnitBytes, kUnitFileCount}) {
+        const TFolderSummary summary = SummarizeFolder(list, {unit, 4096, 0, false});
+        ASSERT_EQ(summary.Lines.size(), 2u);
+        EXPECT_EQ(summary.Lines[0].Text, unit == kUnitBytes ? "3048   data" : "  1   data");
+        EXPECT_EQ(summary.Lines[1].Text, "  0   data again (hard link, counted at another name)");
+        EXPECT_EQ(summary.Sum, unit == kUnitBytes ? 3048 : 1);
+    }
+    EXPECT_EQ(EntryDetails(list.Objects(1), "data again", list.Total).toStdString(),
+              "data again\n0 B, 0.0 % of the folder shown\n"
+              "A hard link to a file counted at another name: its bytes count there");
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // scripted server: a long name on the chart and in the list, a deep folder with its totals, an
 // unreadable folder marked, the dark theme, the maximised window, the notice of a password kept
 // without a credential store, the window with the site dialog offered again after a failed
-// login, the usage bar at three levels and the allowed space dialog with the server's figure.
+// login, the usage bar at three levels, the allowed space dialog with the server's figure, and a
+// file of two hard links counted at one of its names.
 // Not a test:
 // tests/app/screenshot_window_states.sh runs it.
 //   app_window_screenshots OUTPUT_DIR
@@ -20,7 +21,10 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -132,6 +136,36 @@ int main(int argc, char** argv)
         ok &= SaveScreenshot(run->Window(), out + "/window-long-name.png");
         if (QGuiApplication::platformName() == "xcb")
             ok &= run->Window().screen()->grabWindow(0).save(out + "/window-on-screen.png");
+    }
+
+    {
+        // A saved scan of a backup folder where the newest backup is also linked as "latest":
+        // one file at two names, counted at the first.
+        QTemporaryDir saved;
+        const QString file = saved.filePath("backups.json");
+        QFile scan(file);
+        scan.open(QIODevice::WriteOnly);
+        scan.write(R"([1, 2, {"progname": "ncdu", "progver": "1.18", "timestamp": 1767225600},
+            [{"name": "/backups", "dev": 2049},
+             {"name": "site-2026-12-31.tar.gz", "asize": 2400000, "dsize": 2400256,
+              "ino": 41, "nlink": 2, "hlnkc": true},
+             {"name": "site-2026-11-30.tar.gz", "asize": 2150000, "dsize": 2150400},
+             {"name": "site-2026-10-31.tar.gz", "asize": 1980000, "dsize": 1980416},
+             {"name": "latest.tar.gz", "asize": 2400000, "dsize": 2400256,
+              "ino": 41, "nlink": 2, "hlnkc": true},
+             {"name": "db.sql", "asize": 640000, "dsize": 643072}]])");
+        scan.close();
+        auto run = std::make_unique<TWindowRun>(store);
+        run->Window().Settings->Units.Value = 1;
+        run->Window().resize(760, 370); // room for the repeat's mark in the list
+        run->Window().StartScanFile = file;
+        TNextShowing noDialog(run->SiteDialog(), [] {});
+        QSignalSpy tick(run->Window().TimerRun, &QTimer::timeout);
+        run->Window().show();
+        tick.wait(10000);
+        SelectLine(run->Window(), "latest.tar.gz (hard link, counted at another name)");
+        run->Window().ListBoxFiles->setFocus();
+        ok &= SaveScreenshot(run->Window(), out + "/window-hard-link.png");
     }
 
     ScriptedServer site(SiteScript());

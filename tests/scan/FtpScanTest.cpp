@@ -12,6 +12,8 @@
 #include <thread>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -137,27 +139,34 @@ TEST(FolderEntries, EntriesKeepTheirDataAsTheBlockMoves)
         double size;
         int32_t files;
         const TFolderList* child;
+        bool timed;
     };
     TFolderEntries entries;
     std::vector<TExpected> expected;
     entries.Append("", "..", TFolderData(0, TEntryKind::Folder));
-    expected.push_back({"..", TEntryKind::Folder, 0, 0, nullptr});
-    for (int i = 1; i < 60; ++i) {
+    expected.push_back({"..", TEntryKind::Folder, 0, 0, nullptr, false});
+    TFolderData repeat(0, TEntryKind::File);
+    repeat.MarkHardLinkRepeat();
+    entries.Append("", "again", std::move(repeat));
+    expected.push_back({"again", TEntryKind::File, 0, 0, nullptr, false});
+    for (int i = 2; i < 60; ++i) {
         const std::string name = "e" + std::to_string(i);
+        const bool timed = i % 2 == 1;
         if (i % 3 == 0) {
             auto child = std::make_unique<TFolderList>(nullptr, "/");
             for (int f = 0; f < i; ++f)
                 child->AddFile({"f" + std::to_string(f), TEntryKind::File, f});
-            expected.push_back({"/" + name, TEntryKind::Folder, child->Total, i, child.get()});
+            expected.push_back(
+                {"/" + name, TEntryKind::Folder, child->Total, i, child.get(), timed});
             TFolderData data(std::move(child));
-            data.SetTime(i);
+            if (timed) data.SetTime(i);
             entries.Append("/", name, std::move(data));
         } else {
             const TEntryKind kind = i % 3 == 1 ? TEntryKind::File : TEntryKind::Link;
             TFolderData data(i * 1e12, kind); // sizes beyond 32 bits
-            if (i % 2) data.SetTime(i);
+            if (timed) data.SetTime(i);
             entries.Append("", name, std::move(data));
-            expected.push_back({name, kind, i * 1e12, 1, nullptr});
+            expected.push_back({name, kind, i * 1e12, 1, nullptr, timed});
         }
     }
     const auto check = [&](const char* when) {
@@ -170,9 +179,8 @@ TEST(FolderEntries, EntriesKeepTheirDataAsTheBlockMoves)
             EXPECT_EQ(data.Size(), want.size) << want.name << " " << when;
             EXPECT_EQ(data.FileCount(), want.files) << want.name << " " << when;
             EXPECT_EQ(data.ChildList(), want.child) << want.name << " " << when;
-            const bool timed = i > 0 && (i % 3 == 0 || i % 2 == 1);
-            EXPECT_EQ(data.HasTime(), timed) << want.name << " " << when;
-            EXPECT_EQ(data.Time(), timed ? i : 0) << want.name << " " << when;
+            EXPECT_EQ(data.HasTime(), want.timed) << want.name << " " << when;
+            EXPECT_EQ(data.Time(), want.timed ? i : 0) << want.name << " " << when;
         }
     };
     check("grown one at a time");
@@ -350,6 +358,46 @@ const std::string kNamesListedTwice =
     FolderLine("sub") + ", " + FolderLine("sub") + ", " + FileLine("a", 1) + R"(, "", "./sub:", )" +
     FileLine("f", 4) + ", " + FileLine("f", 8) + ", " + FolderLine("d") + ", " + FolderLine("d") +
     ", " + FileLine("d", 3) + R"(, "", "./sub/d:", )" + FileLine("g", 2) + "]}";
+
+// How many times each folder was listed, by the folder the connection was in: listings over
+// data and STAT listings alike.
+std::map<std::string, int> ListingsByFolder(const std::string& log)
+{
+    std::map<std::string, int> listings;
+    std::istringstream lines(log);
+    std::string folder;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("CWD ")) folder = line.substr(4);
+        if (line.starts_with("LIST") || line == "STAT ." || line == "STAT -a .") ++listings[folder];
+    }
+    return listings;
+}
+
+// A start folder of many folders is listed once: what the server's listings give ("LIST -a",
+// STAT, whether "LIST -R" lists a tree) is learned on one of its folders, and a server that
+// ignores "-R" is not asked for the start folder's tree, which would be its listing again.
+TEST(ScriptedServer, AWideStartFolderIsListedOnce)
+{
+    constexpr int kWide = 1100;
+    // The first folder holds no folders, by its link count and its listing, which tells
+    // nothing of "LIST -R"; each of the others holds one.
+    std::string lines = FolderLine("s0");
+    for (int i = 1; i < kWide; ++i)
+        lines += R"(, "drwxr-xr-x 3 o g 0 Jan 1 2000 s)" + std::to_string(i) + "\"";
+    ScriptedServer server(R"({"stat": "same", "recursive": "plain", "folders": {"/": {"lines": [)" +
+                          lines + R"(]}, "/s0/": {"lines": [)" + FileLine("f", 5) +
+                          R"(]}}, "every_folder": {"depth": 2, "lines": [)" + FolderLine("inner") +
+                          ", " + FileLine("f", 5) + "]}}");
+    ScanRun run(server.Site());
+    run.options.RecursiveListing = true; // on one connection, whose commands the log keeps in order
+    run.options.StatListing = true;
+    run.Scan();
+    EXPECT_EQ(run.root.FileCount, kWide);
+    EXPECT_EQ(run.root.Total, 5 * kWide);
+    const std::string log = server.CommandLog();
+    EXPECT_EQ(ListingsByFolder(log).at("/"), 1) << log.substr(0, 400);
+    EXPECT_NE(log.find("CWD /s1/\nEPSV\nLIST -aR\n"), std::string::npos) << log.substr(0, 400);
+}
 
 constexpr const char* kRootWithSub = R"("/": {"lines": [
     "-rw-r--r-- 1 o g 1 Jan 1 2000 a", "drwxr-xr-x 2 o g 0 Jan 1 2000 sub",

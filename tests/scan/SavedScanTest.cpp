@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +72,31 @@ std::string Script(const std::vector<std::pair<std::string, std::vector<std::str
         script += "]}";
     }
     return script + "}}";
+}
+
+// ncdu's export of Folder, made with Options, from no terminal.
+std::string NcduExport(const std::string& folder, const std::string& options = "-0")
+{
+    const TempDir out;
+    const std::string file = out.Path() + "/export.json";
+    const std::string command =
+        "ncdu " + options + " -o '" + file + "' '" + folder + "' </dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What ncdu writes back of the saved scan Json once it has read it. ncdu ends well even on a
+// file it cannot read: what it wrote back tells.
+std::string NcduReadBack(const std::string& json)
+{
+    const TempDir dir;
+    std::ofstream(dir.Path() + "/in.json") << json;
+    const std::string command = "ncdu -0 -f '" + dir.Path() + "/in.json' -o '" + dir.Path() +
+                                "/out.json' </dev/null >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(dir.Path() + "/out.json");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Names with blanks at either end, quotes, backslashes and letters beyond ASCII, a size
@@ -291,12 +317,7 @@ TEST(SavedScan, ReadsWhatNcduExports)
     dir.Add("Sub/deeper/c", 1);
     dir.Add("empty/");
     std::filesystem::create_symlink("a", dir.Path() + "/ln");
-    const TempDir out;
-    const std::string file = out.Path() + "/export.json";
-    const std::string command = "ncdu -0 -o '" + file + "' '" + dir.Path() + "' </dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(file);
-    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string json = NcduExport(dir.Path());
 
     TFolderList loaded(nullptr, "");
     EXPECT_EQ(ReadBack(json, loaded), "a=5/1 /empty=0/0[..=0/0] ln=1/1 "
@@ -327,14 +348,7 @@ TEST(SavedScan, KindsTimesAndTheRootNameSurviveARoundTrip)
         bool times;
     } exports[] = {{"-0", TEntryKind::Other, false}, {"-0 -e", TEntryKind::Link, true}};
     for (const auto& e : exports) {
-        const TempDir out;
-        const std::string file = out.Path() + "/export.json";
-        const std::string command =
-            std::string("ncdu ") + e.options + " -o '" + file + "' '" + site + "' </dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream in(file);
-        const std::string json((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+        const std::string json = NcduExport(site, e.options);
 
         TFolderList loaded(nullptr, "");
         const std::string tree = ReadBack(json, loaded);
@@ -359,6 +373,43 @@ TEST(SavedScan, KindsTimesAndTheRootNameSurviveARoundTrip)
             EXPECT_EQ(a.HasTime() ? a.Time() : 946684800u, 946684800u) << e.options;
         }
     }
+}
+
+// ncdu exports a file of several links at each name with its inode ("hlnkc", "ino", the device
+// given once at the top): it reads back counted once, the names after the first kept as marked
+// repeats. Written back, a repeat keeps its mark and takes no room on disk, and ncdu reads the
+// file with the repeats as empty files, so that its total is the scan's.
+TEST(SavedScan, HardLinksCountOnceAndKeepTheirMark)
+{
+    TempDir dir;
+    AddHardLinkedTree(dir);
+    const std::string json = NcduExport(dir.Path());
+    ASSERT_NE(json.find(R"("hlnkc":true)"), std::string::npos) << json;
+
+    TFolderList loaded(nullptr, "");
+    const std::string tree = ReadBack(json, loaded);
+    EXPECT_EQ(loaded.Total, 1207) << tree;
+    EXPECT_EQ(loaded.FileCount, 3) << tree;
+    // Which name counts is the one ncdu wrote first; each file has one name that counts.
+    const std::vector<std::string> repeats = HardLinkRepeats(loaded);
+    ASSERT_EQ(repeats.size(), 3u) << tree;
+    const auto marked = [&](const std::string& name) {
+        return std::count(repeats.begin(), repeats.end(), name);
+    };
+    EXPECT_EQ(marked("/three") + marked("/three again") + marked("/d2/three"), 2) << tree;
+    EXPECT_EQ(marked("/d1/two") + marked("/d2/two"), 1) << tree;
+
+    const std::string saved = Saved(loaded);
+    EXPECT_NE(saved.find(R"("asize": 0, "dsize": 0, "hardlink": true})"), std::string::npos)
+        << saved;
+    TFolderList again(nullptr, "");
+    EXPECT_EQ(ReadBack(saved, again), tree);
+    EXPECT_EQ(HardLinkRepeats(again), repeats);
+
+    const std::string written = NcduReadBack(saved);
+    TFolderList fromNcdu(nullptr, "");
+    ReadBack(written, fromNcdu);
+    EXPECT_EQ(fromNcdu.Total, 1207) << written;
 }
 
 } // namespace
@@ -390,14 +441,7 @@ TEST(SavedScan, TheQuotaSurvivesARoundTripAndNcduPassesOverIt)
     EXPECT_EQ(quota->Source, "SITE QUOTA");
     EXPECT_EQ(TreeText(loaded), TreeText(root));
 
-    const TempDir dir;
-    std::ofstream(dir.Path() + "/in.json") << out.str();
-    const std::string command = "ncdu -0 -f '" + dir.Path() + "/in.json' -o '" + dir.Path() +
-                                "/out.json' </dev/null >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    // ncdu ends well even on a file it cannot read: what it wrote back tells.
-    std::ifstream in(dir.Path() + "/out.json");
-    const std::string again((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string again = NcduReadBack(out.str());
     EXPECT_NE(again.find(R"({"name":"a","asize":10)"), std::string::npos) << again;
 }
 

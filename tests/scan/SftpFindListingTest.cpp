@@ -56,8 +56,11 @@ std::string SectionsText(const std::string& output)
 END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 // The folders and entries as the reader hands them on, in its order: "<folder>:", then
-// "name=size" with a link's "@" and a time's "@t"; "<not read>" when it is not find's.
-std::vector<std::string> Events(const std::string& output)
+// "name=size" with a link's "@", a time's " t" and a hard link's repeat's " again"; "<not
+// read>" when it is not find's. The output is fed in pieces of Piece bytes, all at once by
+// default; Taken says which entries the walk takes.
+std::vector<std::string> Events(const std::string& output, size_t piece = std::string::npos,
+                                std::function<bool(std::string_view, const TEntry&)> taken = {})
 {
     std::vector<std::string> events;
     TFindListingReader reader({[&](const std::string& below) { events.push_back(below + ":"); },
@@ -65,19 +68,30 @@ std::vector<std::string> Events(const std::string& output)
                                    events.push_back(
                                        std::string(entry.Name) + "=" + std::to_string(entry.Size) +
                                        (entry.Kind == TEntryKind::Link ? "@" : "") +
-                                       (entry.HasTime ? " t" + std::to_string(entry.Time) : ""));
+                                       (entry.HasTime ? " t" + std::to_string(entry.Time) : "") +
+                                       (entry.HardLinkRepeat ? " again" : ""));
                                },
-                               {}});
-    reader.Feed(output);
+                               {},
+                               std::move(taken)});
+    for (size_t at = 0; at < output.size(); at += piece)
+        reader.Feed(std::string_view(output).substr(at, piece));
     if (!reader.Finish()) events.push_back("<not read>");
     return events;
 }
 
+// One record of find's answer: on device 2049, an entry of one link unless Links says more.
 std::string Entry(char type, long long size, const std::string& path,
-                  const std::string& target = "")
+                  const std::string& target = "", long long inode = 7, int links = 1,
+                  long long device = 2049)
 {
-    return std::string(1, type) + " " + std::to_string(size) + " 1700000000.5 " + path + '\0' +
-           target + '\0';
+    return std::string(1, type) + " " + std::to_string(size) + " 1700000000.5 " +
+           std::to_string(device) + " " + std::to_string(inode) + " " + std::to_string(links) +
+           " " + path + '\0' + target + '\0';
+}
+
+std::string Linked(const std::string& path, long long inode, int links, long long device = 2049)
+{
+    return Entry('f', 10, path, "", inode, links, device);
 }
 
 const std::string kMark = std::string(".") + '\0' + '\0';
@@ -130,6 +144,50 @@ TEST(SftpFindListing, RecordsBecomeSections)
                                         "x/:", "y=0 t1700000000", "z=2 t1700000000"}));
 }
 
+// A file of several links counts once: the first name find prints keeps its size, each later
+// one (in the start folder, in the same folder or another, at any depth) is handed on as a
+// repeat. An inode is only one file on its own device, and a folder's links are its
+// subfolders. However the answer is cut into pieces, the same entries come out.
+TEST(SftpFindListing, HardLinksAfterTheFirstNameAreRepeats)
+{
+    const std::string output =
+        Linked("top", 11, 3) + Linked("top again", 11, 3) + Entry('d', 4096, "x", "", 20, 3) +
+        kMark + Linked("top", 11, 3) + Linked("top again", 11, 3) +
+        Entry('d', 4096, "x", "", 20, 3) + Linked("x/third", 11, 3) + Linked("x/pair", 12, 2) +
+        Linked("x/other disk", 12, 2, 2050) + Entry('d', 4096, "x/y", "", 21, 2) +
+        Linked("x/y/pair", 12, 2) + Linked("x/once", 13, 2);
+    const std::vector<std::string> expected{":",
+                                            "top=10 t1700000000",
+                                            "top again=10 t1700000000 again",
+                                            "x=0 t1700000000",
+                                            "x/y/:",
+                                            "pair=10 t1700000000 again",
+                                            "x/:",
+                                            "third=10 t1700000000 again",
+                                            "pair=10 t1700000000",
+                                            "other disk=10 t1700000000",
+                                            "y=0 t1700000000",
+                                            "once=10 t1700000000"};
+    for (const size_t piece : {size_t(1), size_t(3), size_t(17), std::string::npos})
+        EXPECT_EQ(Events(output, piece), expected) << piece;
+}
+
+// A name the walk leaves out, or one in a folder it leaves out, is not where its file counts:
+// the first name it takes is.
+TEST(SftpFindListing, HardLinksCountAtANameTheWalkTakes)
+{
+    const std::string output = Linked("skipped", 11, 3) + Entry('d', 4096, "x") + kMark +
+                               Entry('d', 4096, "x") + Entry('d', 4096, "x/out") +
+                               Linked("x/out/deep", 11, 3) + Linked("x/kept", 11, 3);
+    const auto taken = [](std::string_view below, const TEntry& entry) {
+        return entry.Name != "skipped" && !(below == "x/" && entry.Name == "out");
+    };
+    const std::vector<std::string> events = Events(output, 5, taken);
+    EXPECT_EQ(events, (std::vector<std::string>{":", "skipped=10 t1700000000", "x=0 t1700000000",
+                                                "x/out/:", "deep=10 t1700000000", "x/:",
+                                                "out=0 t1700000000", "kept=10 t1700000000"}));
+}
+
 // Output that the command does not print is no listing, however much of it reads well.
 TEST(SftpFindListing, OutputNotOfTheCommandIsRefused)
 {
@@ -146,6 +204,9 @@ TEST(SftpFindListing, OutputNotOfTheCommandIsRefused)
         {"an entry before its folder", kMark + Entry('f', 1, "x/a")},
         {"a start folder entry below it", Entry('f', 1, "x/a") + kMark},
         {"a shell's message", "This account is currently not available.\n"},
+        {"an inode that is no number", kMark + Entry('f', 0, "a").replace(22, 1, "x")},
+        {"a link count below 0", kMark + Linked("a", 5, -2)},
+        {"a record without device, inode and links", kMark + "f 1 1700000000.5 a b" + '\0' + '\0'},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Events(c.output).back(), "<not read>") << c.name;
@@ -158,6 +219,7 @@ TEST(SftpFindListing, AnEndlessAnswerIsRefusedWithinTheBound)
 {
     constexpr size_t kBound = size_t(4) << 20;
     std::string deepest; // of the nested folders
+    long long inode = 0; // of the last file of several links
     const struct {
         const char* name;
         std::string start;                       // fed once
@@ -170,6 +232,7 @@ TEST(SftpFindListing, AnEndlessAnswerIsRefusedWithinTheBound)
          true},
         {"folders nested without end", kMark + Entry('d', 0, "a"),
          [&] { return Entry('d', 0, deepest += "/a"); }, true},
+        {"files of several links, each its own", "", [&] { return Linked("n", ++inode, 2); }, true},
     };
     for (const auto& c : cases) {
         deepest = "a";

@@ -2,6 +2,7 @@
 // every listing mode, host keys trusted only as ssh would, and waits that a stop cuts short.
 #include "FtpError.h"
 #include "PendingList.h"
+#include "ScanReport.h"
 #include "SftpLister.h"
 #include "SshdFixture.h"
 #include "TreeListing.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <regex>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -246,6 +248,67 @@ TEST(SftpScan, FindListsEveryFolderAsSftpDoes)
             b.emplace_back(entry.Name, entry.Kind, entry.Size, entry.HasTime, entry.Time);
         EXPECT_EQ(a, b) << folder;
     }
+}
+
+// A file of several links, in one folder and in others: where find tells the inodes it counts
+// once, at the first name find gives, and the other names are kept as marked repeats that
+// count nothing, also in the JSON. Each folder checked against its SFTP listing still agrees
+// (the top one and a sample, each holding a repeat). Listed over SFTP alone, which tells no
+// inode, every name counts.
+TEST(SftpScan, FindCountsAFileOfSeveralLinksOnce)
+{
+    TempDir site;
+    AddHardLinkedTree(site);
+    SshdServer sshd;
+    const auto scan = [&](ScanRun& run, const Mode& mode) {
+        run.options.Timeouts = kTimeouts;
+        run.options.Connections = mode.connections;
+        run.options.RecursiveListing = mode.recursive;
+        run.options.Lister = SftpListerFactory(sshd.Login(), run.options.Timeouts, run.stop);
+        run.Scan();
+    };
+    std::string countedIn; // the folder whose "two" counted
+    for (const Mode& mode : kModes) {
+        ScanRun run("", site.Path() + "/");
+        scan(run, mode);
+        EXPECT_EQ(InvariantViolation(run.root), "") << mode.name;
+        const std::vector<std::string> repeats = HardLinkRepeats(run.root);
+        std::ostringstream json;
+        PrintJson(json, run.root);
+        const std::regex marked(R"("size": 0, [^}]*"hardlink": true)");
+        const auto marks = [&](const std::string& text) {
+            return std::distance(std::sregex_iterator(text.begin(), text.end(), marked),
+                                 std::sregex_iterator());
+        };
+        if (!mode.recursive) {
+            EXPECT_EQ(run.root.Total, 3 * 1000 + 2 * 200 + 7) << mode.name;
+            EXPECT_EQ(repeats, std::vector<std::string>{}) << mode.name;
+            EXPECT_EQ(marks(json.str()), 0) << json.str();
+            continue;
+        }
+        EXPECT_EQ(run.root.Total, 1000 + 200 + 7) << mode.name << TreeText(run.root);
+        EXPECT_EQ(run.root.FileCount, 3) << mode.name;
+        // Whichever name find gives first counts: of three names, two are repeats.
+        ASSERT_EQ(repeats.size(), 3u) << mode.name << TreeText(run.root);
+        const auto repeated = [&](std::initializer_list<const char*> names) {
+            return std::count_if(repeats.begin(), repeats.end(), [&](const std::string& path) {
+                return std::find(names.begin(), names.end(), path) != names.end();
+            });
+        };
+        EXPECT_EQ(repeated({"/three", "/three again", "/d2/three"}), 2) << mode.name;
+        EXPECT_EQ(repeated({"/d1/two", "/d2/two"}), 1) << mode.name;
+        countedIn = repeated({"/d2/two"}) ? "d1" : "d2";
+        EXPECT_EQ(marks(json.str()), 3) << json.str();
+    }
+    // A folder left out takes none of its files' counts with it: with the folder where "two"
+    // counted left out, it counts at its other name.
+    ScanRun run("", site.Path() + "/");
+    run.options.Exclude = TExcludePatterns({countedIn + "/"});
+    scan(run, kModes[2]);
+    EXPECT_EQ(run.root.Total, 1000 + 200 + 7) << countedIn << TreeText(run.root);
+    const std::vector<std::string> repeats = HardLinkRepeats(run.root);
+    const std::string other = countedIn == "d1" ? "/d2/two" : "/d1/two";
+    EXPECT_EQ(std::count(repeats.begin(), repeats.end(), other), 0) << TreeText(run.root);
 }
 
 // An account that may only use SFTP: find is refused, and the scan lists folder by folder.

@@ -95,6 +95,29 @@ TEST(StockServers, DotFilesAreCountedInEveryMode)
 }
 
 BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
+// What the server's listings give is learned on one folder of a start folder too long to list
+// twice: its dot-files, those of the folders below and the trees below them count all the same.
+TEST(StockServers, AWideStartFolderIsReadWhole)
+{
+    TempDir site;
+    constexpr int kWide = 1100; // files, which cost no listing of their own
+    site.Add(".htaccess", 500);
+    for (int i = 0; i < kWide; ++i)
+        site.Add("f" + std::to_string(i), 1);
+    for (int i = 0; i < 10; ++i) {
+        const std::string folder = "s" + std::to_string(i) + "/";
+        site.Add(folder + "g", 2);
+        site.Add(folder + "inner/.hidden", 10);
+    }
+    for (const Server& server : StockServers(site))
+        for (const Mode& mode : kModes) {
+            const Scanned scanned = ScanIn(mode, server);
+            EXPECT_EQ(scanned.error, "") << server.name << ", " << mode.name;
+            EXPECT_EQ(scanned.files, 1 + kWide + 20) << server.name << ", " << mode.name;
+            EXPECT_EQ(scanned.total, 500 + kWide + 120) << server.name << ", " << mode.name;
+        }
+}
+
 // pure-ftpd stops "LIST -R" five levels down and names the folders there with empty sections:
 // they are listed again on their own.
 TEST(StockServers, ATreeDeeperThanTheServersRecursionIsReadWhole)

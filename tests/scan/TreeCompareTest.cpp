@@ -20,7 +20,7 @@ struct TScanned {
 
 std::string Describe(const TChange& c)
 {
-    std::string text = c.Name + " " + std::to_string(int(c.Size)) + " was ";
+    std::string text = std::string(c.Name) + " " + std::to_string(int(c.Size)) + " was ";
     text += c.Previous ? std::to_string(int(*c.Previous)) : "new";
     if (c.Gone) text += " gone";
     return text + (c.Incomplete ? " incomplete" : "");

@@ -3,6 +3,8 @@
 #include "JsonObjectFile.h"
 #include "TempSettingsHome.h"
 
+#include <QDateTime>
+
 #include <chrono>
 #include <functional>
 #include <sys/wait.h>
@@ -17,6 +19,17 @@ void WriteLock(const QString& Lock, const QByteArray& Content)
     QFile file(Lock);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(Content), Content.size());
+}
+
+// Leaves Lock as a copy that died a few seconds ago, having made the lock file but written
+// Content in it.
+void WriteOldLock(const QString& Lock, const QByteArray& Content)
+{
+    WriteLock(Lock, Content);
+    QFile file(Lock);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3),
+                                 QFileDevice::FileModificationTime));
 }
 
 // Leaves Lock as a process that takes it and dies at once leaves it.
@@ -60,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     Leftovers, LeftBehindLock,
     ::testing::Values(
         // Killed between creating the lock file and writing it, or out of disk.
-        TLeftBehindCase{"Empty", [](const QString& lock) { WriteLock(lock, ""); }},
-        TLeftBehindCase{"NamesNoProcess", [](const QString& lock) { WriteLock(lock, "x\n"); }},
+        TLeftBehindCase{"Empty", [](const QString& lock) { WriteOldLock(lock, ""); }},
+        TLeftBehindCase{"NamesNoProcess", [](const QString& lock) { WriteOldLock(lock, "x\n"); }},
         TLeftBehindCase{"DeadProcess", LockInADeadProcess}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -76,6 +89,17 @@ TEST_F(LiveLock, IsNotTakenFromACopyThatStillHoldsIt)
     EXPECT_EQ(LockForChange(file, 0ms), nullptr);
     holder.unlock();
     EXPECT_NE(LockForChange(file, 0ms), nullptr);
+}
+
+// A copy has made the lock file and not yet written itself in: on a busy machine, for a while.
+// Taking the lock over then would let both save at once, and one lose the other's values.
+TEST_F(LiveLock, IsNotTakenWhileItsCopyHasYetToWriteItsName)
+{
+    const QString file = Home.path() + "/values.json";
+    WriteLock(file + ".lock", "");
+
+    EXPECT_EQ(LockForChange(file, 0ms), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(file + ".lock"));
 }
 
 } // namespace

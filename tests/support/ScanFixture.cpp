@@ -5,6 +5,9 @@
 #include "FtpClient.h"
 #include "NameOrder.h"
 #include "NameText.h"
+#include "TreeWalk.h"
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -48,6 +51,17 @@ void AddExampleTree(const TempDir& site)
     site.Add("x/c.txt", 5);
     site.Add("x/y/");
     DateLongPast(site);
+}
+
+void AddHardLinkedTree(const TempDir& site)
+{
+    site.Add("three", 1000);
+    site.Add("one", 7);
+    site.Add("d1/two", 200);
+    site.Add("d2/");
+    fs::create_hard_link(site.Path() + "/three", site.Path() + "/three again");
+    fs::create_hard_link(site.Path() + "/three", site.Path() + "/d2/three");
+    fs::create_hard_link(site.Path() + "/d1/two", site.Path() + "/d2/two");
 }
 
 void DateLongPast(const TempDir& site)
@@ -155,6 +169,20 @@ std::string TreeText(const TFolderList& list)
         out << "[" << TreeText(*data.ChildList()) << "]";
     }
     return out.str();
+}
+
+std::vector<std::string> HardLinkRepeats(const TFolderList& list)
+{
+    std::vector<std::string> paths;
+    WalkTree(list, {[&](const TTreeVisit& visit) {
+                        if (visit.Data().IsHardLinkRepeat())
+                            paths.push_back(visit.List.Path().substr(list.Path().size() - 1) +
+                                            std::string(visit.List.Strings(visit.Index)));
+                        return visit.Data().ChildList() != nullptr;
+                    },
+                    {}});
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 std::string InvariantViolation(const TFolderList& list)

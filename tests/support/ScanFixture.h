@@ -25,6 +25,9 @@ private:
 
 // a.txt (10 bytes), b.txt (20), x/c.txt (5) and the empty folder x/y.
 void AddExampleTree(const TempDir& site);
+// Files of several hard links: "three" (1000 bytes) also named "three again" and "d2/three",
+// "d1/two" (200) also "d2/two", and "one" (7) of one link alone: 1207 bytes counted once.
+void AddHardLinkedTree(const TempDir& site);
 // Gives every entry of the site one time long past (2020-01-15 00:00 UTC), which every server
 // lists with its year, so that every protocol gives the same seconds. AddExampleTree does it.
 void DateLongPast(const TempDir& site);
@@ -82,3 +85,6 @@ std::string TreeText(const TFolderList& list);
 // back links point home, folders and only folders are of the folder kind), or "" when nothing
 // does.
 std::string InvariantViolation(const TFolderList& list);
+
+// The paths below `list` of the entries marked as hard links' repeats ("/d/name"), sorted.
+std::vector<std::string> HardLinkRepeats(const TFolderList& list);
