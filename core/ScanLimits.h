@@ -24,8 +24,9 @@ inline constexpr size_t kMaxListingLineBytes = size_t(64) << 10;
 // by folders: a tree of long chains keeps every connection busy listing far down the other
 // chains while the walk sits in one, and memory still follows the tree being built. A sixteenth
 // keeps what waits well below what the tree itself takes; on loopback, where listings outrun
-// the walk, 2 MiB lists a site as fast as 16 (1 MiB makes it three times slower).
-inline constexpr size_t kMinListedAheadBytes = size_t(2) << 20;
+// the walk, 4 MiB lists a site as fast as 16 did (with 2 MiB some scans took half as long
+// again, with 1 MiB three times as long).
+inline constexpr size_t kMinListedAheadBytes = size_t(4) << 20;
 inline constexpr size_t kListedAheadShare = 16;
 
 // The default bound on the entries of one scan: a site of forty copies of one folder name at
