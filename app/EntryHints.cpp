@@ -50,9 +50,9 @@ QString EntryDetails(const TFolderData* Data, const std::string& Label, double F
 {
     QStringList lines{QString::fromStdString(EntryHint(Data, Label))};
     if (!Data) return lines.join('\n');
-    lines << SizeLine(Data->Size, FolderBytes);
+    lines << SizeLine(Data->Size(), FolderBytes);
     if (Data->IsHardLinkRepeat()) lines << HardLinkLine();
-    if (Data->ChildList) lines << FilesLine(Data->FileCount);
+    if (Data->ChildList()) lines << FilesLine(Data->FileCount());
     if (Data->HasTime()) lines << TimeLine(Data->Time());
     return lines.join('\n');
 }

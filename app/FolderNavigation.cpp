@@ -11,8 +11,8 @@ bool TFolderNavigation::Up()
 bool TFolderNavigation::Open(const TFolderData* Entry)
 {
     if (!Entry || !Folder) return false;
-    if (Entry->ChildList) {
-        Folder = Entry->ChildList.get();
+    if (Entry->ChildList()) {
+        Folder = Entry->ChildList();
         return true;
     }
     return Up();

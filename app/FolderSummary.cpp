@@ -76,7 +76,7 @@ std::string SummaryWord(const char* Text)
 std::string EntrySuffix(const TFolderData& Data)
 {
     if (Data.IsHardLinkRepeat()) return SummaryWord(kHardLinkSuffix);
-    const TReadError* error = Data.ChildList ? Data.ChildList->ReadError() : nullptr;
+    const TReadError* error = Data.ChildList() ? Data.ChildList()->ReadError() : nullptr;
     if (!error) return {};
     const bool partly = error->Error.empty() || error->CutShort;
     return SummaryWord(partly ? kPartlyReadSuffix : kUnreadableSuffix);
@@ -102,8 +102,8 @@ std::string ReadErrorText(const TFolderList& List)
 
 std::string EntryHint(const TFolderData* Data, const std::string& Label)
 {
-    if (!Data || !Data->ChildList) return Label;
-    const std::string error = ReadErrorText(*Data->ChildList);
+    if (!Data || !Data->ChildList()) return Label;
+    const std::string error = ReadErrorText(*Data->ChildList());
     return error.empty() ? Label : Label + ": " + error;
 }
 
@@ -140,7 +140,7 @@ TFolderSummary SummarizeFolder(const TFolderList& List, const TSummaryOptions& O
     summary.Lines.reserve(List.Count() + 2);
     for (size_t i = 0; i < List.Count(); ++i) {
         const TFolderData& data = *List.Objects(i);
-        const double value = EntryValue(data.Size, data.FileCount, Options);
+        const double value = EntryValue(data.Size(), data.FileCount(), Options);
         summary.Lines.push_back(
             MakeLine(value, format, decimalMark, List.Strings(i), EntrySuffix(data), &data));
         summary.Sum += value;

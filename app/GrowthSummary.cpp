@@ -171,7 +171,7 @@ std::vector<uint32_t> GrowthOrder(const std::vector<TRow>& Rows)
 const TFolderList* FindChild(const TFolderList& Folder, std::string_view Name)
 {
     for (size_t i = 0; i < Folder.Count(); ++i)
-        if (Folder.Strings(i) == Name) return Folder.Objects(i)->ChildList.get();
+        if (Folder.Strings(i) == Name) return Folder.Objects(i)->ChildList();
     return nullptr;
 }
 
@@ -268,7 +268,7 @@ const TFolderList* SameFolderIn(const TFolderList& OlderRoot, const TFolderList&
     for (const TFolderList* folder = &Shown; folder->Parent; folder = folder->Parent) {
         const TFolderList& parent = *folder->Parent;
         size_t i = 0;
-        while (i < parent.Count() && parent.Objects(i)->ChildList.get() != folder)
+        while (i < parent.Count() && parent.Objects(i)->ChildList() != folder)
             ++i;
         if (i == parent.Count()) return nullptr;
         names.push_back(parent.Strings(i));

@@ -178,7 +178,7 @@ QString TFormMain::OtherSliceHint(size_t First) const
     double value = 0;
     for (size_t i = First; i < lines.Count(); ++i)
         if (const auto* data = static_cast<const TFolderData*>(lines.Objects(i).SourceObject))
-            value += inFiles ? data->FileCount : data->Size;
+            value += inFiles ? data->FileCount() : data->Size();
     return OtherDetails(uint32_t(lines.Count() - First), value,
                         inFiles ? shown->FileCount : shown->Total, inFiles);
 }

@@ -73,8 +73,8 @@ void TFormMain::ShowEntryMenu(const TFolderData* Entry, QPoint Where)
 {
     const TFolderList* shown = Navigation.Shown();
     if (!Entry || !shown || Scanning()) return;
-    MenuEntryFolder = Entry->ChildList ? Entry->ChildList.get() : nullptr;
-    if (Entry->Kind == TEntryKind::Folder && !Entry->ChildList) MenuEntryFolder = shown->Parent;
+    MenuEntryFolder = Entry->ChildList();
+    if (Entry->Kind == TEntryKind::Folder && !Entry->ChildList()) MenuEntryFolder = shown->Parent;
     if (MenuEntryFolder) {
         MenuEntryPath = MenuEntryFolder->Path();
     } else {

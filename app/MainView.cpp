@@ -98,7 +98,7 @@ void TFormMain::SelectLineOf(const TFolderList* Folder)
     for (int i = 0; i < lines.rowCount(); ++i) {
         const QModelIndex line = lines.index(i, 0);
         const auto* data = static_cast<const TFolderData*>(TPieChart::LineObject(line));
-        if (data && data->ChildList.get() == Folder) {
+        if (data && data->ChildList() == Folder) {
             ListBoxFiles->setCurrentIndex(line);
             ListBoxFiles->scrollTo(line);
             return;

@@ -11,14 +11,26 @@ class TFolderList;
 
 // One entry's data: a file, a link or another entry that is not a folder, a subfolder (owning
 // its list) or the ".." entry of a child list. The list holding an entry is known from where
-// it is reached, so no entry keeps a link back to it: an entry takes 32 bytes.
+// it is reached, so no entry keeps a link back to it; and a subfolder's size and file count
+// are its list's totals, so its entry keeps the list in the room a file's size takes: an
+// entry takes 24 bytes.
 class TFolderData {
 public:
-    TFolderData(double Size, int32_t FileCount, TEntryKind Kind,
-                std::unique_ptr<TFolderList> ChildList = nullptr);
+    // An entry that is not a subfolder: Size is its bytes (none for "..").
+    TFolderData(double Size, TEntryKind Kind);
+    // A subfolder's entry, owning its list.
+    explicit TFolderData(std::unique_ptr<TFolderList> ChildList);
     ~TFolderData();
     TFolderData(TFolderData&&) noexcept;
-    TFolderData& operator=(TFolderData&&) noexcept;
+    TFolderData& operator=(TFolderData&&) = delete;
+
+    // The entry's bytes: a subfolder's are the total of its list, as far as it is scanned.
+    double Size() const;
+    // The files the entry counts for: 1 for an entry that is not a folder, none for ".." or a
+    // hard link's repeat.
+    int32_t FileCount() const;
+    // A subfolder's list; none for any other entry, ".." too.
+    TFolderList* ChildList() const { return Kind == TEntryKind::Folder ? Child.get() : nullptr; }
 
     // The time of the last change the site gave, in seconds since 1970 (until 2106).
     bool HasTime() const { return Flags & kHasTime; }
@@ -28,26 +40,28 @@ public:
     bool IsHardLinkRepeat() const { return Flags & kHardLinkRepeat; }
     void MarkHardLinkRepeat() { Flags |= kHardLinkRepeat; }
 
-    double Size;
-    int32_t FileCount;
-
 private:
     friend class TFolderEntries;
+    friend class TFolderList;
     static constexpr uint8_t kHasTime = 1;
     static constexpr uint8_t kHardLinkRepeat = 2;
-    // Where the entry's name starts in its list's text of names. It fills what would be
-    // padding after FileCount.
+    // Gives up the subfolder's list, leaving the entry without one.
+    std::unique_ptr<TFolderList> TakeChildList();
+
+    // Which member holds: Child for a folder's kind, else Bytes.
+    union {
+        double Bytes;
+        std::unique_ptr<TFolderList> Child;
+    };
+    // Where the entry's name starts in its list's text of names.
     uint32_t NameStart = 0;
     uint32_t ChangeTime = 0;
 
 public:
-    TEntryKind Kind; // a folder's kind is Folder, also for ".."
+    const TEntryKind Kind; // a folder's kind is Folder, also for ".."
 
 private:
     uint8_t Flags = 0;
-
-public:
-    std::unique_ptr<TFolderList> ChildList;
 };
 
 // The entries' data, then the text of their names end to end in entry order, all in one heap

@@ -8,10 +8,48 @@
 
 #include <algorithm>
 
-TFolderData::TFolderData(double Size, int32_t FileCount, TEntryKind Kind,
-                         std::unique_ptr<TFolderList> ChildList)
-    : Size(Size), FileCount(FileCount), Kind(Kind), ChildList(std::move(ChildList))
+TFolderData::TFolderData(double Size, TEntryKind Kind) : Kind(Kind)
 {
+    if (Kind == TEntryKind::Folder)
+        new (&Child) std::unique_ptr<TFolderList>();
+    else
+        Bytes = Size;
+}
+
+TFolderData::TFolderData(std::unique_ptr<TFolderList> ChildList)
+    : Child(std::move(ChildList)), Kind(TEntryKind::Folder)
+{
+}
+
+TFolderData::TFolderData(TFolderData&& Other) noexcept
+    : NameStart(Other.NameStart), ChangeTime(Other.ChangeTime), Kind(Other.Kind), Flags(Other.Flags)
+{
+    if (Kind == TEntryKind::Folder)
+        new (&Child) std::unique_ptr<TFolderList>(std::move(Other.Child));
+    else
+        Bytes = Other.Bytes;
+}
+
+TFolderData::~TFolderData()
+{
+    if (Kind == TEntryKind::Folder) Child.~unique_ptr();
+}
+
+double TFolderData::Size() const
+{
+    if (Kind != TEntryKind::Folder) return Bytes;
+    return Child ? Child->Total : 0;
+}
+
+int32_t TFolderData::FileCount() const
+{
+    if (Kind != TEntryKind::Folder) return IsHardLinkRepeat() ? 0 : 1;
+    return Child ? Child->FileCount : 0;
+}
+
+std::unique_ptr<TFolderList> TFolderData::TakeChildList()
+{
+    return Kind == TEntryKind::Folder ? std::move(Child) : nullptr;
 }
 
 void TFolderData::SetTime(int64_t SecondsSince1970)
@@ -20,12 +58,8 @@ void TFolderData::SetTime(int64_t SecondsSince1970)
     Flags |= kHasTime;
 }
 
-static_assert(sizeof(TFolderData) == 32, "an entry of the tree stays at 32 bytes");
-static_assert(sizeof(TFolderList) <= 112, "a folder list stays within a 128-byte heap block");
-
-TFolderData::~TFolderData() = default;
-TFolderData::TFolderData(TFolderData&&) noexcept = default;
-TFolderData& TFolderData::operator=(TFolderData&&) noexcept = default;
+static_assert(sizeof(TFolderData) == 24, "an entry of the tree stays at 24 bytes");
+static_assert(sizeof(TFolderList) <= 72, "a folder list stays within an 80-byte heap block");
 
 TFolderList::TFolderList(TFolderList* Parent, std::string Path) : Parent(Parent)
 {
@@ -55,7 +89,7 @@ const TFolderData& TFolderList::AddFile(const TEntry& Entry)
     const bool counted = !Entry.HardLinkRepeat;
     const double size = counted ? static_cast<double>(Entry.Size) : 0;
     const int32_t files = counted ? 1 : 0;
-    TFolderData data(size, files, Entry.Kind);
+    TFolderData data(size, Entry.Kind);
     if (Entry.HasTime) data.SetTime(Entry.Time);
     if (!counted) data.MarkHardLinkRepeat();
     Entries.Append("", Entry.Name, std::move(data));
@@ -70,7 +104,7 @@ void TFolderList::Clear()
     std::vector<std::unique_ptr<TFolderList>> doomed;
     const auto takeChildren = [&doomed](TFolderList& list) {
         for (size_t i = 0; i < list.Count(); ++i)
-            if (list.Entries[i].ChildList) doomed.push_back(std::move(list.Entries[i].ChildList));
+            if (auto child = list.Entries[i].TakeChildList()) doomed.push_back(std::move(child));
         list.Entries.Clear();
     };
     takeChildren(*this);
@@ -136,8 +170,8 @@ public:
             AtLimit = ++Added >= MaxEntries;
             if (!folder) {
                 const TFolderData& added = list.AddFile(item.Entry());
-                Counters.Files.fetch_add(added.FileCount, std::memory_order_relaxed);
-                Counters.Bytes.fetch_add(int64_t(added.Size), std::memory_order_relaxed);
+                Counters.Files.fetch_add(added.FileCount(), std::memory_order_relaxed);
+                Counters.Bytes.fetch_add(int64_t(added.Size()), std::memory_order_relaxed);
             } else if (EnterSubfolder(list, item.Entry(), visit))
                 continue; // its end ends this entry
             if (StopsHere()) Leave();
@@ -297,10 +331,10 @@ TFolderList& TFolderList::AddSubfolder(const TEntry& Entry)
     auto child = std::make_unique<TFolderList>(this, std::string());
     TFolderList& list = *child;
     list.EntryInParent = static_cast<uint32_t>(Count());
-    TFolderData data(0, 0, TEntryKind::Folder, std::move(child));
+    TFolderData data(std::move(child));
     if (Entry.HasTime) data.SetTime(Entry.Time);
     Entries.Append("/", Entry.Name, std::move(data));
-    list.Entries.Append("", "..", TFolderData(0, 0, TEntryKind::Folder));
+    list.Entries.Append("", "..", TFolderData(0, TEntryKind::Folder));
     return list;
 }
 
@@ -310,11 +344,9 @@ void TFolderList::DropLastSubfolder()
     Entries.PopBack();
 }
 
+// The subfolder's entry reads its totals from its list.
 void TFolderList::AddTotalsOf(const TFolderList& Child)
 {
-    TFolderData& data = Entries[Child.EntryInParent];
-    data.Size = Child.Total;
-    data.FileCount = Child.FileCount;
     Total += Child.Total;
     FolderCount += Child.FolderCount;
     FileCount += Child.FileCount;

@@ -100,12 +100,13 @@ public:
     // What kept this folder from being read whole, or none.
     const TReadError* ReadError() const { return Trouble.get(); }
 
-    bool IsRoot = false;
-    bool Partial = false; // the scan that built the tree ended before it was complete
     double Total = 0;
     int32_t FileCount = 0;
     int32_t FolderCount = 0;
     TFolderList* Parent;
+    // Next to EntryInParent, so that the list fits a smaller heap block.
+    bool IsRoot = false;
+    bool Partial = false; // the scan that built the tree ended before it was complete
 
 private:
     uint32_t EntryInParent = 0; // this folder's entry in Parent

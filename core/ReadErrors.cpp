@@ -15,7 +15,7 @@ TReadErrors CollectReadErrors(const TFolderList& Root)
     };
     note(Root);
     WalkTree(Root, {[&](const TTreeVisit& visit) {
-                        if (const TFolderList* child = visit.Data().ChildList.get()) note(*child);
+                        if (const TFolderList* child = visit.Data().ChildList()) note(*child);
                         return true;
                     },
                     {}});

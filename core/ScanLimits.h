@@ -22,10 +22,13 @@ inline constexpr size_t kMaxListingLineBytes = size_t(64) << 10;
 // What the listings the walk has not taken yet may hold, in bytes: at least kMinListedAheadBytes,
 // or a share of what the walk has taken so far (1 / kListedAheadShare). Bounded by memory, not
 // by folders: a tree of long chains keeps every connection busy listing far down the other
-// chains while the walk sits in one, and memory still follows the tree being built.
-inline constexpr size_t kMinListedAheadBytes = size_t(16) << 20;
-inline constexpr size_t kListedAheadShare = 4;
+// chains while the walk sits in one, and memory still follows the tree being built. A sixteenth
+// keeps what waits well below what the tree itself takes; on loopback, where listings outrun
+// the walk, 4 MiB lists a site as fast as 16 did (with 2 MiB some scans took half as long
+// again, with 1 MiB three times as long).
+inline constexpr size_t kMinListedAheadBytes = size_t(4) << 20;
+inline constexpr size_t kListedAheadShare = 16;
 
 // The default bound on the entries of one scan: a site of forty copies of one folder name at
-// four levels already holds millions, and each entry costs about 60 bytes of memory.
+// four levels already holds millions, and each entry costs about 50 bytes of memory.
 inline constexpr size_t kDefaultMaxEntries = 10'000'000;

@@ -38,7 +38,7 @@ bool ComesBefore(const TCandidate& a, const TCandidate& b)
     return a.FullPath() < b.FullPath();
 }
 
-bool IsFolder(const TFolderData& data) { return data.ChildList != nullptr; }
+bool IsFolder(const TFolderData& data) { return data.ChildList() != nullptr; }
 
 } // namespace
 
@@ -58,8 +58,8 @@ std::vector<TLargestFile> LargestFiles(const TFolderList& Folder, size_t Count)
                           const TFolderData& data = visit.Data();
                           if (IsFolder(data) || data.Kind != TEntryKind::File) return true;
                           // Most files are smaller than every kept one: no path, no heap work.
-                          if (kept.size() == Count && data.Size < kept.top().Size) return false;
-                          kept.push({data.Size, &visit.List, visit.Index, {}});
+                          if (kept.size() == Count && data.Size() < kept.top().Size) return false;
+                          kept.push({data.Size(), &visit.List, visit.Index, {}});
                           if (kept.size() > Count) kept.pop();
                           return false;
                       },
@@ -68,7 +68,7 @@ std::vector<TLargestFile> LargestFiles(const TFolderList& Folder, size_t Count)
     for (auto slot = largest.rbegin(); slot != largest.rend(); ++slot, kept.pop()) {
         const TCandidate& next = kept.top();
         const TFolderData& data = *next.Folder->Objects(next.Index);
-        *slot = {next.FullPath(), data.Size,
+        *slot = {next.FullPath(), data.Size(),
                  data.HasTime() ? std::optional<int64_t>(data.Time()) : std::nullopt, next.Folder,
                  next.Index};
     }
@@ -101,8 +101,8 @@ TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now)
                                          : mailAtDepth[visit.Depth]
                                              ? TFileType::Mail
                                              : FileTypeOfName(visit.List.Strings(visit.Index));
-                  types[int(type)].Size += data.Size;
-                  types[int(type)].Files += data.FileCount;
+                  types[int(type)].Size += data.Size();
+                  types[int(type)].Files += data.FileCount();
                   TSpaceShare* age = &undated;
                   if (data.HasTime()) {
                       const auto date = DateOf(data.Time());
@@ -111,12 +111,12 @@ TSpaceTables SpaceTablesOf(const TFolderList& Folder, int64_t Now)
                           nowMonths - (int(date.year()) * 12 + int(unsigned(date.month())) - 1);
                       if (back < 12) {
                           TSpaceShare& month = months[11 - std::max(back, 0)];
-                          month.Size += data.Size;
-                          month.Files += data.FileCount;
+                          month.Size += data.Size();
+                          month.Files += data.FileCount();
                       }
                   }
-                  age->Size += data.Size;
-                  age->Files += data.FileCount;
+                  age->Size += data.Size();
+                  age->Files += data.FileCount();
                   return false;
               },
               {}});

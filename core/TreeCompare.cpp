@@ -13,7 +13,7 @@ bool IsComplete(const TFolderList& Folder)
 {
     bool complete = !Folder.ReadError() && !Folder.Partial;
     WalkTree(Folder, {[&complete](const TTreeVisit& visit) {
-                          if (const TFolderList* child = visit.Data().ChildList.get())
+                          if (const TFolderList* child = visit.Data().ChildList())
                               complete = complete && !child->ReadError() && !child->Partial;
                           return complete; // nothing below an incomplete folder can mend it
                       },
@@ -41,16 +41,16 @@ std::vector<TChange> CompareFolder(const TFolderList* Now, const TFolderList* Th
     };
     entries(Now, [&](std::string_view name, const TFolderData& data) {
         TChange& change = changeOf(name);
-        change.Size = data.Size;
-        change.Files = data.FileCount;
+        change.Size = data.Size();
+        change.Files = data.FileCount();
         change.Gone = false;
-        change.Now = data.ChildList.get();
+        change.Now = data.ChildList();
         change.Entry = &data;
     });
     entries(Then, [&](std::string_view name, const TFolderData& data) {
         TChange& change = changeOf(name);
-        change.Previous = data.Size;
-        change.Then = data.ChildList.get();
+        change.Previous = data.Size();
+        change.Then = data.ChildList();
     });
     for (TChange& change : byName)
         change.Incomplete =

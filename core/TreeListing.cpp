@@ -6,6 +6,10 @@ TTreeListing::TTreeListing(std::string StartPath) : StartPath(std::move(StartPat
 TFolderLister::TTreeEvents TTreeListing::Events()
 {
     return {[this](const std::string& below) {
+                // The section before is whole: sorted now, it is laid out anew in just its size
+                // and gives back the room its growth kept, which over a whole site's answer
+                // would add a fifth to what the answer holds.
+                if (Current) Current->Sort();
                 const bool first = Sections.empty();
                 if (Broken || first != below.empty() ||
                     !Sections.try_emplace(StartPath + below).second) {

@@ -25,7 +25,7 @@ void WalkTree(const TFolderList& Root, const TTreeVisitor& Visitor)
         if (list.Strings(i) == "..") continue;
         const bool first = std::exchange(level.First, false);
         const bool enter = Visitor.OnEntry({list, i, levels.size() - 1, first});
-        if (const TFolderList* child = list.Objects(i)->ChildList.get(); child && enter)
+        if (const TFolderList* child = list.Objects(i)->ChildList(); child && enter)
             levels.push_back({child});
     }
 }

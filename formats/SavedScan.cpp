@@ -18,8 +18,8 @@ void WriteFileInfo(std::ostream& Out, std::string_view Name, const TFolderData& 
                    double Allowance)
 {
     // A hard link's repeat takes no room of its own: no allowance either.
-    Out << "{\"name\": " << JsonName(Name) << ", \"asize\": " << JsonNumber(Data.Size)
-        << ", \"dsize\": " << JsonNumber(Data.Size + Data.FileCount * Allowance);
+    Out << "{\"name\": " << JsonName(Name) << ", \"asize\": " << JsonNumber(Data.Size())
+        << ", \"dsize\": " << JsonNumber(Data.Size() + Data.FileCount() * Allowance);
     WriteTime(Out, &Data);
     if (Data.Kind != TEntryKind::File) Out << ", \"notreg\": true";
     if (Data.Kind == TEntryKind::Link) Out << ", \"mode\": " << kSavedLinkMode;
@@ -52,8 +52,8 @@ void WriteSavedScan(std::ostream& Out, const TFolderList& Root, const TSavedScan
                         const std::string_view name = visit.List.Strings(visit.Index);
                         const TFolderData& data = visit.Data();
                         Out << ",\n";
-                        if (data.ChildList) {
-                            WriteFolderInfo(Out, name.substr(1), *data.ChildList, &data);
+                        if (data.ChildList()) {
+                            WriteFolderInfo(Out, name.substr(1), *data.ChildList(), &data);
                             return true;
                         }
                         WriteFileInfo(Out, name, data, allowance);

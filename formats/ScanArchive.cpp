@@ -26,8 +26,8 @@ std::vector<TTopFolder> TopFoldersOf(const TFolderList& Root)
 {
     std::vector<TTopFolder> folders;
     for (size_t i = 0; i < Root.Count(); ++i)
-        if (const TFolderData& data = *Root.Objects(i); data.ChildList)
-            folders.push_back({std::string(Root.Strings(i).substr(1)), data.Size});
+        if (const TFolderData& data = *Root.Objects(i); data.ChildList())
+            folders.push_back({std::string(Root.Strings(i).substr(1)), data.Size()});
     std::sort(folders.begin(), folders.end(), [](const TTopFolder& a, const TTopFolder& b) {
         return a.Size != b.Size ? a.Size > b.Size : a.Name < b.Name;
     });

@@ -51,17 +51,17 @@ void WriteJsonTree(std::ostream& out, const TFolderList& root,
                         const TFolderData& data = visit.Data();
                         out << (visit.First ? "" : ", ")
                             << "{\"name\": " << JsonName(visit.List.Strings(visit.Index))
-                            << ", \"size\": " << JsonNumber(data.Size)
-                            << ", \"files\": " << data.FileCount;
+                            << ", \"size\": " << JsonNumber(data.Size())
+                            << ", \"files\": " << data.FileCount();
                         if (data.HasTime()) out << ", \"time\": " << data.Time();
                         if (data.IsHardLinkRepeat()) out << ", \"hardlink\": true";
-                        if (!data.ChildList) {
+                        if (!data.ChildList()) {
                             out << "}";
                             return false;
                         }
-                        WriteJsonReadError(out, *data.ChildList);
+                        WriteJsonReadError(out, *data.ChildList());
                         out << ", \"list\": ";
-                        WriteJsonFolder(out, *data.ChildList);
+                        WriteJsonFolder(out, *data.ChildList());
                         out << ", \"entries\": [";
                         return true;
                     },
@@ -127,7 +127,7 @@ void PrintSummary(std::ostream& out, const TFolderList& list, bool human,
 {
     std::vector<double> sizes;
     for (size_t i = 0; i < list.Count(); ++i)
-        sizes.push_back(list.Objects(i)->Size);
+        sizes.push_back(list.Objects(i)->Size());
     for (size_t i : SliceSortOrder(sizes)) {
         std::string size = human ? HumanSize(sizes[i]) : FormatValueText(sizes[i], 0);
         if (human && size.size() < 5) size.insert(0, 5 - size.size(), ' ');

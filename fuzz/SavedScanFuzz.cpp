@@ -23,13 +23,13 @@ void CheckList(const TFolderList& list, size_t depth)
         const TFolderData& data = *list.Objects(i);
         const bool parentEntry = list.Strings(i) == "..";
         FUZZ_CHECK(!parentEntry || (i == 0 && list.Parent));
-        FUZZ_CHECK((data.Kind == TEntryKind::Folder) == (data.ChildList || parentEntry));
-        FUZZ_CHECK(data.Size >= 0);
-        total += data.Size;
-        files += data.FileCount;
-        if (data.ChildList) {
-            FUZZ_CHECK(data.ChildList->Parent == &list);
-            folders += 1 + data.ChildList->FolderCount;
+        FUZZ_CHECK((data.Kind == TEntryKind::Folder) == (data.ChildList() || parentEntry));
+        FUZZ_CHECK(data.Size() >= 0);
+        total += data.Size();
+        files += data.FileCount();
+        if (data.ChildList()) {
+            FUZZ_CHECK(data.ChildList()->Parent == &list);
+            folders += 1 + data.ChildList()->FolderCount;
         }
     }
     FUZZ_CHECK(total == list.Total);
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CheckList(root, 0);
     WalkTree(root, {[](const TTreeVisit& visit) {
-                        if (const TFolderList* child = visit.Data().ChildList.get())
+                        if (const TFolderList* child = visit.Data().ChildList())
                             CheckList(*child, visit.Depth + 1);
                         return true;
                     },

@@ -42,6 +42,6 @@ inline constexpr char kNewerSite[] = R"({"folders": {
 inline const TFolderList* Subfolder(const TFolderList& Folder, std::string_view Name)
 {
     for (size_t i = 0; i < Folder.Count(); ++i)
-        if (Folder.Strings(i) == Name) return Folder.Objects(i)->ChildList.get();
+        if (Folder.Strings(i) == Name) return Folder.Objects(i)->ChildList();
     return nullptr;
 }

@@ -30,7 +30,7 @@ const TFolderList* FolderAt(const TFolderList& Root, const QString& Path)
     for (const QString& name : Path.split('/', Qt::SkipEmptyParts)) {
         const TFolderData* entry = Entry(*folder, "/" + name);
         if (!entry) return nullptr;
-        folder = entry->ChildList.get();
+        folder = entry->ChildList();
     }
     return folder;
 }

@@ -38,7 +38,7 @@ protected:
     static const TFolderList& Child(const char* name)
     {
         for (size_t i = 0; i < run->root.Count(); ++i)
-            if (run->root.Strings(i) == name) return *run->root.Objects(i)->ChildList;
+            if (run->root.Strings(i) == name) return *run->root.Objects(i)->ChildList();
         throw std::runtime_error(name);
     }
     static Lines Texts(const TFolderSummary& summary)
@@ -229,7 +229,7 @@ TEST_F(FolderSummary, ChartTreeTakesTheSubtreeInTheUnit)
     EXPECT_EQ(bytes.Nodes[0].Object, nullptr);
     const auto* sub = static_cast<const TFolderData*>(bytes.Nodes[1].Object);
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(sub->ChildList.get(), &Child("/sub"));
+    EXPECT_EQ(sub->ChildList(), &Child("/sub"));
 
     // In files, with only what is a third of the folder or more: b.txt and a.txt (1 of 5
     // each) and /htdocs go into one "other" node.

@@ -139,7 +139,7 @@ void TranslationTest::countsTakeGermanPlurals()
     QCOMPARE(DescribeScanOutcome(root, false, {}).Text,
              QStringLiteral("2 Ordner konnten nicht gelesen werden; 1 Ordner wurde nur teilweise "
                             "gelesen"));
-    QCOMPARE(QString::fromStdString(ReadErrorText(*root.Objects(2)->ChildList)),
+    QCOMPARE(QString::fromStdString(ReadErrorText(*root.Objects(2)->ChildList())),
              QStringLiteral("1 Zeile der Auflistung konnte nicht gelesen werden"));
     QCOMPARE(TFormMain::tr("%Ln folder(s) could not be read", nullptr, 1200),
              QStringLiteral("1.200 Ordner konnten nicht gelesen werden"));

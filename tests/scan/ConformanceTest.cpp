@@ -241,10 +241,10 @@ std::string TreeEntries(const TFolderList& list, const std::string& below, Preci
         std::string name(list.Strings(i));
         if (name == "..") continue;
         const TFolderData& data = *list.Objects(i);
-        if (data.ChildList) name.erase(0, 1);
+        if (data.ChildList()) name.erase(0, 1);
         text +=
-            EntryLine(below + name, data.Kind, data.Size, data.HasTime(), data.Time(), precision);
-        if (data.ChildList) text += TreeEntries(*data.ChildList, below + name + "/", precision);
+            EntryLine(below + name, data.Kind, data.Size(), data.HasTime(), data.Time(), precision);
+        if (data.ChildList()) text += TreeEntries(*data.ChildList(), below + name + "/", precision);
     }
     return text;
 }

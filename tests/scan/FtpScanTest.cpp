@@ -53,7 +53,7 @@ TEST_F(ExampleSite, ScansTheTreeDepthFirst)
     EXPECT_EQ(run.progress,
               (std::vector<std::string>{"Scanning /...", "Scanning /x/...", "Scanning /x/y/..."}));
 
-    const TFolderList& x = *run.root.Objects(2)->ChildList;
+    const TFolderList& x = *run.root.Objects(2)->ChildList();
     EXPECT_EQ(x.Path(), "/x/");
     EXPECT_EQ(x.Parent, &run.root);
     EXPECT_EQ(x.Strings(0), "..");
@@ -122,11 +122,76 @@ TEST(FolderList, KeepsEntriesAddedOneAtATime)
     ASSERT_EQ(list.Count(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(list.Strings(i), names[i]);
-        EXPECT_EQ(list.Objects(i)->Size, i);
+        EXPECT_EQ(list.Objects(i)->Size(), i);
         EXPECT_EQ(list.Objects(i)->Kind, TEntryKind::File);
     }
     EXPECT_EQ(list.Total, 4950);
     EXPECT_EQ(list.FileCount, 100);
+}
+
+// A subfolder's entry keeps its list in the room a file's size takes: moved as the block grows
+// and shrinks, each entry still reads its own size, count, list, kind and time.
+TEST(FolderEntries, EntriesKeepTheirDataAsTheBlockMoves)
+{
+    struct TExpected {
+        std::string name;
+        TEntryKind kind;
+        double size;
+        int32_t files;
+        const TFolderList* child;
+        bool timed;
+    };
+    TFolderEntries entries;
+    std::vector<TExpected> expected;
+    entries.Append("", "..", TFolderData(0, TEntryKind::Folder));
+    expected.push_back({"..", TEntryKind::Folder, 0, 0, nullptr, false});
+    TFolderData repeat(0, TEntryKind::File);
+    repeat.MarkHardLinkRepeat();
+    entries.Append("", "again", std::move(repeat));
+    expected.push_back({"again", TEntryKind::File, 0, 0, nullptr, false});
+    for (int i = 2; i < 60; ++i) {
+        const std::string name = "e" + std::to_string(i);
+        const bool timed = i % 2 == 1;
+        if (i % 3 == 0) {
+            auto child = std::make_unique<TFolderList>(nullptr, "/");
+            for (int f = 0; f < i; ++f)
+                child->AddFile({"f" + std::to_string(f), TEntryKind::File, f});
+            expected.push_back(
+                {"/" + name, TEntryKind::Folder, child->Total, i, child.get(), timed});
+            TFolderData data(std::move(child));
+            if (timed) data.SetTime(i);
+            entries.Append("/", name, std::move(data));
+        } else {
+            const TEntryKind kind = i % 3 == 1 ? TEntryKind::File : TEntryKind::Link;
+            TFolderData data(i * 1e12, kind); // sizes beyond 32 bits
+            if (timed) data.SetTime(i);
+            entries.Append("", name, std::move(data));
+            expected.push_back({name, kind, i * 1e12, 1, nullptr, timed});
+        }
+    }
+    const auto check = [&](const char* when) {
+        ASSERT_EQ(entries.Count(), expected.size()) << when;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const TFolderData& data = entries[i];
+            const TExpected& want = expected[i];
+            EXPECT_EQ(entries.Name(i), want.name) << when;
+            EXPECT_EQ(data.Kind, want.kind) << want.name << " " << when;
+            EXPECT_EQ(data.Size(), want.size) << want.name << " " << when;
+            EXPECT_EQ(data.FileCount(), want.files) << want.name << " " << when;
+            EXPECT_EQ(data.ChildList(), want.child) << want.name << " " << when;
+            EXPECT_EQ(data.HasTime(), want.timed) << want.name << " " << when;
+            EXPECT_EQ(data.Time(), want.timed ? i : 0) << want.name << " " << when;
+        }
+    };
+    check("grown one at a time");
+    entries.PopBack(); // e59: a link
+    entries.PopBack(); // e58: a file
+    entries.PopBack(); // e57: a subfolder, freed with its list
+    expected.resize(expected.size() - 3);
+    entries.ShrinkToFit();
+    check("shrunk");
+    entries.Reserve(100, 1000);
+    check("grown at once");
 }
 
 // Names that break URLs or look like options still reach the server exactly as listed.
@@ -600,9 +665,9 @@ TEST(ScriptedServer, UnsafeFolderNamesAreNotEntered)
     EXPECT_EQ(run.progress.size(), 1u);
     for (size_t i = 0; i < run.root.Count(); ++i) {
         const TFolderData& entry = *run.root.Objects(i);
-        if (!entry.ChildList) continue;
-        ASSERT_NE(entry.ChildList->ReadError(), nullptr) << run.root.Strings(i);
-        EXPECT_EQ(entry.ChildList->ReadError()->Error, kUnsafeNameError);
+        if (!entry.ChildList()) continue;
+        ASSERT_NE(entry.ChildList()->ReadError(), nullptr) << run.root.Strings(i);
+        EXPECT_EQ(entry.ChildList()->ReadError()->Error, kUnsafeNameError);
     }
     ScanRun relative(server.Site(), "pub");
     relative.Scan();
@@ -781,7 +846,7 @@ TEST(ScriptedServer, ALoopOfFoldersEndsAtTheDepthBound)
         run.Scan();
         const auto below = [](const TFolderList& list) -> const TFolderList* {
             for (size_t i = 0; i < list.Count(); ++i)
-                if (list.Strings(i) == "/a") return list.Objects(i)->ChildList.get();
+                if (list.Strings(i) == "/a") return list.Objects(i)->ChildList();
             return nullptr;
         };
         size_t depth = 0;

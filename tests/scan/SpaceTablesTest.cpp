@@ -63,7 +63,7 @@ TEST(SpaceTables, LargestFilesLargestFirstTiesByPath)
     const TLargestFile first = LargestFiles(root, 1).front();
     EXPECT_EQ(first.Folder->Strings(first.Index), "db.sql");
     // Below a subfolder, paths still start at the root.
-    const TFolderList& backup = *root.Objects(0)->ChildList;
+    const TFolderList& backup = *root.Objects(0)->ChildList();
     EXPECT_EQ(LargestFiles(backup, 1).front().Path, "/backup/db.sql");
 }
 

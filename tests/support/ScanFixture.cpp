@@ -159,14 +159,14 @@ std::string TreeText(const TFolderList& list)
     std::ostringstream out;
     for (size_t i = 0; i < list.Count(); ++i) {
         const TFolderData& data = *list.Objects(i);
-        out << (i ? " " : "") << list.Strings(i) << "=" << data.Size << "/" << data.FileCount;
-        if (!data.ChildList) continue;
-        if (const TReadError* error = data.ChildList->ReadError()) {
+        out << (i ? " " : "") << list.Strings(i) << "=" << data.Size() << "/" << data.FileCount();
+        if (!data.ChildList()) continue;
+        if (const TReadError* error = data.ChildList()->ReadError()) {
             if (!error->Error.empty())
                 out << "<" << (error->CutShort ? "cut: " : "") << error->Error << ">";
             if (error->UnreadLines) out << "<" << error->UnreadLines << " unread>";
         }
-        out << "[" << TreeText(*data.ChildList) << "]";
+        out << "[" << TreeText(*data.ChildList()) << "]";
     }
     return out.str();
 }
@@ -178,7 +178,7 @@ std::vector<std::string> HardLinkRepeats(const TFolderList& list)
                         if (visit.Data().IsHardLinkRepeat())
                             paths.push_back(visit.List.Path().substr(list.Path().size() - 1) +
                                             std::string(visit.List.Strings(visit.Index)));
-                        return visit.Data().ChildList != nullptr;
+                        return visit.Data().ChildList() != nullptr;
                     },
                     {}});
     std::sort(paths.begin(), paths.end());
@@ -192,14 +192,14 @@ std::string InvariantViolation(const TFolderList& list)
     for (size_t i = 0; i < list.Count(); ++i) {
         const TFolderData& data = *list.Objects(i);
         const bool folder = data.Kind == TEntryKind::Folder;
-        if (folder != (data.ChildList || list.Strings(i) == ".."))
+        if (folder != (data.ChildList() || list.Strings(i) == ".."))
             return list.Path() + ": wrong kind of " + std::string(list.Strings(i));
-        total += data.Size;
-        files += data.FileCount;
-        if (data.ChildList) {
-            if (data.ChildList->Parent != &list) return list.Path() + ": wrong parent below";
-            folders += 1 + data.ChildList->FolderCount;
-            const std::string below = InvariantViolation(*data.ChildList);
+        total += data.Size();
+        files += data.FileCount();
+        if (data.ChildList()) {
+            if (data.ChildList()->Parent != &list) return list.Path() + ": wrong parent below";
+            folders += 1 + data.ChildList()->FolderCount;
+            const std::string below = InvariantViolation(*data.ChildList());
             if (!below.empty()) return below;
         }
     }
