@@ -129,6 +129,7 @@ TEST(FolderList, KeepsEntriesAddedOneAtATime)
     EXPECT_EQ(list.FileCount, 100);
 }
 
+BEGIN_GCC12_STRING_OVERLAP_ALARM_OFF
 // A subfolder's entry keeps its list in the room a file's size takes: moved as the block grows
 // and shrinks, each entry still reads its own size, count, list, kind and time.
 TEST(FolderEntries, EntriesKeepTheirDataAsTheBlockMoves)
@@ -193,6 +194,7 @@ TEST(FolderEntries, EntriesKeepTheirDataAsTheBlockMoves)
     entries.Reserve(100, 1000);
     check("grown at once");
 }
+END_GCC12_STRING_OVERLAP_ALARM_OFF
 
 // Names that break URLs or look like options still reach the server exactly as listed.
 TEST(RealServer, AwkwardNamesAreListedExactly)
