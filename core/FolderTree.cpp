@@ -201,8 +201,8 @@ private:
             return false;
         }
         List.Reserve(pending);
-        if (!pending.Refusal.empty() || pending.UnreadLines)
-            List.SetReadError({std::move(pending.Refusal), pending.UnreadLines, pending.CutShort});
+        if (std::unique_ptr<TReadError> problem = pending.TakeProblem())
+            List.SetReadError(std::move(*problem));
         Path.push_back({&List, std::move(pending), std::move(Below)});
         return true;
     }

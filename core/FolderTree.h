@@ -6,6 +6,7 @@
 #include "ExcludePatterns.h"
 #include "FolderEntries.h"
 #include "FolderLister.h"
+#include "ReadError.h"
 #include "RootSetting.h"
 #include "ScanLimits.h"
 #include "ScanProgress.h"
@@ -43,15 +44,6 @@ struct TScanOptions {
     size_t MaxEntries = kDefaultMaxEntries;
     // Entries neither listed nor counted, folders with everything below them.
     TExcludePatterns Exclude;
-};
-
-// What kept a folder from being read whole.
-struct TReadError {
-    std::string Error;        // the server's refusal of the folder, or "too deep"; else empty
-    uint32_t UnreadLines = 0; // listing lines that could not be read
-    // The server ended the listing before its end: Error holds its words, and the entries it
-    // sent are in the tree.
-    bool CutShort = false;
 };
 
 class TFolderList {

@@ -319,11 +319,12 @@ std::optional<TListingPool::TTreeAnswer> TListingPool::ListRecursive(TFolderList
     if (!result.CutShort.empty()) doubtful.insert(tree.LastFilled());
     if (doubtful.count(StartPath)) return std::nullopt;
 
-    // Marks the sections the walk reaches. A listing names each folder once (its repeats left
-    // out as it was sorted), so the walk takes each of them once. Keys are made as Store makes
-    // them, so that the folders listed again take their place in depth-first order.
+    // Keeps the sections the walk reaches, and lets the others go at once. A listing names each
+    // folder once (its repeats left out as it was sorted), so the walk takes each of them once.
+    // Keys are made as Store makes them, so that the folders listed again take their place in
+    // depth-first order.
     TTreeAnswer answer;
-    top->second.Reached = true;
+    std::vector<TTreeListing::TSections::iterator> reached = {top};
     std::vector<std::pair<TTreeListing::TSections::iterator, TKey>> pending = {{top, {}}};
     while (!pending.empty()) {
         const auto [folder, key] = pending.back();
@@ -340,24 +341,26 @@ std::optional<TListingPool::TTreeAnswer> TListingPool::ListRecursive(TFolderList
                 answer.Relist.emplace_back(std::move(childKey), std::move(path));
                 continue;
             }
-            child->second.Reached = true;
+            reached.push_back(child);
             pending.emplace_back(child, std::move(childKey));
         }
     }
-    if (!SamplesAgree(Lister, *parsed, StartPath)) return std::nullopt;
-    answer.Sections = std::move(*parsed);
+    for (const auto section : reached)
+        answer.Sections.insert(parsed->extract(section));
+    parsed.reset();
+    if (!SamplesAgree(Lister, answer.Sections, StartPath)) return std::nullopt;
     return answer;
 }
 
 // A recursive answer that agrees with the plain listing at its start may still differ further
-// down: a few of the sections the walk reaches, spread across the answer, are listed plainly
-// too, and must give the same entries.
+// down: a few of the sections the walk reaches (Sections), spread across the answer, are listed
+// plainly too, and must give the same entries.
 bool TListingPool::SamplesAgree(TFolderLister& Lister, const TTreeListing::TSections& Sections,
                                 const std::string& StartPath)
 {
     std::vector<TTreeListing::TSections::const_iterator> reached;
     for (auto section = Sections.begin(); section != Sections.end(); ++section)
-        if (section->second.Reached && section->first != StartPath) reached.push_back(section);
+        if (section->first != StartPath) reached.push_back(section);
     if (reached.empty()) return true;
     const size_t samples = std::clamp<size_t>(reached.size() / kSectionsPerSample, 1, kMaxSamples);
     for (size_t k = 1; k <= samples; ++k) {
@@ -368,7 +371,9 @@ bool TListingPool::SamplesAgree(TFolderLister& Lister, const TTreeListing::TSect
         } catch (...) {
             return false;
         }
-        if (!plain.Refusal.empty() || !SameEntries(section->second.Entries, plain)) return false;
+        if ((plain.Problem() && !plain.Problem()->Error.empty()) ||
+            !SameEntries(section->second.Entries, plain))
+            return false;
     }
     return true;
 }
@@ -380,7 +385,6 @@ void TListingPool::StoreTree(TTreeAnswer& Answer)
     while (!Tree.empty()) {
         auto node = Tree.extract(Tree.begin());
         TTreeListing::TSection& section = node.mapped();
-        if (!section.Reached) continue; // below no folder the walk reaches
         TResult& stored = Results.try_emplace(std::move(node.key())).first->second;
         stored.State = TState::Done;
         stored.Entries = std::move(section.Entries);

@@ -29,7 +29,7 @@ TFolderLister::TTreeEvents TTreeListing::Events()
                 }
             },
             [this] {
-                if (Current) ++Current->UnreadLines;
+                if (Current) Current->AddUnreadLines(1);
             }};
 }
 

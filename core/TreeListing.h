@@ -13,7 +13,6 @@ class TTreeListing {
 public:
     struct TSection {
         TPendingList Entries; // sorted once Finish has them
-        bool Reached = false; // for the caller: the walk will take the folder
     };
     using TSections = std::map<std::string, TSection>;
 

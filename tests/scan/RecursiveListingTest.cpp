@@ -29,7 +29,8 @@ TEST(RecursiveListingReader, OnlyAnAnswerWithOneSectionPerFolderIsRead)
     EXPECT_FALSE(read({"", "/elsewhere/x:"}, "/pub/"));
     const auto badSize = read({"", "./x:", "-rw-r--r-- 1 owner group Jan 15 10:30 f"});
     ASSERT_TRUE(badSize);
-    EXPECT_EQ(badSize->at("/x/").Entries.UnreadLines, 1u);
+    ASSERT_NE(badSize->at("/x/").Entries.Problem(), nullptr);
+    EXPECT_EQ(badSize->at("/x/").Entries.Problem()->UnreadLines, 1u);
 }
 
 } // namespace
