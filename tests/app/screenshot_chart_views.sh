@@ -8,9 +8,5 @@ build=${1:-build}
 cmake --build "$build" --target app_chart_views_screenshots -j2 >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cat >"$work/screen.json" <<JSON
-{"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 800,
-              "logicalDpiX": 96, "logicalDpiY": 96}]}
-JSON
-QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" HOME="$work" \
+QT_QPA_PLATFORM="offscreen:configfile=tests/app/screen-1280x800.json" HOME="$work" \
     XDG_CONFIG_HOME="$work/config" "$build/tests/app/app_chart_views_screenshots" docs
