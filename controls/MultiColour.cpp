@@ -1,6 +1,8 @@
 // The palette widget; see MultiColour.h.
 #include "MultiColour.h"
 
+#include <QToolTip>
+
 TMultiColourControl::TMultiColourControl(QWidget* Parent) : QWidget(Parent) {}
 
 void TMultiColourControl::SetNumColours(int Count)
@@ -25,4 +27,15 @@ void TMultiColourControl::focusOutEvent(QFocusEvent* Event)
 {
     QWidget::focusOutEvent(Event);
     update();
+}
+
+bool TMultiColourControl::ShowHint(QHelpEvent& Help, const QString& Hint)
+{
+    if (Hint.isEmpty()) {
+        QToolTip::hideText();
+        Help.ignore();
+    } else {
+        QToolTip::showText(Help.globalPos(), Hint, this);
+    }
+    return true;
 }

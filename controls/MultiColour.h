@@ -1,10 +1,12 @@
 // A widget that carries the colour palette the pie chart fills its slices with. It draws
-// nothing itself; TPieChart derives from it.
+// nothing itself; the charts derive from it.
 #pragma once
 
 #include "ColourPalette.h"
 #include "NotifyEvent.h"
 
+#include <QHelpEvent>
+#include <QString>
 #include <QWidget>
 
 // Owns its palette by value; OnColourChange is a plain callback, not owned state.
@@ -35,6 +37,9 @@ protected:
     // focus comes and goes.
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
+    // Answers a tooltip event with Hint, the part under the pointer's; away from every part
+    // (an empty Hint) no tooltip shows. True, as event() returns for an event it took.
+    bool ShowHint(QHelpEvent& Help, const QString& Hint);
 
 private:
     TColourPalette Palette;

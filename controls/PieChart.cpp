@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 
@@ -132,18 +131,11 @@ QString TPieChart::OtherHintOf(size_t First) const
 bool TPieChart::event(QEvent* Event)
 {
     if (Event->type() != QEvent::ToolTip) return TMultiColourControl::event(Event);
-    const auto* help = static_cast<QHelpEvent*>(Event);
+    auto* help = static_cast<QHelpEvent*>(Event);
     const std::optional<size_t> hit =
         HitTestSlice(SliceList->Values(), SliceTotal, width(), height(), help->x(), help->y());
     const size_t drawn = hit ? DrawnSliceCount(SliceList->Values(), SliceTotal) : 0;
-    const QString hint = !hit ? QString() : *hit >= drawn ? OtherHintOf(drawn) : HintOf(*hit);
-    if (hint.isEmpty()) {
-        QToolTip::hideText();
-        Event->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), hint, this);
-    }
-    return true;
+    return ShowHint(*help, !hit ? QString() : *hit >= drawn ? OtherHintOf(drawn) : HintOf(*hit));
 }
 
 void TPieChart::paintEvent(QPaintEvent*) { Paint(); }

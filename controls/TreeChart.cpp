@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 TTreeChart::TTreeChart(QWidget* Parent) : TMultiColourControl(Parent)
 {
@@ -71,18 +70,11 @@ std::optional<uint32_t> TTreeChart::NodeAt(int X, int Y) const
 bool TTreeChart::event(QEvent* Event)
 {
     if (Event->type() != QEvent::ToolTip) return TMultiColourControl::event(Event);
-    const auto* help = static_cast<QHelpEvent*>(Event);
+    auto* help = static_cast<QHelpEvent*>(Event);
     const std::optional<uint32_t> node = NodeAt(help->x(), help->y());
-    const QString hint = !node      ? QString()
-                         : NodeHint ? NodeHint(*node)
-                                    : NodeLabel(ChartTree.Nodes[*node]);
-    if (hint.isEmpty()) {
-        QToolTip::hideText();
-        Event->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), hint, this);
-    }
-    return true;
+    return ShowHint(*help, !node      ? QString()
+                           : NodeHint ? NodeHint(*node)
+                                      : NodeLabel(ChartTree.Nodes[*node]));
 }
 
 void TTreeChart::paintEvent(QPaintEvent*)
