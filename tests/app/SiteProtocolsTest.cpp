@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -37,12 +36,6 @@ const char* const kMemoryTree = R"({"folders": {"/": {"lines": [
     "-rw-r--r-- 1 o g 2048 Jan 1 2000 f"]}}})";
 
 std::string Home() { return qEnvironmentVariable("HOME").toStdString(); }
-
-std::string ReadText(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // ~/.ssh/known_hosts holds Text; without it, there is none.
 void SetKnownHosts(const std::optional<std::string>& Text)
@@ -150,7 +143,7 @@ void SiteProtocolsTest::sftpSiteScansAndIsKeptApartFromFtp()
     SshdServer sshd;
     TempDir site;
     AddExampleTree(site);
-    SetKnownHosts(ReadText(sshd.Login().KnownHostsFile));
+    SetKnownHosts(ReadWholeFile(sshd.Login().KnownHostsFile));
     OpenSftp(sshd, site);
     QVERIFY(Run->WaitForScan());
     QCOMPARE(Labels(Window()), QStringList({"/x", "a.txt", "b.txt"}));
@@ -214,7 +207,7 @@ void SiteProtocolsTest::changedHostKeyIsNeverOffered()
     TempDir site;
     site.Add("f", 7);
     const std::string port = std::to_string(sshd.Login().Port);
-    SetKnownHosts("[127.0.0.1]:" + port + " " + ReadText(sshd.Folder() + "/client_key.pub"));
+    SetKnownHosts("[127.0.0.1]:" + port + " " + ReadWholeFile(sshd.Folder() + "/client_key.pub"));
     TMessageBoxAnswerer answer(QMessageBox::Yes);
     OpenSftp(sshd, site);
     QVERIFY(Run->WaitForScan());

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -22,14 +21,6 @@ struct CliResult {
     std::string out;
     std::string err;
 };
-
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Where orvanta-scan's standard error goes: a file, or a pseudo-terminal that is also the
 // program's own terminal (/dev/tty), as in a shell.
@@ -86,9 +77,10 @@ public:
     {
         int status = 0;
         waitpid(pid_, &status, 0);
-        CliResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(OutPath()), ""};
+        CliResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(OutPath()),
+                         ""};
         if (terminal_ < 0) {
-            result.err = ReadFile(ErrPath());
+            result.err = ReadWholeFile(ErrPath());
             return result;
         }
         // What the program wrote stays readable after it ended; then the terminal reports EIO.

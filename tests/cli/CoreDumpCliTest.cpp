@@ -67,7 +67,7 @@ TEST(CliSecrets, ACrashInMidScanLeavesNoCoreFileWithThePassword)
     Cli cli({"--user", "joe", "--connections", "1", "--no-recursive", "--progress", server.Site()},
             password);
     // Logged in and held in the listing of /a/: the password is in its memory now.
-    while (ReadFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
+    while (ReadWholeFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
         ASSERT_EQ(waitpid(cli.Pid(), nullptr, WNOHANG), 0) << "orvanta-scan ended early";
         usleep(10000);
     }
@@ -76,7 +76,7 @@ TEST(CliSecrets, ACrashInMidScanLeavesNoCoreFileWithThePassword)
     kill(cli.Pid(), SIGABRT);
     EXPECT_FALSE(DumpedCore(cli.Pid()));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(cores.Folder()))
-        EXPECT_EQ(ReadFile(entry.path()).find(password), std::string::npos) << entry.path();
+        EXPECT_EQ(ReadWholeFile(entry.path()).find(password), std::string::npos) << entry.path();
 }
 
 } // namespace

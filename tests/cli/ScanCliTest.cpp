@@ -196,7 +196,7 @@ TEST(Cli, InterruptPrintsThePartialTree)
         std::vector<std::string> args = c.flags;
         args.insert(args.end(), {"--json", "--progress", server.Site()});
         Cli cli(args);
-        while (ReadFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
+        while (ReadWholeFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
             ASSERT_EQ(waitpid(cli.Pid(), nullptr, WNOHANG), 0) << "orvanta-scan ended early";
             usleep(10000);
         }
@@ -218,7 +218,7 @@ TEST(Cli, TerminateStopsAsInterruptDoes)
                           dir.Path() +
                           R"(/release", "lines": ["-rw-r--r-- 1 o g 1 Jan 1 2000 f"]}}})");
     Cli cli({"--json", "--progress", server.Site()});
-    while (ReadFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
+    while (ReadWholeFile(cli.ErrPath()).find("Scanning /a/...") == std::string::npos) {
         ASSERT_EQ(waitpid(cli.Pid(), nullptr, WNOHANG), 0) << "orvanta-scan ended early";
         usleep(10000);
     }
@@ -675,7 +675,7 @@ TEST_F(CliExampleSite, SavesTheScanForNcdu)
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
               " 20   b.txt\n 10   a.txt\n  5   /x\nTotal: 35 bytes, 3 files, 2 folders\n");
-    const QJsonArray saved = ParseExport(ReadFile(file));
+    const QJsonArray saved = ParseExport(ReadWholeFile(file));
     ASSERT_EQ(saved.size(), 4);
     EXPECT_EQ(saved[0].toInt(), 1);
     EXPECT_EQ(saved[1].toInt(), 2);
@@ -732,7 +732,7 @@ TEST_F(CliExampleSite, SavedScanPrintsAsTheScanDid)
     }
     const CliResult again = RunCli({"-f", file, "-o", "-"});
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(ParseExport(again.out)[3].toArray(), ParseExport(ReadFile(file))[3].toArray());
+    EXPECT_EQ(ParseExport(again.out)[3].toArray(), ParseExport(ReadWholeFile(file))[3].toArray());
 
     const CliResult notAScan = RunCli({"-f", "-"}, "", ErrTo::File, {}, "/dev/null");
     EXPECT_EQ(notAScan.status, 1);
@@ -755,7 +755,7 @@ TEST(Cli, SavedScanRewrittenKeepsKindsAndTheRootName)
     ASSERT_EQ(result.status, 0) << result.err;
     const auto entries = [](const std::string& file) {
         std::map<QString, QJsonObject> byName;
-        const QJsonArray tree = ParseExport(ReadFile(file))[3].toArray();
+        const QJsonArray tree = ParseExport(ReadWholeFile(file))[3].toArray();
         for (const QJsonValue entry : tree)
             if (entry.isObject()) byName[entry["name"].toString()] = entry.toObject();
         return byName;
@@ -763,7 +763,7 @@ TEST(Cli, SavedScanRewrittenKeepsKindsAndTheRootName)
     const auto before = entries(in), after = entries(out);
     ASSERT_EQ(after.size(), before.size());
     const auto rootName = [](const std::string& file) {
-        return ParseExport(ReadFile(file))[3][0]["name"].toString().toStdString();
+        return ParseExport(ReadWholeFile(file))[3][0]["name"].toString().toStdString();
     };
     EXPECT_EQ(rootName(out), rootName(in));
     EXPECT_EQ(rootName(in).back(), 'e') << rootName(in); // ".../site", no "/" added
@@ -909,7 +909,7 @@ TEST(Cli, AFailedSaveLeavesTheOldFile)
                                       std::strerror(failure.reason) + "\n"),
                       std::string::npos)
                 << c.name << ": " << result.err;
-            EXPECT_EQ(ReadFile(file), old) << c.name;
+            EXPECT_EQ(ReadWholeFile(file), old) << c.name;
             EXPECT_EQ(FolderNames(out.Path()), std::vector<std::string>{"scan.json"}) << c.name;
         }
         failure.lasts.reset();
@@ -954,8 +954,8 @@ TEST(Cli, AKilledSaveLeavesTheOldFileOrTheNewOne)
             .replace(QRegularExpression(R"("timestamp": \d+)"), "")
             .toStdString();
     };
-    const std::string fresh = withoutTimestamp(ReadFile(dir.Path() + "/whole.json"));
-    const std::string old = ReadFile(in);
+    const std::string fresh = withoutTimestamp(ReadWholeFile(dir.Path() + "/whole.json"));
+    const std::string old = ReadWholeFile(in);
 
     constexpr int kRuns = 40;
     std::map<std::string, int> outcomes;
@@ -965,7 +965,7 @@ TEST(Cli, AKilledSaveLeavesTheOldFileOrTheNewOne)
         std::this_thread::sleep_for(runTime * run / (kRuns - 1));
         kill(cli.Pid(), SIGKILL);
         cli.Wait();
-        const std::string left = ReadFile(file);
+        const std::string left = ReadWholeFile(file);
         if (left == old) {
             ++outcomes["old"];
             continue;
@@ -989,9 +989,9 @@ TEST(Cli, NcduReadsTheSavedScan)
     ASSERT_EQ(result.status, 3) << result.err;
     const std::string ncdu = "ncdu -0 -f '" + ours + "' -o '" + theirs + "' </dev/null 2>&1";
     const std::string ncduSays = OutputOf(ncdu);
-    const ExportSums saved = Sum(ParseExport(ReadFile(ours))[3]);
+    const ExportSums saved = Sum(ParseExport(ReadWholeFile(ours))[3]);
     EXPECT_EQ(saved, (ExportSums{4013, 4013 + 3 * 2048, 3, 1}));
-    EXPECT_EQ(Sum(ParseExport(ReadFile(theirs))[3]), saved) << ncduSays;
+    EXPECT_EQ(Sum(ParseExport(ReadWholeFile(theirs))[3]), saved) << ncduSays;
 }
 
 // Two saved scans compared without a server: every entry's size and earlier size, checked

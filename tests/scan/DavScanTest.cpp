@@ -12,7 +12,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -139,14 +138,6 @@ std::string Scanned(const TDavLogin& login, const std::string& start, int connec
     return TreeText(root) + ", " + std::to_string(static_cast<int64_t>(root.Total)) + " bytes";
 }
 
-std::string ReadText(const std::string& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 size_t Lines(const std::string& file)
 {
     std::ifstream in(file);
@@ -173,7 +164,7 @@ TEST_P(ApacheDav, ListsTheTreeAndKeepsTheRefusedFolder)
     EXPECT_EQ(Scanned(login, "/dav/"), kSiteTree);
     // One listing a folder of the four; Depth: infinity asked once and refused;
     // and no more than one challenge for each of the four connections.
-    EXPECT_LE(Lines(options.requestLog), 4u + 1u + 4u) << ReadText(options.requestLog);
+    EXPECT_LE(Lines(options.requestLog), 4u + 1u + 4u) << ReadWholeFile(options.requestLog);
 
     TDavLogin wrong = login;
     wrong.Password = "not it";
@@ -252,7 +243,7 @@ TEST(DavDepthInfinity, ServesTheScanOnLighttpd)
               "/refused=9/1[..=0/0 secret=9/1] Übung=2/1, 5368709194 bytes");
     server->Stop(); // its log is whole once it has ended
     // The start folder, the tree and a sample: no folder listed on its own.
-    EXPECT_EQ(Lines(log), 3u) << ReadText(log);
+    EXPECT_EQ(Lines(log), 3u) << ReadWholeFile(log);
 }
 
 // What no real server sends on demand: each folder below /site/ answers in one of the ways a

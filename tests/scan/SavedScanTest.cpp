@@ -82,8 +82,7 @@ std::string NcduExport(const std::string& folder, const std::string& options = "
     const std::string command =
         "ncdu " + options + " -o '" + file + "' '" + folder + "' </dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadWholeFile(file);
 }
 
 // What ncdu writes back of the saved scan Json once it has read it. ncdu ends well even on a
@@ -95,8 +94,7 @@ std::string NcduReadBack(const std::string& json)
     const std::string command = "ncdu -0 -f '" + dir.Path() + "/in.json' -o '" + dir.Path() +
                                 "/out.json' </dev/null >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(dir.Path() + "/out.json");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadWholeFile(dir.Path() + "/out.json");
 }
 
 // Names with blanks at either end, quotes, backslashes and letters beyond ASCII, a size

@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(ScanArchive, KeepsTheNewestWithinTheCountAndTheBudget)
 {
     TMemorySite site(R"({"folders": {"/": {"lines": ["-rw-r--r-- 1 o g 42 Jan 1 2000 f"]}}})");
@@ -44,7 +36,7 @@ TEST(ScanArchive, KeepsTheNewestWithinTheCountAndTheBudget)
     EXPECT_FALSE(std::filesystem::exists(files[0]));
     EXPECT_FALSE(std::filesystem::exists(files[1]));
     EXPECT_TRUE(std::filesystem::exists(files[4]));
-    EXPECT_EQ(ReadAll(files[4]).find("s3cret"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(files[4]).find("s3cret"), std::string::npos);
     EXPECT_TRUE(archive.List("someone@else:21").empty());
 
     // A budget smaller than two files keeps the newest alone, and a partial scan says so.
@@ -77,7 +69,7 @@ TEST(ScanArchive, KeepsScansWholeAndForTheirOwnerAlone)
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
             << file;
 
-    const std::string indexBefore = ReadAll(index);
+    const std::string indexBefore = ReadWholeFile(index);
     std::filesystem::create_directory(folder + "/1970-01-03T00-00-00Z.json");
     try {
         archive.Save("ftp.example.com:21", run.root, 2 * 86400);
@@ -86,7 +78,7 @@ TEST(ScanArchive, KeepsScansWholeAndForTheirOwnerAlone)
         EXPECT_NE(std::string(error.what()).find(": Is a directory"), std::string::npos)
             << error.what();
     }
-    EXPECT_EQ(ReadAll(index), indexBefore);
+    EXPECT_EQ(ReadWholeFile(index), indexBefore);
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
         ++files;
@@ -160,7 +152,7 @@ TEST(ScanArchive, TheHistoryTakesTheQuotaFromEachHeader)
     const std::string told = archive.Save("joe@host", run.root, 2 * 86400).File;
     const std::string gone = archive.Save("joe@host", run.root, 3 * 86400).File;
     std::filesystem::remove(gone);
-    std::string text = ReadAll(told);
+    std::string text = ReadWholeFile(told);
     text.insert(text.find("\"timestamp\""),
                 R"("quota": {"used": 3000, "limit": 10000, "source": "SITE QUOTA"}, )");
     std::ofstream(told) << text;

@@ -103,12 +103,6 @@ std::string WithoutReasons(const std::string& tree)
     return std::regex_replace(tree, std::regex("<[^>]*>"), "<refused>");
 }
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A server that takes connections and never says a word: the kernel accepts them for it.
 class SilentServer {
 public:
@@ -400,9 +394,9 @@ TEST(SftpScan, HostKeysAreTrustedAsSshTrustsThem)
     SshdServer sshd;
     const std::string fingerprint = sshd.Fingerprint();
     ASSERT_EQ(fingerprint.rfind("SHA256:", 0), 0u);
-    const std::string known = ReadText(sshd.Login().KnownHostsFile);
+    const std::string known = ReadWholeFile(sshd.Login().KnownHostsFile);
     // The same host with the client's key in place of its own.
-    const std::string client = ReadText(sshd.Folder() + "/client_key.pub");
+    const std::string client = ReadWholeFile(sshd.Folder() + "/client_key.pub");
     const std::string changed = known.substr(0, known.find(' ')) + " " +
                                 client.substr(0, client.find(' ', client.find(' ') + 1)) + "\n";
     const std::string otherKey = "SHA256:47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU";

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 std::unique_ptr<ServerProcess> StartS3rver(const std::string& Root, const std::string& Bucket,
                                            const std::string& PemFile)
@@ -49,10 +48,4 @@ TLogin ScriptedS3::Login(const std::string& Bucket, const std::string& Key,
     return login;
 }
 
-std::string ScriptedS3::RequestLog() const
-{
-    std::ifstream log(dir_.Path() + "/requests.log");
-    std::ostringstream text;
-    text << log.rdbuf();
-    return text.str();
-}
+std::string ScriptedS3::RequestLog() const { return ReadWholeFile(dir_.Path() + "/requests.log"); }

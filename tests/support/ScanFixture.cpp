@@ -128,12 +128,17 @@ ScriptedServer::ScriptedServer(const std::string& scriptJson)
         SystemPython(), SupportScript("scripted_ftpd.py"), script, dir_.Path() + "/commands.log"});
 }
 
-std::string ScriptedServer::CommandLog() const
+std::string ReadWholeFile(const std::string& Path)
 {
-    std::ifstream in(dir_.Path() + "/commands.log", std::ios::binary);
+    std::ifstream in(Path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string ScriptedServer::CommandLog() const
+{
+    return ReadWholeFile(dir_.Path() + "/commands.log");
 }
 
 ScanRun::ScanRun(const std::string& site, const std::string& startDir)

@@ -23,6 +23,9 @@ private:
     std::string path_;
 };
 
+// The whole of a file's bytes; "" for one that cannot be read.
+std::string ReadWholeFile(const std::string& Path);
+
 // a.txt (10 bytes), b.txt (20), x/c.txt (5) and the empty folder x/y.
 void AddExampleTree(const TempDir& site);
 // Files of several hard links: "three" (1000 bytes) also named "three again" and "d2/three",
