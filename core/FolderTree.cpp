@@ -163,10 +163,9 @@ public:
             const TPendingList::TItem item = frame.Pending.TakeFirst();
             TFolderList& list = *frame.List;
             const bool folder = item.Kind == TEntryKind::Folder;
-            const TFolderVisit visit = FolderVisit(item.Name, Path.size() - 1);
             // "." and ".." name the folder and its parent, whatever kind a listing gives them.
-            if (visit == TFolderVisit::NotAnEntry) continue;
-            if (Exclude.Excludes(frame.Below, item.Entry())) continue;
+            if (!IsKeptEntry(item.Entry(), Path.size() - 1, frame.Below, Exclude)) continue;
+            const TFolderVisit visit = FolderVisit(item.Name, Path.size() - 1);
             AtLimit = ++Added >= MaxEntries;
             if (!folder) {
                 const TFolderData& added = list.AddFile(item.Entry());

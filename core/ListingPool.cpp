@@ -297,10 +297,9 @@ std::optional<TListingPool::TTreeAnswer> TListingPool::ListRecursive(TFolderList
     TTreeListing tree(StartPath);
     TFolderLister::TTreeEvents events = tree.Events();
     events.Taken = [this](std::string_view below, const TEntry& entry) {
-        return entry.Kind == TEntryKind::Folder
-                   ? IsEnteredFolder(entry, std::count(below.begin(), below.end(), '/'), below,
-                                     Exclude)
-                   : !Exclude.Excludes(below, entry);
+        const size_t depth = std::count(below.begin(), below.end(), '/');
+        return entry.Kind == TEntryKind::Folder ? IsEnteredFolder(entry, depth, below, Exclude)
+                                                : IsKeptEntry(entry, depth, below, Exclude);
     };
     TListResult result;
     try {

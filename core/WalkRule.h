@@ -26,6 +26,15 @@ bool IsUnsafeFolderName(std::string_view Name);
 // folder (0 for the start folder itself).
 TFolderVisit FolderVisit(std::string_view Name, size_t Depth);
 
+// Whether the walk keeps Entry, found in the folder Below (see TExcludePatterns::Excludes) Depth
+// levels down, in the tree.
+inline bool IsKeptEntry(const TEntry& Entry, size_t Depth, std::string_view Below,
+                        const TExcludePatterns& Exclude)
+{
+    return FolderVisit(Entry.Name, Depth) != TFolderVisit::NotAnEntry &&
+           !Exclude.Excludes(Below, Entry);
+}
+
 // Whether the pool lists Entry, found in the folder Below (see TExcludePatterns::Excludes)
 // Depth levels down, for the walk.
 inline bool IsEnteredFolder(const TEntry& Entry, size_t Depth, std::string_view Below,
